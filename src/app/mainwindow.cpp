@@ -1,0 +1,345 @@
+#include "mainwindow.h"
+
+#include "core/calendar.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+#include "core/schema.h"
+#include "core/startup.h"
+#include "lists/listfiles.h"
+#include "masterdata/ageclasses.h"
+#include "masterdata/clubdata.h"
+#include "masterdata/ui/appearance.h"
+#include "masterdata/ui/clubpage.h"
+#include "widgets/dateedit.h"
+#include "widgets/dialogs.h"
+#include "widgets/toolbar.h"
+#include "infodialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kb::ui {
+namespace {
+
+// A page whose content comes with a later module: its title and a short note.
+QWidget *placeholderPage(const QString &name, const QString &title) {
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto *caption = new QLabel(title, page);
+    QFont f = caption->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setBold(true);
+    caption->setFont(f);
+    layout->addWidget(caption);
+    layout->addWidget(new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+TStart::TStart(QWidget *parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TStart"));
+    setWindowTitle(QStringLiteral("Spielerkaderblatt"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kaderblatt.png")));
+    // The window is resized freely but never kept maximised.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    buildToolBar();
+    buildPages();
+    layout->addWidget(findChild<ToolBarPanel *>());
+    layout->addWidget(m_pages, 1);
+
+    setMinimumSize(792, 548);
+    resize(792, 548);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    qApp->installEventFilter(this);
+}
+
+TStart::~TStart() { qApp->removeEventFilter(this); }
+
+void TStart::buildToolBar() {
+    auto *bar = new ToolBarPanel(this);
+    const auto connectButton = [this](QToolButton *b, void (TStart::*slot)()) {
+        if (slot)
+            connect(b, &QToolButton::clicked, this, slot);
+    };
+    ToolGroup *g = bar->addGroup(QStringLiteral("Stammdaten"));
+    connectButton(g->addButton(QStringLiteral("btnVerein"), QStringLiteral("Verein"),
+                               QStringLiteral("Vereinsdaten erfassen / ändern"), QStringLiteral(":/icons/verein.png")),
+                  &TStart::btnVereinClick);
+    connectButton(g->addButton(QStringLiteral("btnSpieler"), QStringLiteral("Spieler"), QStringLiteral("Spieler"),
+                               QStringLiteral(":/icons/spieler.png")),
+                  &TStart::btnSpielerClick);
+    connectButton(g->addButton(QStringLiteral("btnAdressen"), QStringLiteral("Adressen"), QStringLiteral("Adressen"),
+                               QStringLiteral(":/icons/adressen.png")),
+                  &TStart::btnAdressenClick);
+
+    // Buttons of modules that come later are present but do nothing yet.
+    g = bar->addGroup(QStringLiteral("Import / Export"));
+    g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
+                 QStringLiteral("Spielerkaderblatt erstellen und versenden"),
+                 QStringLiteral(":/icons/kaderblatt_erstellen.png"));
+    g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
+                 QStringLiteral("Spielerkaderblatt einlesen"), QStringLiteral(":/icons/kaderblatt_einlesen.png"));
+    g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
+                 QStringLiteral("Exportdateien verwalten"), QStringLiteral(":/icons/exportdateien.png"));
+
+    g = bar->addGroup(QStringLiteral("Spielbetrieb"));
+    g->addButton(QStringLiteral("btnSpielbetrieb"), QStringLiteral("Spielbetrieb"),
+                 QStringLiteral("Spielbetrieb, Spielpläne, Ergebnisse, Tabellen"),
+                 QStringLiteral(":/icons/spielbetrieb.png"));
+
+    g = bar->addGroup(QStringLiteral("Hilfsprogramme"));
+    g->addButton(QStringLiteral("btnUpdate"), QStringLiteral("Update"), QStringLiteral("Internet-Update installieren"),
+                 QStringLiteral(":/icons/update.png"));
+    g->addButton(QStringLiteral("btnSicherung"), QStringLiteral("Sicherung"), QStringLiteral("Datensicherung"),
+                 QStringLiteral(":/icons/sicherung.png"));
+    connectButton(g->addButton(QStringLiteral("btnInfo"), QStringLiteral("Info"),
+                               QStringLiteral("Programminformation"), QStringLiteral(":/icons/info.png")),
+                  &TStart::btnInfoClick);
+
+    g = bar->addGroup(QStringLiteral("Einstellungen"));
+    m_skin = new QComboBox;
+    m_skin->setObjectName(QStringLiteral("cmbSkin"));
+    m_skin->setToolTip(QStringLiteral("Erscheinungsbild"));
+    m_skin->addItems(styleNames());
+    m_skin->setFocusPolicy(Qt::StrongFocus);
+    g->addWidget(m_skin);
+    connect(m_skin, &QComboBox::activated, this, &TStart::cmbSkinClick);
+
+    bar->addStretch();
+    g = bar->addGroup(QString());
+    connectButton(g->addButton(QStringLiteral("btnHandbuch"), QStringLiteral("Handbuch"), QStringLiteral("Handbuch"),
+                               QStringLiteral(":/icons/handbuch.png")),
+                  &TStart::btnHandbuchClick);
+    connectButton(g->addButton(QStringLiteral("btnHilfe"), QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
+                               QStringLiteral(":/icons/hilfe.png")),
+                  &TStart::btnHilfeClick);
+    connectButton(g->addButton(QStringLiteral("btnEnde"), QStringLiteral("Ende"), QStringLiteral("Programm beenden"),
+                               QStringLiteral(":/icons/ende.png")),
+                  &TStart::btnEndeClick);
+}
+
+void TStart::buildPages() {
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PC1"));
+    m_clubPage = new ClubPage;
+    m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
+    m_pages->addWidget(m_clubPage);
+    m_pages->addWidget(placeholderPage(QStringLiteral("PSpieler"), QStringLiteral("Spieler")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PAdressen"), QStringLiteral("Adressen")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
+    m_pages->addWidget(placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
+    m_pages->setCurrentIndex(PVerein);
+}
+
+Status TStart::FormCreate(const Folders &f) {
+    // 1 to 3: folders, region of the holidays, data module with both databases.
+    setHolidayRegion(9);
+    if (Status s = openDataModule(f); !s.ok())
+        return s;
+    // 5: the player page's age label and hidden dialog panels belong to the player page.
+    m_firstActivation = true;
+    // 6 to 9: work folders, start-up copy, leftovers of an update.
+    f.createWorkFolders();
+    Startup::backupAndPrune(f, Clock::today());
+    Startup::deleteUpdateLeftovers(f);
+    // 10: the in-memory club data start empty.
+    clubSettings().clear();
+    // 11 and 12: grids and year selectors of the wizard, reconciliation and selection pages are
+    // prepared by those pages when they are added.
+    // 13 and 14: tables, then the repairs that precede the club data.
+    for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
+        if (Status s = step(); !s.ok())
+            return s;
+    // 15 and 16: the club page loads the club data.
+    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
+        return s;
+    if (Status s = m_clubPage->load(); !s.ok())
+        return s;
+    showPage(PVerein);
+    // 17 and 18: repairs that need the club number, then the age classes.
+    if (Status s = Schema::repairsAfterClubData(clubSettings().club.number); !s.ok())
+        return s;
+    if (Status s = RecomputeAgeClasses(); !s.ok())
+        return s;
+    // 19: the stored appearance style.
+    const Result<LizenzRow> row = ClubRepository::load();
+    const int skin = row.ok() ? row->skin : 0;
+    if (skin >= 0 && skin < m_skin->count())
+        m_skin->setCurrentIndex(skin);
+    applyStyle(skin);
+    // 20: old plain list files.
+    convertOldListFiles(f.exportDir);
+    convertOldListFiles(f.archiveDir);
+    // 21: the title.
+    const QString program = mainProgramFile();
+    setWindowTitle(QStringLiteral("Kaderblatt, Version %1 vom %2")
+                       .arg(FileVersionText(program), FileDate(program).toString(QStringLiteral("dd.MM.yyyy"))));
+    return Status::success();
+}
+
+QList<DateEdit *> TStart::playerDateFields() const {
+    // Birth date, competitive, senior, contract end, contract start, end of eligibility, friendly.
+    QList<DateEdit *> fields;
+    for (const char *name : {"edGebDat", "edSpielBerPflicht", "edSpielBerSenioren", "edVertragBis", "edVertragVon",
+                             "edSpBerEnde", "edSpielBerFreund"})
+        if (auto *field = m_pages->findChild<DateEdit *>(QLatin1String(name)))
+            fields << field;
+    return fields;
+}
+
+int TStart::helpTopic(int pageIndex) {
+    static const int topics[] = {2, 6, 7, 9, 10, 11, 12, 13};
+    return pageIndex >= 0 && pageIndex < 8 ? topics[pageIndex] : 2;
+}
+
+void TStart::showPage(Page page) { m_pages->setCurrentIndex(page); }
+
+void TStart::leaveClubPage() {
+    if (m_pages->currentIndex() == PVerein)
+        m_clubPage->VereinSpeichern();
+    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
+        error(this, QStringLiteral("Vereinsdaten"), s.error());
+}
+
+void TStart::btnVereinClick() {
+    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
+        return error(this, QStringLiteral("Vereinsdaten"), s.error());
+    if (Status s = m_clubPage->load(); !s.ok())
+        return error(this, QStringLiteral("Vereinsdaten"), s.error());
+    showPage(PVerein);
+}
+
+void TStart::btnSpielerClick() {
+    leaveClubPage();
+    showPage(PSpieler);
+}
+
+void TStart::btnAdressenClick() {
+    leaveClubPage();
+    showPage(PAdressen);
+}
+
+void TStart::openShippedFile(const QString &relativePath, const QString &caption, const QString &what) {
+    const QString path = shippedFile(relativePath);
+    if (!QFileInfo::exists(path))
+        return error(this, caption, QStringLiteral("%1\n%2\nwurde nicht gefunden.").arg(what, QDir::toNativeSeparators(path)));
+    if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
+        error(this, caption, QStringLiteral("%1\n%2\nkann nicht geöffnet werden.").arg(what, QDir::toNativeSeparators(path)));
+}
+
+void TStart::btnHandbuchClick() {
+    openShippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"), QStringLiteral("Das Handbuch"));
+}
+
+void TStart::btnHilfeClick() {
+    openShippedFile(QStringLiteral("Hilfe/%1.html").arg(helpTopic(m_pages->currentIndex())), QStringLiteral("Hilfe"),
+                    QStringLiteral("Die Hilfeseite"));
+}
+
+void TStart::btnInfoClick() {
+    InfoDialog dialog(this);
+    dialog.exec();
+}
+
+void TStart::btnEndeClick() { close(); }
+
+void TStart::cmbSkinClick(int index) { applyStyle(index); }
+
+void TStart::applyStyle(int index) {
+    if (!ApplyAppearanceStyle(index, this))
+        return;
+    if (Status s = ClubRepository::storeSkin(index); !s.ok())
+        error(this, QStringLiteral("Erscheinungsbild"), s.error());
+}
+
+bool TStart::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate && m_firstActivation)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TStart::FormActivate() {
+    m_firstActivation = false;
+    // Visible and painted before the calendars are marked.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    for (DateEdit *field : playerDateFields())
+        MarkHolidays(field);
+}
+
+void TStart::changeEvent(QEvent *e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMaximized())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+bool TStart::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->window() != this)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(e);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return true;
+    }
+    if (plain && (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F4)) {
+        const int page = m_pages->currentIndex();
+        auto *records = dynamic_cast<RecordPage *>(m_pages->currentWidget());
+        if ((page == PSpieler || page == PAdressen) && records) {
+            if (key->key() == Qt::Key_F3)
+                records->insertRecordByKey();
+            else
+                records->saveRecordByKey();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TStart::closeEvent(QCloseEvent *e) {
+    FormCloseQuery();
+    e->accept();
+}
+
+void TStart::FormCloseQuery() {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (Status s = m_clubPage->savePending(); !s.ok())
+        error(this, QStringLiteral("Vereinsdaten"), s.error());
+    Database::close();
+    Startup::deleteEpxFiles(folders());
+}
+
+} // namespace kb::ui

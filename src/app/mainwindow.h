@@ -1,0 +1,80 @@
+#pragma once
+// The main window: tool bar, page area, start sequence and shutdown.
+#include "core/result.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QStackedWidget;
+class QToolButton;
+
+namespace kb {
+struct Folders;
+}
+
+namespace kb::ui {
+
+class ClubPage;
+class DateEdit;
+
+// A page that creates and saves records with F3 and F4.
+class RecordPage {
+public:
+    virtual ~RecordPage() = default;
+    virtual void insertRecordByKey() = 0; // F3
+    virtual void saveRecordByKey() = 0;   // F4
+};
+
+class TStart : public QMainWindow {
+    Q_OBJECT
+public:
+    // Page indexes of the page area; the help topics follow them.
+    enum Page { PVerein, PSpieler, PAdressen, PKaderblatt0, PKaderblatt1, PKaderblatt2, PListeLesen0, PListeLesen1 };
+
+    explicit TStart(QWidget *parent = nullptr);
+    ~TStart() override;
+
+    // The start sequence; a failure (a database that cannot be opened) ends the start.
+    Status FormCreate(const Folders &folders);
+
+    static int helpTopic(int pageIndex);
+    QStackedWidget *pages() const { return m_pages; }
+    ClubPage *clubPage() const { return m_clubPage; }
+    // The date fields of the player page whose calendars mark holidays.
+    QList<DateEdit *> playerDateFields() const;
+
+public Q_SLOTS:
+    void btnVereinClick();
+    void btnSpielerClick();
+    void btnAdressenClick();
+    void btnHandbuchClick();
+    void btnHilfeClick();
+    void btnInfoClick();
+    void btnEndeClick();
+    void cmbSkinClick(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPages();
+    void FormActivate();
+    void FormCloseQuery();
+    // Leaving the club page for another page: saves its pending edit and gives players the number.
+    void leaveClubPage();
+    void showPage(Page page);
+    void applyStyle(int index);
+    void openShippedFile(const QString &relativePath, const QString &caption, const QString &what);
+
+    QStackedWidget *m_pages = nullptr;
+    ClubPage *m_clubPage = nullptr;
+    QComboBox *m_skin = nullptr;
+    bool m_firstActivation = false;
+    bool m_shutDown = false;
+};
+
+} // namespace kb::ui

@@ -1,0 +1,146 @@
+#include "database.h"
+
+#include "folders.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+
+namespace kb::Database {
+namespace {
+
+const QString kConnection = QStringLiteral("kaderblatt");
+
+QString fileError(const QString &file, const QString &detail) {
+    return QStringLiteral("Die Datenbank\n%1\nkann nicht geöffnet oder angelegt werden.\n\n%2").arg(file, detail);
+}
+
+} // namespace
+
+Status open(const Folders &folders) {
+    close();
+    folders.createDataFolders();
+    const QString mainFile = folders.mainDatabase();
+    const QString tempFile = folders.tempDatabase();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    db.setDatabaseName(mainFile);
+    // The command-line companion may work on the same file; wait for it rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString detail = db.lastError().text();
+        db = QSqlDatabase();
+        close();
+        return Status::failure(fileError(mainFile, detail));
+    }
+    // SQLite opens lazily: touch the schema so that a file that is no database is caught here.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString detail = probe.lastError().text();
+        probe = QSqlQuery();
+        db = QSqlDatabase();
+        close();
+        return Status::failure(fileError(mainFile, detail));
+    }
+
+    QSqlQuery attach(db);
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema));
+    attach.addBindValue(tempFile);
+    if (!attach.exec()) {
+        const QString detail = attach.lastError().text();
+        attach = QSqlQuery();
+        db = QSqlDatabase();
+        close();
+        return Status::failure(fileError(tempFile, detail));
+    }
+    for (const char *table : {"Temp", "Temp1"}) {
+        const Status s = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
+                                  .arg(QLatin1String(scratchSchema), QLatin1String(table)));
+        if (!s.ok()) {
+            db = QSqlDatabase();
+            close();
+            return Status::failure(fileError(tempFile, s.error()));
+        }
+    }
+    return Status::success();
+}
+
+void close() {
+    if (!QSqlDatabase::contains(kConnection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+}
+
+bool isOpen() {
+    return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen();
+}
+
+QSqlDatabase connection() { return QSqlDatabase::database(kConnection, false); }
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
+
+Status errorOf(const QSqlQuery &query) {
+    const QSqlError e = query.lastError();
+    if (e.type() == QSqlError::NoError)
+        return Status::success();
+    return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(e.text()));
+}
+
+Status exec(const QString &sql, const QVariantList &values) {
+    QSqlQuery q(connection());
+    if (run(q, sql, values))
+        return Status::success();
+    return errorOf(q);
+}
+
+Status transaction(const std::function<Status()> &work) {
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(db.lastError().text()));
+    const Status s = work();
+    if (!s.ok()) {
+        db.rollback();
+        return s;
+    }
+    if (!db.commit()) {
+        const QString detail = db.lastError().text();
+        db.rollback();
+        return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(detail));
+    }
+    return s;
+}
+
+} // namespace kb::Database
+
+namespace kb {
+
+QVariant sqlDate(const QDate &date) {
+    if (!date.isValid() || date <= QDate(1899, 12, 30))
+        return QVariant(QMetaType::fromType<QString>());
+    return date.toString(Qt::ISODate);
+}
+
+QDate dateFromSql(const QVariant &value) {
+    if (value.isNull())
+        return {};
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+} // namespace kb
+
+namespace kb {
+
+QVariant sqlText(const QString &text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+
+} // namespace kb

@@ -1,0 +1,46 @@
+#pragma once
+// The connection to the main database, with the temporary database of the printouts attached.
+#include "result.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <functional>
+
+class QSqlQuery;
+
+namespace kb {
+
+struct Folders;
+
+namespace Database {
+
+// Schema name under which the temporary database is attached; its tables are "scratch.Temp" and
+// "scratch.Temp1".
+inline constexpr const char *scratchSchema = "scratch";
+
+// Opens (creating when missing) the main database and the temporary database with its scratch
+// tables. A file that cannot be created or is no database gives a German error naming the file.
+Status open(const Folders &folders);
+void close();
+bool isOpen();
+QSqlDatabase connection();
+
+// Runs one statement with bound values; the error names the statement's failure in German.
+Status exec(const QString &sql, const QVariantList &values = {});
+// Prepares and runs a query with bound values; check with query.isActive() / lastError().
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+Status errorOf(const QSqlQuery &query);
+
+// Runs `work` in one transaction: a failure rolls everything back.
+Status transaction(const std::function<Status()> &work);
+
+} // namespace Database
+
+// Dates are stored as "yyyy-mm-dd" text, or NULL for no date.
+QVariant sqlDate(const QDate &date);
+QDate dateFromSql(const QVariant &value);
+// A text value that is never bound as NULL: an empty text stays an empty text.
+QVariant sqlText(const QString &text);
+
+} // namespace kb

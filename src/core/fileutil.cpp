@@ -1,0 +1,31 @@
+#include "fileutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kb {
+
+QString resolveFile(const QString &dir, const QString &name) {
+    const QString exact = dir + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList hits = QDir(dir).entryList({name}, QDir::Files | QDir::Hidden);
+    return hits.isEmpty() ? exact : dir + hits.first();
+}
+
+QStringList filesMatching(const QString &dir, const QString &pattern) {
+    QStringList paths;
+    const QStringList names = QDir(dir).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+    paths.reserve(names.size());
+    for (const QString &n : names)
+        paths << dir + n;
+    return paths;
+}
+
+void removeQuietly(const QString &path) {
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+} // namespace kb

@@ -1,0 +1,46 @@
+#pragma once
+// Outcome of a domain operation: success, or a German error text for the user.
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace kb {
+
+class Status {
+public:
+    Status() = default;
+    static Status success() { return {}; }
+    static Status failure(QString text) {
+        Status s;
+        s.m_error = std::move(text);
+        s.m_failed = true;
+        return s;
+    }
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+    const QString &error() const { return m_error; }
+
+private:
+    QString m_error;
+    bool m_failed = false;
+};
+
+template <class T> class Result {
+public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Status failure) : m_status(std::move(failure)) {}
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T &value() const { return *m_value; }
+    T &value() { return *m_value; }
+    const T *operator->() const { return &*m_value; }
+    const T &operator*() const { return *m_value; }
+    const QString &error() const { return m_status.error(); }
+    Status status() const { return ok() ? Status::success() : m_status; }
+
+private:
+    std::optional<T> m_value;
+    Status m_status;
+};
+
+} // namespace kb

@@ -1,0 +1,241 @@
+#include "schema.h"
+
+#include "database.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kb::Schema {
+namespace {
+
+struct Index {
+    const char *name;
+    bool unique;
+    const char *columns; // every column compares without regard to case
+};
+
+struct Table {
+    const char *name;
+    const char *columns; // in the declared types of the stored files' engine
+    std::initializer_list<Index> indexes;
+    const char *firstRow;
+};
+
+// Column lists use the original engine's type names; sqlType() maps them to SQLite.
+const Table kTables[] = {
+    {"Spieler",
+     "LfdNr AUTOINC, Passnummer VARCHAR(12), Verein VARCHAR(10), Name VARCHAR(30), Vorname VARCHAR(20), "
+     "GebDat DATE, SpielBerPflicht DATE, SpielBerFreund DATE, Aktiv LOGICAL, Strasse VARCHAR(30), "
+     "PLZ VARCHAR(7), Ort VARCHAR(30), Telefon1 VARCHAR(20), Telefon2 VARCHAR(20), TelMobil VARCHAR(20), "
+     "Telefax VARCHAR(20), EMail VARCHAR(40), SpBerEnde DATE, SpielBerSenioren DATE, AusstellDatum DATE, "
+     "VorlageDatum DATE, PassOK LOGICAL, Geschlecht LOGICAL, Status VARCHAR(15), VStatus VARCHAR(8), "
+     "VertragVon DATE, VertragBis DATE, Bemerkung VARCHAR(50), Altersklasse VARCHAR(15)",
+     {{"IdxPassnummer", false, "Passnummer"},
+      {"IdxNameVorname", false, "Name, Vorname"},
+      {"IdxVerein", false, "Verein"},
+      {"IdxLfdNr", false, "LfdNr"}},
+     nullptr},
+    {"Lizenz",
+     "Name VARCHAR(30), Vorname VARCHAR(30), Strasse VARCHAR(30), PLZ VARCHAR(7), Ort VARCHAR(30), "
+     "TelefonP VARCHAR(20), TelefonG VARCHAR(20), Fax VARCHAR(20), Mobil VARCHAR(20), EMail VARCHAR(50), "
+     "VereinNr VARCHAR(10), Verein VARCHAR(30), StandardGeschlecht SMALLINT, StandardAktiv SMALLINT, "
+     "StandardPrivat SMALLINT, AuswahlAltersklasse SMALLINT, AuswahlJahrVon VARCHAR(4), "
+     "AuswahlJahrBis VARCHAR(4), AuswahlAktiv SMALLINT, AuswahlGeschlecht SMALLINT, SkinMainMenu LOGICAL, "
+     "Datensicherung VARCHAR(100), Skin SMALLINT",
+     {},
+     "INSERT INTO Lizenz VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     "2, 0, 1, 0, NULL, NULL, 2, 2, NULL, NULL, 0)"},
+    {"Adressen",
+     "AdrLfdNr AUTOINC, AdrVerein VARCHAR(30), AdrFunktion VARCHAR(20), AdrAnrede VARCHAR(5), "
+     "AdrName VARCHAR(30), AdrVorname VARCHAR(20), AdrStrasse VARCHAR(30), AdrPLZ VARCHAR(7), "
+     "AdrOrt VARCHAR(30), AdrTelPriv VARCHAR(20), AdrTelGesch VARCHAR(20), AdrTelFax VARCHAR(20), "
+     "AdrTelMobil VARCHAR(20), AdrEMail VARCHAR(40), AdrBemerk VARCHAR(255)",
+     {{"IdxNameVorname", false, "AdrName, AdrVorname"}},
+     nullptr},
+    {"Kreise", "KrLfdNr AUTOINC, Nummer VARCHAR(6), Name VARCHAR(60), Verband VARCHAR(6)",
+     {{"IdxNr", true, "Nummer"}}, nullptr},
+    {"Platz", "PlLfdNr AUTOINC, PlNummer VARCHAR(10), PlBezeichnung VARCHAR(50), PlVerein VARCHAR(10)",
+     {{"IdxNummer", false, "PlNummer"}}, nullptr},
+    {"Schiri", "SRLfdNr AUTOINC, SRNummer VARCHAR(15), SRName VARCHAR(30), SRVorname VARCHAR(20)",
+     {{"IdxSRNummer", false, "SRNummer"}}, "INSERT INTO Schiri VALUES (1, '0', NULL, NULL)"},
+    {"Vereine", "VLfdNr AUTOINC, VNr VARCHAR(10), VereinName VARCHAR(30)", {{"IdxVNr", false, "VNr"}}, nullptr},
+    {"PlanID",
+     "IDNr AUTOINC, Bezeichnung VARCHAR(50), Vereine SMALLINT, Spieltage SMALLINT, Kontrolle LOGICAL, "
+     "Spielzeit VARCHAR(9), Erstellt DATE, PlanTyp VARCHAR(1), StaffelTyp VARCHAR(1), Dreipunkte LOGICAL, "
+     "Spieldauer SMALLINT, Archiv LOGICAL, ErsteSpielNr INTEGER, Aufsteiger SMALLINT, Absteiger SMALLINT, "
+     "EndeText VARCHAR(255), Lizenz VARCHAR(200), Altersstufe SMALLINT, Spielklasse SMALLINT, "
+     "Geschlecht VARCHAR(1), AnzSpiele SMALLINT, Relegation SMALLINT, RelegationAbstieg SMALLINT, "
+     "Tordifferenz LOGICAL, LfdNrStaffelleiter INTEGER, KreisNr VARCHAR(6), VerbandNr VARCHAR(6), "
+     "Kennung VARCHAR(4), Senioren LOGICAL, Junioren LOGICAL, Frauen LOGICAL, Maedchen LOGICAL, Endetext1 MEMO",
+     {}, nullptr},
+    {"PSpielfrei", "LfdNr AUTOINC, PlanID INTEGER, Runde SMALLINT, VereinStaff INTEGER, VereinStamm VARCHAR(10)", {},
+     nullptr},
+    {"Spielplan",
+     "Zaehler AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Verein1 SMALLINT, Verein2 SMALLINT, "
+     "Verein1Stamm VARCHAR(10), Verein2Stamm VARCHAR(10), ToreV1 SMALLINT, ToreV2 SMALLINT, "
+     "Tore90V1 SMALLINT, Tore90V2 SMALLINT, ToreHzV1 SMALLINT, ToreHzV2 SMALLINT, SchiriNr VARCHAR(15), "
+     "PlatzNr VARCHAR(10), Linie1 VARCHAR(15), Linie2 VARCHAR(15), Datum DATE, DatumAngesetzt DATE, "
+     "Zeit VARCHAR(5), Wertung LOGICAL, WertDruck LOGICAL, ErgText VARCHAR(9), Zusatz VARCHAR(10), "
+     "SpielNr INTEGER, SpielNrRueck INTEGER, SpielNrAnzeige INTEGER, SchiriKosten CURRENCY, Zuschauer INTEGER, "
+     "FPGelbHeim SMALLINT, FPGRHeim SMALLINT, FPRotHeim SMALLINT, FPZeitHeim SMALLINT, FPExtraHeim SMALLINT, "
+     "FPGelbAusw SMALLINT, FPGRAusw SMALLINT, FPRotAusw SMALLINT, FPZeitAusw SMALLINT, FPExtraAusw SMALLINT, "
+     "WertOpt LOGICAL, ToreV1Orig SMALLINT, ToreV2Orig SMALLINT, ToreV1Wert SMALLINT, ToreV2Wert SMALLINT, "
+     "GToreV1Wert SMALLINT, GToreV2Wert SMALLINT, PktV1 SMALLINT, PktV2 SMALLINT, Ausg LOGICAL, "
+     "PokalHeim SMALLINT, PokalAusw SMALLINT, Spielart SMALLINT, BText MEMO",
+     {{"IdxPlanIDSpielNr", false, "PlanID, SpielNr"},
+      {"IdxSpieltag", false, "Spieltag"},
+      {"IdxSpielNr", false, "SpielNr"},
+      {"IdxIDNr", false, "PlanID"}},
+     nullptr},
+    {"StVereine",
+     "Zaehler AUTOINC, PlanID INTEGER, StaffNr SMALLINT, StammNr VARCHAR(10), Name VARCHAR(30), Abzug INTEGER, "
+     "AusserKon LOGICAL, KorrTore SMALLINT, KorrGegen SMALLINT, Sortier VARCHAR(10), SpielGem LOGICAL",
+     {{"IdxPlanIdStaffNr", false, "PlanID, StaffNr"}}, nullptr},
+    {"Tabellen",
+     "LfdNr AUTOINC, PlanID INTEGER, Verein SMALLINT, Spieltag SMALLINT, Platz SMALLINT, PlatzVor SMALLINT, "
+     "GSpiele SMALLINT, GGew SMALLINT, GUnent SMALLINT, GVerl SMALLINT, GTore SMALLINT, GGegen SMALLINT, "
+     "GPlus SMALLINT, GMinus SMALLINT, HSpiele SMALLINT, HGew SMALLINT, HUnent SMALLINT, HVerl SMALLINT, "
+     "HTore SMALLINT, HGegen SMALLINT, HPlus SMALLINT, HMinus SMALLINT, ASpiele SMALLINT, AGew SMALLINT, "
+     "AUnent SMALLINT, AVerl SMALLINT, ATore SMALLINT, AGegen SMALLINT, APlus SMALLINT, AMinus SMALLINT, "
+     "GTorquotient FLOAT, HTorquotient FLOAT, ATorquotient FLOAT",
+     {}, nullptr},
+    {"Termine",
+     "LfdNr AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Typ VARCHAR(1), Datum DATE, Zeit VARCHAR(5), "
+     "spielfrei VARCHAR(255), DatumBis DATE, Bezeichnung VARCHAR(40)",
+     {{"IdxPlanIdSpieltag", false, "PlanID, Spieltag"}}, nullptr},
+};
+
+QString sqlType(const QString &declared) {
+    if (declared == u"AUTOINC")
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (declared.startsWith(u"VARCHAR") || declared == u"DATE" || declared == u"MEMO")
+        return QStringLiteral("TEXT");
+    if (declared == u"FLOAT")
+        return QStringLiteral("REAL");
+    if (declared == u"CURRENCY")
+        return QStringLiteral("NUMERIC");
+    return QStringLiteral("INTEGER"); // LOGICAL, SMALLINT, INTEGER
+}
+
+QString createStatement(const Table &t) {
+    QStringList cols;
+    for (const QString &col : QString::fromLatin1(t.columns).split(u',')) {
+        const QStringList parts = col.trimmed().split(u' ');
+        cols << parts[0] + u' ' + sqlType(parts[1]);
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+}
+
+// Index names are unique per database in SQLite, so each carries its table's name.
+QString indexStatement(const Table &t, const Index &ix) {
+    QStringList cols;
+    for (const QString &c : QString::fromLatin1(ix.columns).split(u','))
+        cols << c.trimmed() + QStringLiteral(" COLLATE NOCASE");
+    return QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), QLatin1String(t.name), QLatin1String(ix.name),
+             cols.join(QStringLiteral(", ")));
+}
+
+bool tableExists(const QString &name) {
+    QSqlQuery q(Database::connection());
+    Database::run(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                  {name});
+    return q.next();
+}
+
+Status runAll(std::initializer_list<QString> statements) {
+    for (const QString &sql : statements)
+        if (Status s = Database::exec(sql); !s.ok())
+            return s;
+    return Status::success();
+}
+
+} // namespace
+
+QStringList tableNames() {
+    QStringList names;
+    for (const Table &t : kTables)
+        names << QLatin1String(t.name);
+    return names;
+}
+
+bool tableHasColumn(const QString &table, const QString &column) {
+    const QSqlRecord rec = Database::connection().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Status Datenbanken() {
+    return Database::transaction([] {
+        for (const Table &t : kTables) {
+            if (tableExists(QLatin1String(t.name)))
+                continue;
+            if (Status s = Database::exec(createStatement(t)); !s.ok())
+                return s;
+            for (const Index &ix : t.indexes)
+                if (Status s = Database::exec(indexStatement(t, ix)); !s.ok())
+                    return s;
+            if (t.firstRow)
+                if (Status s = Database::exec(QLatin1String(t.firstRow)); !s.ok())
+                    return s;
+        }
+        return Status::success();
+    });
+}
+
+Status deletePlayersWithoutKey() {
+    return runAll({QStringLiteral("DELETE FROM Spieler WHERE Passnummer = '' OR Passnummer IS NULL"),
+                   QStringLiteral("DELETE FROM Spieler WHERE Name = '' OR Name IS NULL")});
+}
+
+Status repairsBeforeClubData() {
+    return Database::transaction([] {
+        // A database from before the styles existed gets the column, with style 4.
+        if (!tableHasColumn(QStringLiteral("Lizenz"), QStringLiteral("Skin"))) {
+            if (Status s = runAll({QStringLiteral("ALTER TABLE Lizenz ADD COLUMN Skin INTEGER"),
+                                   QStringLiteral("UPDATE Lizenz SET Skin = 4")});
+                !s.ok())
+                return s;
+        }
+        if (Status s = deletePlayersWithoutKey(); !s.ok())
+            return s;
+        // Dates before 1900 are emptied; stored dates are ISO text, so text order is date order.
+        for (const char *col : {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren",
+                                "AusstellDatum", "VorlageDatum", "VertragVon", "VertragBis"}) {
+            const QString sql = QStringLiteral("UPDATE Spieler SET %1 = NULL WHERE %1 < '1900-01-01'")
+                                    .arg(QLatin1String(col));
+            if (Status s = Database::exec(sql); !s.ok())
+                return s;
+        }
+        return runAll({QStringLiteral("UPDATE Spieler SET Status = 'Amateur' WHERE Status IS NULL"),
+                       QStringLiteral("UPDATE Spieler SET Aktiv = 1 WHERE Aktiv IS NULL"),
+                       QStringLiteral("UPDATE Spieler SET Geschlecht = 1 WHERE Geschlecht IS NULL"),
+                       QStringLiteral("UPDATE Lizenz SET Skin = 4 WHERE Skin IS NULL")});
+    });
+}
+
+Status repairsAfterClubData(const QString &clubNumber) {
+    return Database::transaction([&] {
+        if (Status s = Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ?"), {sqlText(clubNumber)}); !s.ok())
+            return s;
+        QSqlQuery q(Database::connection());
+        Database::run(q, QStringLiteral("SELECT 1 FROM Platz WHERE PlNummer = '0'"));
+        if (!q.next())
+            if (Status s = Database::exec(QStringLiteral("INSERT INTO Platz (PlNummer, PlBezeichnung, PlVerein) VALUES ('0', '', '0')")); !s.ok())
+                return s;
+        Database::run(q, QStringLiteral("SELECT 1 FROM Schiri WHERE SRNummer = '0'"));
+        if (!q.next())
+            if (Status s = Database::exec(QStringLiteral("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('0', '', '')")); !s.ok())
+                return s;
+        return Status::success();
+    });
+}
+
+Status Datentest(const QString &clubNumber) {
+    return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE Verein IS NULL"), {sqlText(clubNumber)});
+}
+
+} // namespace kb::Schema

@@ -1,0 +1,31 @@
+#pragma once
+// Tables of the main database and the repairs applied to stored data at every start.
+#include "result.h"
+
+#include <QStringList>
+
+namespace kb::Schema {
+
+// The tables in their order of creation.
+QStringList tableNames();
+
+// Creates every missing table with its indexes and first rows; existing tables stay as they are.
+Status Datenbanken();
+
+// Repairs before the club data are loaded: the Skin column, players without pass number or
+// surname, dates before 1900, missing status, activity, gender and style.
+Status repairsBeforeClubData();
+
+// Repairs after the club data are loaded: every player gets the club number, and the "none" rows
+// of pitches and referees exist.
+Status repairsAfterClubData(const QString &clubNumber);
+
+// Gives players without a club number the club's number.
+Status Datentest(const QString &clubNumber);
+
+// Removes players without pass number or surname (also done when the list wizard starts).
+Status deletePlayersWithoutKey();
+
+bool tableHasColumn(const QString &table, const QString &column);
+
+} // namespace kb::Schema

@@ -1,0 +1,226 @@
+#include "clubpage.h"
+
+#include "core/appinfo.h"
+#include "core/calendar.h"
+#include "core/folders.h"
+#include "widgets/dialogs.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kb::ui {
+
+InfoPanel::InfoPanel(QWidget *parent) : QWidget(parent) {
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/kaderblatt.png")));
+    grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    const QString program = mainProgramFile();
+    const QList<std::pair<QString, QString>> lines = {
+        {QStringLiteral("Produktname"), AppInfo::productName},
+        {QStringLiteral("Version"), FileVersionText(program)},
+        {QStringLiteral("Datum"), FileDate(program).date().toString(QStringLiteral("dd.MM.yyyy"))},
+        {QString(), AppInfo::makerName},
+        {QString(), AppInfo::makerAddress},
+        {QStringLiteral("Telefon"), AppInfo::makerTelephone},
+        {QStringLiteral("Fax"), AppInfo::makerFax},
+    };
+    int row = 0;
+    for (const auto &[caption, value] : lines) {
+        grid->addWidget(new QLabel(caption, this), row, 1);
+        auto *v = new QLabel(value, this);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(v, row++, 2);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Mail"), this), row, 1);
+    auto *mail = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(AppInfo::supportMailAddress), this);
+    mail->setObjectName(QStringLiteral("lblMail"));
+    mail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    mail->setCursor(Qt::PointingHandCursor);
+    connect(mail, &QLabel::linkActivated, this, [](const QString &link) { Dialogs::instance().openUrl(QUrl(link)); });
+    grid->addWidget(mail, row, 2);
+    grid->setColumnStretch(2, 1);
+}
+
+ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PVerein"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    auto *title = new QLabel(QStringLiteral("Verein"), this);
+    title->setObjectName(QStringLiteral("lblTitelVerein"));
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.6);
+    tf.setBold(true);
+    title->setFont(tf);
+    outer->addWidget(title);
+
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+
+    auto *dataBox = new QGroupBox(QStringLiteral("Vereinsdaten"), this);
+    dataBox->setObjectName(QStringLiteral("pnlVereinsdaten"));
+    auto *form = new QFormLayout(dataBox);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto row = [&](const QString &caption, QWidget *w) {
+        auto *label = new QLabel(caption, dataBox);
+        label->setBuddy(w);
+        form->addRow(label, w);
+    };
+    row(QStringLiteral("Vereins&nummer"), addField(QStringLiteral("DBEdit11"), QStringLiteral("VereinNr"), "yellow"));
+    row(QStringLiteral("&Verein"), addField(QStringLiteral("DBEdit1"), QStringLiteral("Verein"), "yellow"));
+    row(QStringLiteral("N&ame"), addField(QStringLiteral("DBEdit2"), QStringLiteral("Name"), "yellow"));
+    row(QStringLiteral("V&orname"), addField(QStringLiteral("DBEdit3"), QStringLiteral("Vorname"), "yellow"));
+    row(QStringLiteral("&Straße"), addField(QStringLiteral("DBEdit4"), QStringLiteral("Strasse"), "yellow"));
+    auto *place = new QWidget(dataBox);
+    auto *placeRow = new QHBoxLayout(place);
+    placeRow->setContentsMargins(0, 0, 0, 0);
+    QLineEdit *plz = addField(QStringLiteral("DBEdit5"), QStringLiteral("PLZ"), "yellow");
+    plz->setMaximumWidth(70);
+    placeRow->addWidget(plz);
+    placeRow->addWidget(addField(QStringLiteral("DBEdit6"), QStringLiteral("Ort"), "yellow"), 1);
+    row(QStringLiteral("&PLZ / Ort"), place);
+    place->setFocusProxy(plz);
+    row(QStringLiteral("Telefon p&rivat"), addField(QStringLiteral("DBEdit7"), QStringLiteral("TelefonP"), nullptr));
+    row(QStringLiteral("Telefon &gesch."), addField(QStringLiteral("DBEdit8"), QStringLiteral("TelefonG"), nullptr));
+    row(QStringLiteral("Telefon &mobil"), addField(QStringLiteral("DBEdit9"), QStringLiteral("Mobil"), nullptr));
+    row(QStringLiteral("&Fax"), addField(QStringLiteral("DBEdit10"), QStringLiteral("Fax"), nullptr));
+    row(QStringLiteral("&EMail"), addField(QStringLiteral("DBEdit12"), QStringLiteral("EMail"), "yellowStrong"));
+
+    auto *hint = new QLabel(QStringLiteral("Die gelb hinterlegten Felder MÜSSEN ausgefüllt sein !"), dataBox);
+    hint->setObjectName(QStringLiteral("lblPflichtfelder"));
+    QFont hf = hint->font();
+    hf.setBold(true);
+    hint->setFont(hf);
+    form->addRow(hint);
+
+    m_save = new QPushButton(QStringLiteral("Änderungen\nspeichern"), dataBox);
+    m_save->setObjectName(QStringLiteral("btnAenderungenSpeichern"));
+    m_save->setToolTip(QStringLiteral("Vereinsdaten speichern"));
+    m_save->setMinimumHeight(44);
+    connect(m_save, &QPushButton::clicked, this, &ClubPage::btnAenderungenSpeichernClick);
+    form->addRow(QString(), m_save);
+    columns->addWidget(dataBox, 3);
+
+    auto *infoBox = new QGroupBox(QStringLiteral("Programminformation"), this);
+    infoBox->setObjectName(QStringLiteral("pnlInformation"));
+    auto *infoLayout = new QVBoxLayout(infoBox);
+    infoLayout->addWidget(new InfoPanel(infoBox));
+    infoLayout->addStretch(1);
+    columns->addWidget(infoBox, 2, Qt::AlignTop);
+    outer->addStretch(1);
+
+    // Tab order follows the order of creation of the fields, then the button.
+    for (qsizetype i = 1; i < m_fields.size(); ++i)
+        setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
+    setTabOrder(m_fields.last().edit, m_save);
+}
+
+QLineEdit *ClubPage::addField(const QString &name, const QString &column, const char *colour) {
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setMaxLength(lizenzFieldWidth(column));
+    if (colour)
+        edit->setProperty("kbFieldColour", QString::fromLatin1(colour));
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_editing = true; });
+    m_fields.append({edit, column});
+    return edit;
+}
+
+Status ClubPage::load() {
+    const Result<LizenzRow> row = ClubRepository::load();
+    if (!row.ok())
+        return row.status();
+    m_loaded = row.value();
+    clubSettings().loadFrom(m_loaded, folders().backupDir);
+    showRow(m_loaded);
+    return Status::success();
+}
+
+void ClubPage::showRow(const LizenzRow &r) {
+    const QHash<QString, QString> values = {
+        {QStringLiteral("VereinNr"), r.vereinNr}, {QStringLiteral("Verein"), r.verein},
+        {QStringLiteral("Name"), r.name},         {QStringLiteral("Vorname"), r.vorname},
+        {QStringLiteral("Strasse"), r.strasse},   {QStringLiteral("PLZ"), r.plz},
+        {QStringLiteral("Ort"), r.ort},           {QStringLiteral("TelefonP"), r.telefonP},
+        {QStringLiteral("TelefonG"), r.telefonG}, {QStringLiteral("Mobil"), r.mobil},
+        {QStringLiteral("Fax"), r.fax},           {QStringLiteral("EMail"), r.email}};
+    for (const Field &f : m_fields)
+        f.edit->setText(values.value(f.column));
+    m_editing = false;
+}
+
+LizenzRow ClubPage::rowFromFields() const {
+    LizenzRow r = m_loaded;
+    const QHash<QString, QString *> targets = {
+        {QStringLiteral("VereinNr"), &r.vereinNr}, {QStringLiteral("Verein"), &r.verein},
+        {QStringLiteral("Name"), &r.name},         {QStringLiteral("Vorname"), &r.vorname},
+        {QStringLiteral("Strasse"), &r.strasse},   {QStringLiteral("PLZ"), &r.plz},
+        {QStringLiteral("Ort"), &r.ort},           {QStringLiteral("TelefonP"), &r.telefonP},
+        {QStringLiteral("TelefonG"), &r.telefonG}, {QStringLiteral("Mobil"), &r.mobil},
+        {QStringLiteral("Fax"), &r.fax},           {QStringLiteral("EMail"), &r.email}};
+    for (const Field &f : m_fields)
+        *targets.value(f.column) = f.edit->text();
+    return r;
+}
+
+Status ClubPage::saveFields() {
+    LizenzRow r = rowFromFields();
+    if (m_styleIndex)
+        r.skin = m_styleIndex();
+    if (Status s = ClubRepository::save(r); !s.ok())
+        return s;
+    m_loaded = r;
+    m_editing = false;
+    return Status::success();
+}
+
+Status ClubPage::savePending() { return m_editing ? saveFields() : Status::success(); }
+
+void ClubPage::report(const Status &status) {
+    if (!status.ok())
+        error(window(), ClubTexts::caption, status.error());
+}
+
+void ClubPage::VereinSpeichern() {
+    if (!m_editing)
+        return;
+    const Status s = saveFields();
+    if (!s.ok())
+        return report(s);
+    // Pages shown next read the club data at once, so they must see what was just saved.
+    clubSettings().club = ClubData::fromRow(m_loaded);
+    if (!yellowFieldsFilled(m_loaded))
+        warning(window(), ClubTexts::caption, ClubTexts::incompleteOnLeave);
+}
+
+void ClubPage::btnAenderungenSpeichernClick() {
+    if (m_editing) {
+        const Status s = saveFields();
+        if (!s.ok())
+            return report(s);
+        clubSettings().club = ClubData::fromRow(m_loaded);
+    }
+    if (!LizDatenOK(clubSettings().club))
+        warning(window(), ClubTexts::caption, ClubTexts::incompleteOnSave);
+    report(ClubRepository::setClubNumberOfAllPlayers(clubSettings().club.number));
+}
+
+void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
+                               std::optional<int> privat) {
+    ListDefaults &d = clubSettings().listDefaults;
+    d.geschlecht = geschlecht.value_or(d.geschlecht);
+    d.aktiv = aktiv.value_or(d.aktiv);
+    d.privat = privat.value_or(d.privat);
+    if (Status s = ClubRepository::storeListDefaults(d); !s.ok())
+        return error(parent, ClubTexts::defaultsStoredCaption, s.error());
+    information(parent, ClubTexts::defaultsStoredCaption, ClubTexts::defaultsStored);
+}
+
+} // namespace kb::ui

@@ -1,0 +1,67 @@
+#pragma once
+// The club page: the club's data, the information panel and saving.
+#include "masterdata/clubdata.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace kb::ui {
+
+// Product, version, maker and support lines; a click on the mail line opens a mail to support.
+class InfoPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit InfoPanel(QWidget *parent = nullptr);
+};
+
+class ClubPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClubPage(QWidget *parent = nullptr);
+
+    // Loads the Lizenz row into the fields and the shared club settings.
+    Status load();
+    // True while a field was changed and not saved.
+    bool isEditing() const { return m_editing; }
+    // Saves a pending edit without any check (shutdown).
+    Status savePending();
+    // Leaving the page: saves a pending edit and warns when a yellow field is empty.
+    void VereinSpeichern();
+    // Supplies the style index to store with the club data.
+    void setStyleIndexSource(std::function<int()> source) { m_styleIndex = std::move(source); }
+
+    LizenzRow rowFromFields() const;
+
+public Q_SLOTS:
+    void btnAenderungenSpeichernClick();
+
+private:
+    QLineEdit *addField(const QString &name, const QString &column, const char *colour);
+    void showRow(const LizenzRow &row);
+    Status saveFields();
+    void report(const Status &status);
+
+    struct Field {
+        QLineEdit *edit;
+        QString column;
+    };
+    QList<Field> m_fields;
+    LizenzRow m_loaded;
+    bool m_editing = false;
+    std::function<int()> m_styleIndex;
+    QPushButton *m_save = nullptr;
+};
+
+// Stores the list defaults chosen on the first wizard page; a group without a checked button
+// (nullopt) keeps its stored value. Shows the confirmation.
+void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
+                               std::optional<int> privat);
+inline const QString standardSpeichernHint =
+    QStringLiteral("Einstellungen in den Bereichen 'für alle Meldungen' und 'private Dateien exportieren' als "
+                   "Standard speichern.");
+
+} // namespace kb::ui

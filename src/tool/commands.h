@@ -1,0 +1,33 @@
+#pragma once
+// The commands of the command-line companion.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTextStream;
+
+namespace kb::tool {
+
+struct Io {
+    QTextStream &out;
+    QTextStream &err;
+};
+
+struct Command {
+    QString name;
+    QString usage;       // arguments, e.g. "JAHR"
+    QString description; // German, one line
+    bool writes;         // refused while the main program holds the program folder
+    int minArgs;
+    int maxArgs;
+    // Returns the exit code; 1 with a German message on err for a failure.
+    std::function<int(const QStringList &args, Io &io)> run;
+};
+
+QList<Command> allCommands();
+
+// Each module contributes its commands.
+QList<Command> coreCommands();
+
+} // namespace kb::tool

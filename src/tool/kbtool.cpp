@@ -1,0 +1,68 @@
+// kbtool: the command-line companion for scripts and scheduled jobs, on the same program folder.
+#include "commands.h"
+#include "core/calendar.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+#include "core/startup.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
+    out << "kbtool " << kb::programVersion() << " - Kaderblatt auf der Kommandozeile\n\n"
+        << "Aufruf: kbtool BEFEHL [ARGUMENTE]\n\n"
+        << "Der Programmordner ist der Ordner aus KADERBLATT_HOME, sonst der Ordner des Programms.\n"
+        << "Befehle, die Daten schreiben, laufen nicht, solange Kaderblatt den Ordner geöffnet hat.\n"
+        << "Rückgabewert 0 bei Erfolg, 1 bei einem Fehler (Meldung auf der Fehlerausgabe).\n\n"
+        << "Befehle:\n";
+    for (const kb::tool::Command &c : commands)
+        out << "  " << c.name << (c.usage.isEmpty() ? QString() : u' ' + c.usage) << "\n      " << c.description
+            << '\n';
+    out << "  --help\n      diese Übersicht\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    kb::tool::Io io{out, err};
+
+    const QList<kb::tool::Command> commands = kb::tool::allCommands();
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"hilfe") {
+        printHelp(out, commands);
+        return args.isEmpty() ? 1 : 0;
+    }
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const kb::tool::Command &c) { return c.name == args[0]; });
+    if (command == commands.end()) {
+        err << QStringLiteral("Unbekannter Befehl \"%1\". Übersicht: kbtool --help\n").arg(args[0]);
+        return 1;
+    }
+    const QStringList rest = args.mid(1);
+    if (rest.size() < command->minArgs || rest.size() > command->maxArgs) {
+        err << QStringLiteral("Falsche Argumente. Aufruf: kbtool %1 %2\n").arg(command->name, command->usage);
+        return 1;
+    }
+
+    const kb::Folders folders = kb::Folders::locate();
+    // A writing command holds the lock while it runs, so the main program cannot start meanwhile.
+    kb::InstanceLock lock(folders);
+    if (command->writes && !lock.tryLock()) {
+        err << QStringLiteral("Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
+                   .arg(folders.programDir);
+        return 1;
+    }
+    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
+        err << s.error() << '\n';
+        return 1;
+    }
+    return command->run(rest, io);
+}

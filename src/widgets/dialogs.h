@@ -1,0 +1,80 @@
+#pragma once
+// Every message box, file chooser and hand-off to the desktop goes through this interface, so
+// tests can answer them and read back what was shown.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+namespace kb::ui {
+
+enum class Icon { Information, Warning, Error, Question };
+
+class Dialogs {
+public:
+    virtual ~Dialogs();
+    virtual void message(QWidget *parent, Icon icon, const QString &title, const QString &text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) = 0;
+    // Opens a file or link with the desktop's default application.
+    virtual bool openUrl(const QUrl &url) = 0;
+
+    static Dialogs &instance();
+    // Replaces the production implementation (tests); the caller keeps ownership, nullptr restores it.
+    static void install(Dialogs *dialogs);
+};
+
+inline void information(QWidget *p, const QString &title, const QString &text) {
+    Dialogs::instance().message(p, Icon::Information, title, text);
+}
+inline void warning(QWidget *p, const QString &title, const QString &text) {
+    Dialogs::instance().message(p, Icon::Warning, title, text);
+}
+inline void error(QWidget *p, const QString &title, const QString &text) {
+    Dialogs::instance().message(p, Icon::Error, title, text);
+}
+inline bool question(QWidget *p, const QString &title, const QString &text, bool defaultYes = true) {
+    return Dialogs::instance().question(p, title, text, defaultYes);
+}
+
+// The test double: records what was shown and gives queued answers.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        Icon icon;
+        QString title;
+        QString text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void setNextAnswer(bool yes) { m_answers << yes; }
+    void setNextFileName(const QString &name) { m_fileNames << name; }
+
+    QList<Shown> shown;        // messages and questions, in order
+    QList<QUrl> openedUrls;
+
+    void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
+    bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override;
+    QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override;
+    QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override;
+    QString existingDirectory(QWidget *, const QString &title, const QString &) override;
+    bool openUrl(const QUrl &url) override;
+
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+
+private:
+    QString nextFileName(const QString &title);
+    QList<bool> m_answers;
+    QStringList m_fileNames;
+};
+
+} // namespace kb::ui

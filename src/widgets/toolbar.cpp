@@ -1,0 +1,68 @@
+#include "toolbar.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kb::ui {
+
+ToolGroup::ToolGroup(const QString &caption, QWidget *parent) : QFrame(parent) {
+    setProperty("kbToolGroup", true);
+    setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 3, 4, 1);
+    column->setSpacing(1);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(2);
+    column->addLayout(m_row, 1);
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lblGroupCaption"));
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    label->setFont(f);
+    column->addWidget(label);
+}
+
+QToolButton *ToolGroup::addButton(const QString &objectName, const QString &text, const QString &hint,
+                                  const QString &iconPath) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAccessibleName(hint);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(32, 32));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFocusPolicy(Qt::TabFocus);
+    m_row->addWidget(button);
+    return button;
+}
+
+void ToolGroup::addWidget(QWidget *widget) {
+    widget->setParent(this);
+    m_row->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+ToolBarPanel::ToolBarPanel(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ToolBarPanel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(6, 4, 6, 4);
+    m_layout->setSpacing(6);
+}
+
+ToolGroup *ToolBarPanel::addGroup(const QString &caption) {
+    auto *group = new ToolGroup(caption, this);
+    m_layout->addWidget(group);
+    return group;
+}
+
+void ToolBarPanel::addStretch() { m_layout->addStretch(1); }
+
+} // namespace kb::ui

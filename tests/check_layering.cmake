@@ -1,0 +1,18 @@
+# Fails when a file outside a ui folder includes QtWidgets. Ui folders: src/*/ui, src/widgets,
+# src/app and kbupdate/ui.
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/kbupdate/*.h ${ROOT}/kbupdate/*.cpp)
+set(offenders "")
+foreach(f IN LISTS sources)
+  if(f MATCHES "/ui/" OR f MATCHES "^src/widgets/" OR f MATCHES "^src/app/")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${f} hits REGEX "#include[ \t]*<(QtWidgets/|QWidget|QApplication|QMainWindow|QDialog|QMessageBox|QLabel|QLineEdit|QPushButton|QComboBox|QTableView|QTableWidget)")
+  if(hits)
+    list(APPEND offenders "${f}: ${hits}")
+  endif()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n" text "${offenders}")
+  message(FATAL_ERROR "QtWidgets used outside a ui folder:\n${text}")
+endif()
+message(STATUS "layering ok: ${CMAKE_MATCH_COUNT}")
