@@ -1,5 +1,6 @@
 // Kaderblatt: the main program.
 #include "app/mainwindow.h"
+#include "core/calendar.h"
 #include "core/folders.h"
 #include "core/startup.h"
 #include "widgets/dialogs.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
     QApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
+    QApplication::setApplicationVersion(kb::programVersion()); // also links the version marker in
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Qt's own dialogs speak German when the translations are installed.
     QTranslator qtTexts;

@@ -144,7 +144,7 @@ QDate parseGermanDate(const QString &text) {
 }
 
 QString formatGermanDate(const QDate &date) {
-    return date.isValid() && date > zeroDate() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return date.isValid() && date != zeroDate() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 int AgeInYears(const QDate &later, const QDate &earlier) {

@@ -112,13 +112,16 @@ Status setClubNumberOfAllPlayers(const QString &clubNumber) {
 } // namespace ClubRepository
 
 bool LizDatenOK(const ClubData &c) {
-    return !c.number.isEmpty() && !c.name.isEmpty() && !c.contactName.isEmpty() && !c.street.isEmpty() &&
-           !c.placeLine.isEmpty() && !c.email.isEmpty();
+    // A club number or name of blanks only is no number or name either.
+    for (const QString *value : {&c.number, &c.name, &c.contactName, &c.street, &c.placeLine, &c.email})
+        if (value->trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 bool yellowFieldsFilled(const LizenzRow &r) {
     for (const QString *field : {&r.vereinNr, &r.verein, &r.name, &r.vorname, &r.strasse, &r.plz, &r.ort})
-        if (field->isEmpty())
+        if (field->trimmed().isEmpty())
             return false;
     return true;
 }

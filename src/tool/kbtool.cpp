@@ -30,6 +30,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
+    QCoreApplication::setApplicationVersion(kb::programVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
     kb::tool::Io io{out, err};

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine, builds Kaderblatt and starts it (start) or runs all tests (test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Everything the build and the programs need, by Debian package name.
+packages=(g++ cmake ninja-build pkg-config
+  qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
+  qt6-translations-l10n libgcab-dev libkainjow-mustache-dev xdg-utils fonts-dejavu-core)
+# What the tests need besides.
+test_packages=(xvfb xauth xdotool cabextract poppler-utils clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installiere: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build build
+}
+
+case "${1:-}" in
+  start)
+    install_missing "${packages[@]}"
+    build -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF
+    exec build/bin/kaderblatt8
+    ;;
+  test)
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    build -DKB_BUILD_TESTS=ON -DKB_BUILD_BENCH=ON
+    ctest --test-dir build --output-on-failure --parallel 2
+    ;;
+  *)
+    echo "Aufruf: bash scripts/kb.sh start|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,238 @@
+#include "app/infodialog.h"
+#include "app/mainwindow.h"
+#include "core/calendar.h"
+#include "core/clock.h"
+#include "masterdata/clubdata.h"
+#include "masterdata/ui/clubpage.h"
+#include "testutil.h"
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kbtest;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    // Runs the start sequence on the folder; the window is shown like the program does.
+    static std::unique_ptr<kb::ui::TStart> start(ProgramFolder &pf) {
+        auto w = std::make_unique<kb::ui::TStart>();
+        const kb::Status s = w->FormCreate(pf.folders);
+        if (!s.ok())
+            qWarning().noquote() << s.error();
+        return s.ok() ? std::move(w) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init() { kb::Clock::setFixed(QDateTime(QDate(2017, 5, 10), QTime(9, 0))); }
+    void cleanup() { kb::Clock::setFixed(QDateTime()); }
+
+    void firstStartOnAnEmptyFolder() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        for (const QString &dir : {pf.folders.dataDir, pf.folders.tempDbDir, pf.folders.exportDir,
+                                   pf.folders.archiveDir, pf.folders.tempDir, pf.folders.backupDir})
+            QVERIFY2(QDir(dir).exists(), qPrintable(dir));
+        QVERIFY(!QDir(pf.folders.reportDir).exists());
+        QVERIFY(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")));
+        QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files), QStringList{"2017-05-10-Kaderblatt.mad"});
+        QCOMPARE(scalar("SELECT count(*) FROM Platz WHERE PlNummer = '0'").toInt(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^Kaderblatt, Version \\d+\\.\\d+\\.\\d+\\.\\d+ vom \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(w->windowTitle())
+                    .hasMatch());
+        QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PVerein));
+        QCOMPARE(kb::holidayRegion(), 9);
+    }
+
+    void toolBarAndPages() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        const QList<std::pair<const char *, const char *>> buttons = {
+            {"btnVerein", "Vereinsdaten erfassen / ändern"},
+            {"btnSpieler", "Spieler"},
+            {"btnAdressen", "Adressen"},
+            {"btnKaderblattErstellen", "Spielerkaderblatt erstellen und versenden"},
+            {"btnKaderblattImportieren", "Spielerkaderblatt einlesen"},
+            {"btnExportdateien", "Exportdateien verwalten"},
+            {"btnSpielbetrieb", "Spielbetrieb, Spielpläne, Ergebnisse, Tabellen"},
+            {"btnUpdate", "Internet-Update installieren"},
+            {"btnSicherung", "Datensicherung"},
+            {"btnInfo", "Programminformation"},
+            {"btnHandbuch", "Handbuch"},
+            {"btnHilfe", "Hilfe"},
+            {"btnEnde", "Programm beenden"}};
+        int lastX = -1;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (const auto &[name, hint] : buttons) {
+            auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY2(b, name);
+            QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
+            const int x = b->mapTo(w.get(), QPoint(0, 0)).x();
+            QVERIFY2(x > lastX, name); // left to right in the order of the groups
+            lastX = x;
+        }
+        auto *skin = w->findChild<QComboBox *>("cmbSkin");
+        QVERIFY(skin);
+        QCOMPARE(skin->count(), 13);
+        QCOMPARE(skin->itemText(12), QStringLiteral("Terminal"));
+        QStringList captions;
+        for (auto *label : w->findChildren<QLabel *>("lblGroupCaption"))
+            captions << label->text();
+        QCOMPARE(captions, (QStringList{"Stammdaten", "Import / Export", "Spielbetrieb", "Hilfsprogramme",
+                                        "Einstellungen", ""}));
+        const QStringList pages = {"PVerein",      "PSpieler",     "PAdressen",    "PKaderblatt0",
+                                   "PKaderblatt1", "PKaderblatt2", "PListeLesen0", "PListeLesen1"};
+        QCOMPARE(w->pages()->objectName(), QStringLiteral("PC1"));
+        QCOMPARE(w->pages()->count(), pages.size());
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(w->pages()->widget(i)->objectName(), pages[i]);
+        // The exit group sits at the right edge, the others at the left.
+        auto *ende = w->findChild<QToolButton *>("btnEnde");
+        QVERIFY(w->width() - ende->mapTo(w.get(), QPoint(ende->width(), 0)).x() < 40);
+        QVERIFY(w->minimumWidth() >= 792 && w->minimumHeight() >= 548);
+    }
+
+    void helpTopicsByPage() {
+        const int expected[] = {2, 6, 7, 9, 10, 11, 12, 13};
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(kb::ui::TStart::helpTopic(i), expected[i]);
+    }
+
+    void helpAndManualOpenOrSayWhatIsMissing() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        kb::ui::ScriptedDialogs dialogs;
+        // Help pages shipped in the program folder win over the installed ones.
+        QDir().mkpath(pf.folders.programDir + QStringLiteral("Hilfe"));
+        QFile page(pf.folders.programDir + QStringLiteral("Hilfe/6.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        w->btnSpielerClick();
+        QTest::mouseClick(w->findChild<QToolButton *>("btnHilfe"), Qt::LeftButton);
+        QCOMPARE(dialogs.openedUrls.size(), 1);
+        QCOMPARE(dialogs.openedUrls[0].toLocalFile(), page.fileName());
+
+        // The manual, when neither folder has it.
+        const QString manual = kb::shippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"));
+        if (QFile::exists(manual))
+            QSKIP("the manual is installed beside the test");
+        QTest::mouseClick(w->findChild<QToolButton *>("btnHandbuch"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, kb::ui::Icon::Error);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Handbuch"));
+        QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("Kaderblatt_Handbuch.PDF")));
+        QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("wurde nicht gefunden")));
+    }
+
+    void enterMovesToTheNextField() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *nr = w->findChild<QLineEdit *>("DBEdit11");
+        auto *name = w->findChild<QLineEdit *>("DBEdit1");
+        nr->setFocus();
+        QTRY_VERIFY(nr->hasFocus());
+        QTest::keyClicks(nr, "12");
+        QTest::keyClick(nr, Qt::Key_Return);
+        QTRY_VERIFY(name->hasFocus());
+        QCOMPARE(nr->text(), QStringLiteral("12"));
+        QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(w->findChild<QLineEdit *>("DBEdit2")->hasFocus());
+        // F3 and F4 do nothing on the club page.
+        QTest::keyClick(w->findChild<QLineEdit *>("DBEdit2"), Qt::Key_F3);
+        QTest::keyClick(w->findChild<QLineEdit *>("DBEdit2"), Qt::Key_F4);
+        QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PVerein));
+        QVERIFY(scalar("SELECT VereinNr FROM Lizenz").isNull());
+    }
+
+    void styleStoredAtOnceAndShownAfterRestart() {
+        ProgramFolder pf;
+        {
+            auto w = start(pf);
+            QVERIFY(w);
+            auto *skin = w->findChild<QComboBox *>("cmbSkin");
+            QCOMPARE(skin->currentIndex(), 0);
+            skin->setCurrentIndex(12);
+            Q_EMIT skin->activated(12);
+            QCOMPARE(scalar("SELECT Skin FROM Lizenz").toInt(), 12);
+            w->close();
+        }
+        auto w = start(pf);
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QComboBox *>("cmbSkin")->currentText(), QStringLiteral("Terminal"));
+    }
+
+    void leavingTheClubPageSavesAndWarns() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        kb::ui::ScriptedDialogs dialogs;
+        exec("INSERT INTO Spieler (Passnummer, Name, Verein) VALUES ('1', 'A', NULL)");
+        auto *nr = w->findChild<QLineEdit *>("DBEdit11");
+        QTest::keyClicks(nr, "0815");
+        QTest::mouseClick(w->findChild<QToolButton *>("btnSpieler"), Qt::LeftButton);
+        QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PSpieler));
+        QCOMPARE(scalar("SELECT VereinNr FROM Lizenz").toString(), QStringLiteral("0815"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].text, kb::ClubTexts::incompleteOnLeave);
+        // Players without a club number get the one just saved.
+        QCOMPARE(scalar("SELECT Verein FROM Spieler").toString(), QStringLiteral("0815"));
+        // Away from the club page nothing is saved or said again.
+        QTest::mouseClick(w->findChild<QToolButton *>("btnAdressen"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QTest::mouseClick(w->findChild<QToolButton *>("btnVerein"), Qt::LeftButton);
+        QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PVerein));
+        QCOMPARE(nr->text(), QStringLiteral("0815"));
+    }
+
+    void shutdownSavesThePendingClubEditAndRemovesExchangeLeftovers() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        QFile epx(pf.folders.exportDir + QStringLiteral("liste.EPX"));
+        QVERIFY(epx.open(QIODevice::WriteOnly));
+        epx.close();
+        QTest::keyClicks(w->findChild<QLineEdit *>("DBEdit1"), "FC Ende");
+        w->close();
+        QVERIFY(!QFile::exists(epx.fileName()));
+        QVERIFY(!kb::Database::isOpen());
+        QVERIFY(pf.open());
+        QCOMPARE(scalar("SELECT Verein FROM Lizenz").toString(), QStringLiteral("FC Ende"));
+    }
+
+    void informationDialog() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::InfoDialog dialog(w.get());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("KADERBLATT 8"));
+        auto *panel = dialog.findChild<QWidget *>("Panel1");
+        QVERIFY(panel);
+        QStringList texts;
+        for (auto *label : panel->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains("Produktname") && texts.contains("KADERBLATT") && texts.contains("Version") &&
+                texts.contains("Datum") && texts.contains("Telefon") && texts.contains("Fax") && texts.contains("Mail"));
+        QVERIFY(texts.contains(kb::programVersion()));
+        auto *mail = panel->findChild<QLabel *>("lblMail");
+        Q_EMIT mail->linkActivated(QStringLiteral("mailto:support@kaderblatt.example"));
+        QCOMPARE(dialogs.openedUrls.value(0).scheme(), QStringLiteral("mailto"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

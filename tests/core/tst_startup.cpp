@@ -1,0 +1,145 @@
+#include "core/clock.h"
+#include "core/startup.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlDatabase>
+
+using namespace kbtest;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QStringList namesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pruning_data() {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("ten stay") << 10 << QStringList();
+        QTest::newRow("eleven: the oldest goes") << 11 << QStringList{"2016-01-01-Kaderblatt.mad"};
+        QTest::newRow("thirteen: three oldest go")
+            << 13 << QStringList{"2016-01-01-Kaderblatt.mad", "2016-01-02-Kaderblatt.mad", "2016-01-03-Kaderblatt.mad"};
+    }
+    void pruning() {
+        QFETCH(int, copies);
+        QFETCH(QStringList, removed);
+        QTemporaryDir dir;
+        const QString backup = dir.path() + QStringLiteral("/");
+        QStringList all;
+        for (int i = 1; i <= copies; ++i) {
+            const QString name = QStringLiteral("2016-01-%1-Kaderblatt.mad").arg(i, 2, 10, QChar(u'0'));
+            writeFile(backup + name, "data");
+            all << name;
+        }
+        // Empty copies neither count nor go; other files are not copies.
+        writeFile(backup + QStringLiteral("2015-01-01-Kaderblatt.mad"), QByteArray());
+        writeFile(backup + QStringLiteral("notiz.txt"), "x");
+        kb::Startup::pruneCopies(backup);
+        QStringList expected = all;
+        for (const QString &r : removed)
+            expected.removeAll(r);
+        expected << QStringLiteral("2015-01-01-Kaderblatt.mad") << QStringLiteral("notiz.txt");
+        expected.sort();
+        QCOMPARE(namesIn(backup), expected);
+    }
+
+    void pruningIgnoresLetterCaseOfNamesAndExtension() {
+        QTemporaryDir dir;
+        const QString backup = dir.path() + QStringLiteral("/");
+        for (int i = 1; i <= 10; ++i)
+            writeFile(backup + QStringLiteral("2017-03-%1-Kaderblatt.mad").arg(i, 2, 10, QChar(u'0')), "x");
+        writeFile(backup + QStringLiteral("2017-02-28-KADERBLATT.MAD"), "x");
+        kb::Startup::pruneCopies(backup);
+        QCOMPARE(namesIn(backup).size(), 10);
+        QVERIFY(!QFile::exists(backup + QStringLiteral("2017-02-28-KADERBLATT.MAD")));
+    }
+
+    void dayCopyIsConsistentAndReplacedOnTheSameDay() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const QDate day(2017, 5, 10);
+        exec(QStringLiteral("UPDATE Lizenz SET Verein = 'erster Start'"));
+        kb::Startup::backupAndPrune(pf.folders, day);
+        exec(QStringLiteral("UPDATE Lizenz SET Verein = 'zweiter Start'"));
+        kb::Startup::backupAndPrune(pf.folders, day);
+        QCOMPARE(namesIn(pf.folders.backupDir), QStringList{"2017-05-10-Kaderblatt.mad"});
+
+        // The copy is a database of its own holding the state of the second start.
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+        copy.setDatabaseName(pf.folders.backupDir + QStringLiteral("2017-05-10-Kaderblatt.mad"));
+        QVERIFY(copy.open());
+        {
+            QSqlQuery q(copy);
+            QVERIFY(q.exec(QStringLiteral("SELECT Verein FROM Lizenz")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("zweiter Start"));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        }
+        copy.close();
+        copy = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    }
+
+    void leftoversAndEpxFilesAreRemoved() {
+        ProgramFolder pf;
+        pf.folders.createWorkFolders();
+        const QStringList leftovers = {pf.folders.programDir + "KB_Update2.exe", pf.folders.tempDir + "update.csv",
+                                       pf.folders.tempDir + "TEST_KB3.CSV", pf.folders.exportDir + "a.EPX",
+                                       pf.folders.archiveDir + "b.epx"};
+        for (const QString &path : leftovers)
+            writeFile(path, "x");
+        writeFile(pf.folders.exportDir + QStringLiteral("liste.SKBc"), "x");
+        kb::Startup::deleteUpdateLeftovers(pf.folders);
+        kb::Startup::deleteEpxFiles(pf.folders);
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(pf.folders.exportDir + QStringLiteral("liste.SKBc")));
+    }
+
+    void folderLayout() {
+        const kb::Folders f = kb::Folders::under(QStringLiteral("/tmp/verein"));
+        QCOMPARE(f.programDir, QStringLiteral("/tmp/verein/"));
+        QCOMPARE(f.dataDir, QStringLiteral("/tmp/verein/Daten4/"));
+        QCOMPARE(f.tempDbDir, QStringLiteral("/tmp/verein/Daten4/Temp/"));
+        QCOMPARE(f.exportDir, QStringLiteral("/tmp/verein/Import-Export/"));
+        QCOMPARE(f.archiveDir, QStringLiteral("/tmp/verein/Import-Export/Archiv/"));
+        QCOMPARE(f.reportDir, QStringLiteral("/tmp/verein/Berichte/"));
+        QCOMPARE(f.tempDir, QStringLiteral("/tmp/verein/Temp/"));
+        QCOMPARE(f.backupDir, QStringLiteral("/tmp/verein/Sicherung/"));
+    }
+
+    void instanceLockIsExclusivePerFolder() {
+        QTemporaryDir a, b;
+        const kb::Folders fa = kb::Folders::under(a.path()), fb = kb::Folders::under(b.path());
+        kb::InstanceLock first(fa);
+        QVERIFY(first.tryLock());
+        QVERIFY(QFile::exists(fa.dataDir + QStringLiteral("Kaderblatt8.exe")));
+        // Another process on the same folder is refused; another folder is free.
+        QLockFile other(fa.dataDir + QStringLiteral("Kaderblatt8.exe"));
+        QVERIFY(!other.tryLock(0));
+        QCOMPARE(other.error(), QLockFile::LockFailedError);
+        kb::InstanceLock elsewhere(fb);
+        QVERIFY(elsewhere.tryLock());
+        first.unlock();
+        QVERIFY(other.tryLock(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

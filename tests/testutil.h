@@ -1,0 +1,42 @@
+#pragma once
+// A throw-away program folder for tests.
+#include "core/database.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kbtest {
+
+struct ProgramFolder {
+    QTemporaryDir dir;
+    kb::Folders folders = kb::Folders::under(dir.path());
+
+    ProgramFolder() { kb::setFolders(folders); }
+    ~ProgramFolder() { kb::Database::close(); }
+
+    // Opens the folder as the command-line companion does: databases, tables, repairs, club data.
+    bool open() {
+        const kb::Status s = kb::openProgramFolder(folders);
+        if (!s.ok())
+            qWarning().noquote() << s.error();
+        return s.ok();
+    }
+};
+
+// The first column of the first row of a query, or an invalid variant.
+inline QVariant scalar(const QString &sql, const QVariantList &values = {}) {
+    QSqlQuery q(kb::Database::connection());
+    if (!kb::Database::run(q, sql, values) || !q.next())
+        return {};
+    return q.value(0);
+}
+
+inline void exec(const QString &sql, const QVariantList &values = {}) {
+    const kb::Status s = kb::Database::exec(sql, values);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+}
+
+} // namespace kbtest
