@@ -189,8 +189,7 @@ Status TStart::FormCreate(const Folders &f) {
     if (Status s = RecomputeAgeClasses(); !s.ok())
         return s;
     // 19: the stored appearance style.
-    const Result<LizenzRow> row = ClubRepository::load();
-    const int skin = row.ok() ? row->skin : 0;
+    const int skin = m_clubPage->row().skin;
     if (skin >= 0 && skin < m_skin->count())
         m_skin->setCurrentIndex(skin);
     applyStyle(skin);

@@ -58,6 +58,9 @@ QDate EasterSunday(int year) {
 }
 
 QList<Holiday> holidaysOfYear(int year, int region) {
+    // There is no year 0; the Sunday searches below would never end on its invalid dates.
+    if (!QDate(year, 1, 1).isValid())
+        return {};
     const QDate e = EasterSunday(year);
     const QDate a4 = lastSundayBefore(QDate(year, 12, 25));
     QDate mothersDay = firstSundayOf(year, 5).addDays(7);

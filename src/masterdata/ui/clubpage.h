@@ -25,6 +25,8 @@ public:
 
     // Loads the Lizenz row into the fields and the shared club settings.
     Status load();
+    // The row as last loaded or saved.
+    const LizenzRow &row() const { return m_loaded; }
     // True while a field was changed and not saved.
     bool isEditing() const { return m_editing; }
     // Saves a pending edit without any check (shutdown).
