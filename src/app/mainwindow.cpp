@@ -30,6 +30,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The icons live in the ui library; a static library needs its resources pulled in by hand.
+static void initResources() { Q_INIT_RESOURCE(kaderblatt); }
+
 namespace kb::ui {
 namespace {
 
@@ -53,6 +56,7 @@ QWidget *placeholderPage(const QString &name, const QString &title) {
 } // namespace
 
 TStart::TStart(QWidget *parent) : QMainWindow(parent) {
+    initResources();
     setObjectName(QStringLiteral("TStart"));
     setWindowTitle(QStringLiteral("Spielerkaderblatt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kaderblatt.png")));
