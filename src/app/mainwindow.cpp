@@ -130,6 +130,8 @@ void TStart::buildToolBar() {
     m_skin->setToolTip(QStringLiteral("Erscheinungsbild"));
     m_skin->addItems(styleNames());
     m_skin->setFocusPolicy(Qt::StrongFocus);
+    m_skin->setMinimumContentsLength(18);
+    m_skin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     g->addWidget(m_skin);
     connect(m_skin, &QComboBox::activated, this, &TStart::cmbSkinClick);
 

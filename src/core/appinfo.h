@@ -7,7 +7,8 @@ namespace kb::AppInfo {
 
 inline const QString productName = QStringLiteral("KADERBLATT");
 inline const QString makerName = QStringLiteral("Kaderblatt-Team");
-inline const QString makerAddress = QStringLiteral("Am Sportplatz 1, 12345 Musterstadt");
+inline const QString makerStreet = QStringLiteral("Am Sportplatz 1");
+inline const QString makerPlace = QStringLiteral("12345 Musterstadt");
 inline const QString makerTelephone = QStringLiteral("01234 567890");
 inline const QString makerFax = QStringLiteral("01234 567891");
 // SupportMailAddress: the support mailbox for list and backup mails.

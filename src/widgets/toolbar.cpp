@@ -12,10 +12,10 @@ ToolGroup::ToolGroup(const QString &caption, QWidget *parent) : QFrame(parent) {
     setProperty("kbToolGroup", true);
     setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 3, 4, 1);
+    column->setContentsMargins(3, 3, 3, 1);
     column->setSpacing(1);
     m_row = new QHBoxLayout;
-    m_row->setSpacing(2);
+    m_row->setSpacing(0);
     column->addLayout(m_row, 1);
     auto *label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("lblGroupCaption"));
@@ -54,7 +54,7 @@ ToolBarPanel::ToolBarPanel(QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(6, 4, 6, 4);
-    m_layout->setSpacing(6);
+    m_layout->setSpacing(4);
 }
 
 ToolGroup *ToolBarPanel::addGroup(const QString &caption) {

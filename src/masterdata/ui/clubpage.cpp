@@ -28,7 +28,8 @@ InfoPanel::InfoPanel(QWidget *parent) : QWidget(parent) {
         {QStringLiteral("Version"), FileVersionText(program)},
         {QStringLiteral("Datum"), FileDate(program).date().toString(QStringLiteral("dd.MM.yyyy"))},
         {QString(), AppInfo::makerName},
-        {QString(), AppInfo::makerAddress},
+        {QString(), AppInfo::makerStreet},
+        {QString(), AppInfo::makerPlace},
         {QStringLiteral("Telefon"), AppInfo::makerTelephone},
         {QStringLiteral("Fax"), AppInfo::makerFax},
     };
@@ -95,6 +96,7 @@ ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
 
     auto *hint = new QLabel(QStringLiteral("Die gelb hinterlegten Felder MÜSSEN ausgefüllt sein !"), dataBox);
     hint->setObjectName(QStringLiteral("lblPflichtfelder"));
+    hint->setWordWrap(true);
     QFont hf = hint->font();
     hf.setBold(true);
     hint->setFont(hf);
