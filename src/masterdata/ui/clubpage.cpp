@@ -145,30 +145,32 @@ Status ClubPage::load() {
     return Status::success();
 }
 
+namespace {
+
+// The Lizenz text column behind each club field.
+QString LizenzRow::*memberOf(const QString &column) {
+    static const QHash<QString, QString LizenzRow::*> members = {
+        {QStringLiteral("VereinNr"), &LizenzRow::vereinNr}, {QStringLiteral("Verein"), &LizenzRow::verein},
+        {QStringLiteral("Name"), &LizenzRow::name},         {QStringLiteral("Vorname"), &LizenzRow::vorname},
+        {QStringLiteral("Strasse"), &LizenzRow::strasse},   {QStringLiteral("PLZ"), &LizenzRow::plz},
+        {QStringLiteral("Ort"), &LizenzRow::ort},           {QStringLiteral("TelefonP"), &LizenzRow::telefonP},
+        {QStringLiteral("TelefonG"), &LizenzRow::telefonG}, {QStringLiteral("Mobil"), &LizenzRow::mobil},
+        {QStringLiteral("Fax"), &LizenzRow::fax},           {QStringLiteral("EMail"), &LizenzRow::email}};
+    return members.value(column);
+}
+
+} // namespace
+
 void ClubPage::showRow(const LizenzRow &r) {
-    const QHash<QString, QString> values = {
-        {QStringLiteral("VereinNr"), r.vereinNr}, {QStringLiteral("Verein"), r.verein},
-        {QStringLiteral("Name"), r.name},         {QStringLiteral("Vorname"), r.vorname},
-        {QStringLiteral("Strasse"), r.strasse},   {QStringLiteral("PLZ"), r.plz},
-        {QStringLiteral("Ort"), r.ort},           {QStringLiteral("TelefonP"), r.telefonP},
-        {QStringLiteral("TelefonG"), r.telefonG}, {QStringLiteral("Mobil"), r.mobil},
-        {QStringLiteral("Fax"), r.fax},           {QStringLiteral("EMail"), r.email}};
     for (const Field &f : m_fields)
-        f.edit->setText(values.value(f.column));
+        f.edit->setText(r.*memberOf(f.column));
     m_editing = false;
 }
 
 LizenzRow ClubPage::rowFromFields() const {
     LizenzRow r = m_loaded;
-    const QHash<QString, QString *> targets = {
-        {QStringLiteral("VereinNr"), &r.vereinNr}, {QStringLiteral("Verein"), &r.verein},
-        {QStringLiteral("Name"), &r.name},         {QStringLiteral("Vorname"), &r.vorname},
-        {QStringLiteral("Strasse"), &r.strasse},   {QStringLiteral("PLZ"), &r.plz},
-        {QStringLiteral("Ort"), &r.ort},           {QStringLiteral("TelefonP"), &r.telefonP},
-        {QStringLiteral("TelefonG"), &r.telefonG}, {QStringLiteral("Mobil"), &r.mobil},
-        {QStringLiteral("Fax"), &r.fax},           {QStringLiteral("EMail"), &r.email}};
     for (const Field &f : m_fields)
-        *targets.value(f.column) = f.edit->text();
+        r.*memberOf(f.column) = f.edit->text();
     return r;
 }
 
