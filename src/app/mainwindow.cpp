@@ -184,8 +184,6 @@ Status TStart::FormCreate(const Folders &f) {
         if (Status s = step(); !s.ok())
             return s;
     // 15 and 16: the club page loads the club data.
-    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
-        return s;
     if (Status s = m_clubPage->load(); !s.ok())
         return s;
     showPage(PVerein);
@@ -234,8 +232,6 @@ void TStart::leaveClubPage() {
 }
 
 void TStart::btnVereinClick() {
-    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
-        return error(this, QStringLiteral("Vereinsdaten"), s.error());
     if (Status s = m_clubPage->load(); !s.ok())
         return error(this, QStringLiteral("Vereinsdaten"), s.error());
     showPage(PVerein);

@@ -16,54 +16,40 @@ QString fileError(const QString &file, const QString &detail) {
     return QStringLiteral("Die Datenbank\n%1\nkann nicht geöffnet oder angelegt werden.\n\n%2").arg(file, detail);
 }
 
+// Opens the connection; its handles end with this function, so a caller may remove it on failure.
+Status connect(const QString &mainFile, const QString &tempFile) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    db.setDatabaseName(mainFile);
+    // The command-line companion may work on the same file; wait for it rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return Status::failure(fileError(mainFile, db.lastError().text()));
+    // SQLite opens lazily: touch the schema so that a file that is no database is caught here.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return Status::failure(fileError(mainFile, probe.lastError().text()));
+
+    QSqlQuery attach(db);
+    if (!run(attach, QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema), {tempFile}))
+        return Status::failure(fileError(tempFile, attach.lastError().text()));
+    for (const char *table : {"Temp", "Temp1"}) {
+        const Status s = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
+                                  .arg(QLatin1String(scratchSchema), QLatin1String(table)));
+        if (!s.ok())
+            return Status::failure(fileError(tempFile, s.error()));
+    }
+    return Status::success();
+}
+
 } // namespace
 
 Status open(const Folders &folders) {
     close();
     folders.createDataFolders();
-    const QString mainFile = folders.mainDatabase();
-    const QString tempFile = folders.tempDatabase();
-
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-    db.setDatabaseName(mainFile);
-    // The command-line companion may work on the same file; wait for it rather than fail.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString detail = db.lastError().text();
-        db = QSqlDatabase();
+    const Status s = connect(folders.mainDatabase(), folders.tempDatabase());
+    if (!s.ok())
         close();
-        return Status::failure(fileError(mainFile, detail));
-    }
-    // SQLite opens lazily: touch the schema so that a file that is no database is caught here.
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString detail = probe.lastError().text();
-        probe = QSqlQuery();
-        db = QSqlDatabase();
-        close();
-        return Status::failure(fileError(mainFile, detail));
-    }
-
-    QSqlQuery attach(db);
-    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema));
-    attach.addBindValue(tempFile);
-    if (!attach.exec()) {
-        const QString detail = attach.lastError().text();
-        attach = QSqlQuery();
-        db = QSqlDatabase();
-        close();
-        return Status::failure(fileError(tempFile, detail));
-    }
-    for (const char *table : {"Temp", "Temp1"}) {
-        const Status s = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
-                                  .arg(QLatin1String(scratchSchema), QLatin1String(table)));
-        if (!s.ok()) {
-            db = QSqlDatabase();
-            close();
-            return Status::failure(fileError(tempFile, s.error()));
-        }
-    }
-    return Status::success();
+    return s;
 }
 
 void close() {

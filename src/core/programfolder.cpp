@@ -13,23 +13,15 @@ Status openDataModule(const Folders &f) {
     return Database::open(f);
 }
 
-Status loadClubSettings() {
-    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
-        return s;
-    const Result<LizenzRow> row = ClubRepository::load();
-    if (!row.ok())
-        return row.status();
-    clubSettings().loadFrom(row.value(), folders().backupDir);
-    return Status::success();
-}
-
 Status openProgramFolder(const Folders &f) {
     if (Status s = openDataModule(f); !s.ok())
         return s;
     f.createWorkFolders();
-    for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData, loadClubSettings})
+    for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
         if (Status s = step(); !s.ok())
             return s;
+    if (const Result<LizenzRow> row = loadClubSettings(); !row.ok())
+        return row.status();
     if (Status s = Schema::repairsAfterClubData(clubSettings().club.number); !s.ok())
         return s;
     return RecomputeAgeClasses();

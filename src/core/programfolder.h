@@ -9,9 +9,6 @@ struct Folders;
 // What the data module does at start: DataDir and TempDbDir, the main and the temporary database.
 Status openDataModule(const Folders &folders);
 
-// Loads the Lizenz row into the shared club settings.
-Status loadClubSettings();
-
 // Opens a program folder as the main program does, but without window, start-up copy or guard
 // (the command-line companion and tests).
 Status openProgramFolder(const Folders &folders);

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/folders.h"
+#include "core/schema.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -35,6 +36,15 @@ void ClubSettings::clear() { *this = ClubSettings(); }
 ClubSettings &clubSettings() {
     static ClubSettings settings;
     return settings;
+}
+
+Result<LizenzRow> loadClubSettings() {
+    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
+        return s;
+    Result<LizenzRow> row = ClubRepository::load();
+    if (row.ok())
+        clubSettings().loadFrom(row.value(), folders().backupDir);
+    return row;
 }
 
 int lizenzFieldWidth(const QString &column) {

@@ -51,6 +51,10 @@ struct ClubSettings {
 };
 ClubSettings &clubSettings();
 
+// Showing the club data: gives players without a club number the club's, then loads the Lizenz
+// row into the shared club settings and returns it.
+Result<LizenzRow> loadClubSettings();
+
 // Maximum input length of each Lizenz text column, by column name.
 int lizenzFieldWidth(const QString &column);
 

@@ -136,11 +136,10 @@ QLineEdit *ClubPage::addField(const QString &name, const QString &column, const 
 }
 
 Status ClubPage::load() {
-    const Result<LizenzRow> row = ClubRepository::load();
+    const Result<LizenzRow> row = loadClubSettings();
     if (!row.ok())
         return row.status();
     m_loaded = row.value();
-    clubSettings().loadFrom(m_loaded, folders().backupDir);
     showRow(m_loaded);
     return Status::success();
 }

@@ -23,7 +23,7 @@ class ClubPage : public QWidget {
 public:
     explicit ClubPage(QWidget *parent = nullptr);
 
-    // Loads the Lizenz row into the fields and the shared club settings.
+    // Showing the page: Datentest, then the Lizenz row into the fields and the shared club settings.
     Status load();
     // The row as last loaded or saved.
     const LizenzRow &row() const { return m_loaded; }
