@@ -15,7 +15,11 @@
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolbar.h"
+#include "backup/ui/sicherung.h"
+#include "league/ui/spielbetrieb.h"
+#include "lists/ui/exportdateien.h"
 #include "infodialog.h"
+#include "updatehandoff.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,19 +111,23 @@ void TStart::buildToolBar() {
                  QStringLiteral(":/icons/kaderblatt_erstellen.png"));
     g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
                  QStringLiteral("Spielerkaderblatt einlesen"), QStringLiteral(":/icons/kaderblatt_einlesen.png"));
-    g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
-                 QStringLiteral("Exportdateien verwalten"), QStringLiteral(":/icons/exportdateien.png"));
+    connectButton(g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
+                               QStringLiteral("Exportdateien verwalten"), QStringLiteral(":/icons/exportdateien.png")),
+                  &TStart::btnExportdateienClick);
 
     g = bar->addGroup(QStringLiteral("Spielbetrieb"));
-    g->addButton(QStringLiteral("btnSpielbetrieb"), QStringLiteral("Spielbetrieb"),
-                 QStringLiteral("Spielbetrieb, Spielpläne, Ergebnisse, Tabellen"),
-                 QStringLiteral(":/icons/spielbetrieb.png"));
+    connectButton(g->addButton(QStringLiteral("btnSpielbetrieb"), QStringLiteral("Spielbetrieb"),
+                               QStringLiteral("Spielbetrieb, Spielpläne, Ergebnisse, Tabellen"),
+                               QStringLiteral(":/icons/spielbetrieb.png")),
+                  &TStart::btnSpielbetriebClick);
 
     g = bar->addGroup(QStringLiteral("Hilfsprogramme"));
-    g->addButton(QStringLiteral("btnUpdate"), QStringLiteral("Update"), QStringLiteral("Internet-Update installieren"),
-                 QStringLiteral(":/icons/update.png"));
-    g->addButton(QStringLiteral("btnSicherung"), QStringLiteral("Sicherung"), QStringLiteral("Datensicherung"),
-                 QStringLiteral(":/icons/sicherung.png"));
+    connectButton(g->addButton(QStringLiteral("btnUpdate"), QStringLiteral("Update"),
+                               QStringLiteral("Internet-Update installieren"), QStringLiteral(":/icons/update.png")),
+                  &TStart::btnUpdateClick);
+    connectButton(g->addButton(QStringLiteral("btnSicherung"), QStringLiteral("Sicherung"),
+                               QStringLiteral("Datensicherung"), QStringLiteral(":/icons/sicherung.png")),
+                  &TStart::btnSicherungClick);
     connectButton(g->addButton(QStringLiteral("btnInfo"), QStringLiteral("Info"),
                                QStringLiteral("Programminformation"), QStringLiteral(":/icons/info.png")),
                   &TStart::btnInfoClick);
@@ -270,6 +278,34 @@ void TStart::btnInfoClick() {
 }
 
 void TStart::btnEndeClick() { close(); }
+
+void TStart::btnExportdateienClick() {
+    leaveClubPage();
+    showExportDateien(this);
+}
+
+void TStart::btnSpielbetriebClick() {
+    leaveClubPage();
+    showSpielbetrieb(this);
+}
+
+void TStart::btnSicherungClick() {
+    leaveClubPage();
+    if (showSicherung(this)) {
+        close();
+        return;
+    }
+    // The database was closed and reopened: show what it holds now.
+    if (Result<LizenzRow> r = loadClubSettings(); !r.ok())
+        return error(this, QStringLiteral("Vereinsdaten"), r.error());
+    btnVereinClick();
+}
+
+void TStart::btnUpdateClick() {
+    leaveClubPage();
+    if (handOverToUpdater(this))
+        close();
+}
 
 void TStart::cmbSkinClick(int index) { applyStyle(index); }
 

@@ -51,6 +51,10 @@ public Q_SLOTS:
     void btnHilfeClick();
     void btnInfoClick();
     void btnEndeClick();
+    void btnExportdateienClick();
+    void btnSpielbetriebClick();
+    void btnSicherungClick();
+    void btnUpdateClick();
     void cmbSkinClick(int index);
 
 protected:

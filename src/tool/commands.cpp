@@ -8,7 +8,8 @@ namespace kb::tool {
 
 QList<Command> allCommands() {
     QList<Command> all;
-    all << coreCommands();
+    all << coreCommands() << listCommands() << leagueCommands() << printoutCommands() << backupCommands()
+        << updateCommands();
     return all;
 }
 

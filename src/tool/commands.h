@@ -29,5 +29,10 @@ QList<Command> allCommands();
 
 // Each module contributes its commands.
 QList<Command> coreCommands();
+QList<Command> listCommands();
+QList<Command> leagueCommands();
+QList<Command> printoutCommands();
+QList<Command> backupCommands();
+QList<Command> updateCommands();
 
 } // namespace kb::tool

@@ -1,0 +1,10 @@
+#include "sicherung.h"
+
+namespace kb::ui {
+
+bool showSicherung(QWidget *parent) {
+    (void)parent;
+    return false;
+}
+
+} // namespace kb::ui
