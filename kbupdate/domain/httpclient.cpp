@@ -1,0 +1,77 @@
+#include "httpclient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace kb::update {
+namespace {
+
+// A server that sends nothing for this long is taken as gone.
+constexpr int stallTimeoutMs = 30000;
+
+bool isSuccessStatus(const QNetworkReply *reply) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+
+HttpClient::~HttpClient() { abort(); }
+
+Status HttpClient::get(const QUrl &url, QIODevice &target) {
+    if (m_reply)
+        return Status::failure(QStringLiteral("Es läuft bereits ein Download."));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(stallTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = m_manager->get(request);
+    m_reply = reply;
+    Q_EMIT transferStarted();
+
+    qint64 received = 0;
+    QString writeError;
+    const auto takeData = [&] {
+        // The body of an error status is no file of ours.
+        if (!isSuccessStatus(reply) || !writeError.isEmpty())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
+        if (target.write(chunk) != chunk.size()) {
+            writeError = target.errorString();
+            reply->abort();
+            return;
+        }
+        received += chunk.size();
+        Q_EMIT transferProgress(received);
+    };
+    connect(reply, &QNetworkReply::readyRead, this, takeData);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    takeData();
+
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    Q_EMIT transferEnded();
+
+    if (!writeError.isEmpty())
+        return Status::failure(QStringLiteral("Die Datei kann nicht geschrieben werden: %1").arg(writeError));
+    if (reply->error() != QNetworkReply::NoError || !isSuccessStatus(reply))
+        return Status::failure(QStringLiteral("Download von %1 abgebrochen: %2")
+                                   .arg(url.toDisplayString(), reply->errorString()));
+    return Status::success();
+}
+
+void HttpClient::abort() {
+    if (m_reply)
+        m_reply->abort();
+}
+
+} // namespace kb::update

@@ -1,0 +1,37 @@
+#pragma once
+// Plain HTTP(S) GET into a local file while the caller's window keeps processing its events.
+#include "core/result.h"
+
+#include <QObject>
+
+class QIODevice;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+namespace kb::update {
+
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // Writes the response body to `target`. Fails on no connection, an error status, a stalled
+    // transfer, a write error or abort(); what was written by then stays in `target`.
+    Status get(const QUrl &url, QIODevice &target);
+    // Ends the running transfer with an error.
+    void abort();
+    bool isRunning() const { return m_reply != nullptr; }
+
+Q_SIGNALS:
+    void transferStarted();
+    void transferProgress(qint64 received);
+    void transferEnded();
+
+private:
+    QNetworkAccessManager *m_manager;
+    QNetworkReply *m_reply = nullptr;
+};
+
+} // namespace kb::update
