@@ -36,7 +36,7 @@ Status HttpClient::get(const QUrl &url, QIODevice &target) {
     QString writeError;
     const auto takeData = [&] {
         // The body of an error status is no file of ours.
-        if (!isSuccessStatus(reply) || !writeError.isEmpty())
+        if (!reply->isOpen() || !isSuccessStatus(reply) || !writeError.isEmpty())
             return;
         const QByteArray chunk = reply->readAll();
         if (chunk.isEmpty())

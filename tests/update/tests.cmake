@@ -1,0 +1,6 @@
+# The updater: its domain directly, its window against a small server on loopback, the hand-over.
+kb_add_test(tst_updateinfo update/tst_updateinfo.cpp)
+target_link_libraries(tst_updateinfo PRIVATE kbupdate_domain)
+kb_add_test(tst_updater update/tst_updater.cpp update/updateserver.h)
+target_link_libraries(tst_updater PRIVATE kbupdate_ui)
+kb_add_test(tst_updatehandoff update/tst_updatehandoff.cpp testutil.h)
