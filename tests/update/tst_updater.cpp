@@ -213,6 +213,7 @@ private Q_SLOTS:
         click(*w, "btnTest");
         auto *total = child<QProgressBar>(*w, "PBGesamt");
         QSignalSpy totalSteps(total, &QProgressBar::valueChanged);
+        QSignalSpy fileSteps(child<QProgressBar>(*w, "PB"), &QProgressBar::valueChanged);
         click(*w, "btnUpdate");
 
         QCOMPARE(dialogs.shown.size(), 1);
@@ -230,6 +231,17 @@ private Q_SLOTS:
         for (const QList<QVariant> &step : totalSteps)
             highest = qMax(highest, step.first().toInt());
         QCOMPARE(highest, 124);
+        QList<int> filePeaks{0}; // each file's bar runs up to the file's size, then back to 0
+        for (const QList<QVariant> &step : fileSteps) {
+            const int value = step.first().toInt();
+            if (value == 0)
+                filePeaks << 0;
+            else
+                filePeaks.last() = qMax(filePeaks.last(), value);
+        }
+        filePeaks.removeAll(0);
+        QCOMPARE(filePeaks, (QList<int>{47, 32, 45}));
+        QCOMPARE(fileSteps.constLast().first().toInt(), 0);
 
         const QString program = site.places.programDir + QStringLiteral("kaderblatt8");
         QCOMPARE(readAll(program), readAll(published + "kaderblatt8"));
@@ -406,11 +418,23 @@ private Q_SLOTS:
         QCOMPARE(snapshot(site.local.path()), before);
     }
 
-    void serverNotReachable() {
+    // Whatever keeps the information from arriving ends the check with the same message.
+    void informationNotReceived_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("nobody listening") << "";
+        QTest::newRow("information file missing") << "TEST_KB8.CSV";
+        QTest::newRow("signature missing") << "TEST_KB8.CSV.sig";
+    }
+    void informationNotReceived() {
+        QFETCH(QString, missing);
         Site site;
+        publish(site, m_key);
         installOld(site);
         const QString url = site.http.baseUrl();
-        site.http.close(); // nobody listens on that port any more
+        if (missing.isEmpty())
+            site.http.close(); // nobody listens on that port any more
+        else
+            QVERIFY(QFile::remove(site.serverFile(missing)));
         kb::ui::ScriptedDialogs dialogs;
         auto w = std::make_unique<TStart>(site.places, kb::update::Settings{url, m_key.publicKey});
         w->setProgramStarter([](const QString &) { return true; });
@@ -419,6 +443,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("KADERBLATT - Update"));
         QCOMPARE(dialogs.shown[0].text, QStringLiteral("Download abgebrochen"));
         QCOMPARE(child<QTableWidget>(*w, "G")->rowCount(), 0);
+        QVERIFY(child<QPlainTextEdit>(*w, "Memo1")->toPlainText().isEmpty());
     }
 
     // Closing while the server hangs gives the transfer up and still ends as a close does.
