@@ -20,7 +20,9 @@ bool isSuccessStatus(const QNetworkReply *reply) {
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
-HttpClient::~HttpClient() { abort(); }
+HttpClient::~HttpClient() {
+    abort();
+}
 
 Status HttpClient::get(const QUrl &url, QIODevice &target) {
     if (m_reply)

@@ -16,13 +16,15 @@
 namespace kb::update {
 namespace {
 
-QString bakOf(const QString &path) { return path + QStringLiteral(".BAK"); }
+QString bakOf(const QString &path) {
+    return path + QStringLiteral(".BAK");
+}
 
 QFileDevice::Permissions permissionsFor(const QFileInfo &target, bool program) {
-    QFileDevice::Permissions p = target.exists()
-                                     ? target.permissions()
-                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::Permissions p = target.exists() ? target.permissions()
+                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                       QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (program) // the main program must stay startable
         p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     return p;
@@ -63,7 +65,8 @@ Status installFile(HttpClient &http, const QUrl &url, const InfoRow &row, const 
     part.setPermissions(permissionsFor(target, row.line == 1));
     if (!part.setFileTime(stamp, QFileDevice::FileModificationTime) ||
         !part.setFileTime(stamp, QFileDevice::FileAccessTime))
-        return Status::failure(QStringLiteral("Das Datum der Datei \"%1\" kann nicht gesetzt werden.").arg(row.name));
+        return Status::failure(
+            QStringLiteral("Das Datum der Datei \"%1\" kann nicht gesetzt werden.").arg(row.name));
     part.close();
 
     const QString bak = bakOf(targetPath);

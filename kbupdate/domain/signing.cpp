@@ -27,7 +27,9 @@ using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 using Bio = std::unique_ptr<BIO, BioFree>;
 
-Status keyError() { return Status::failure(QStringLiteral("Der private Schlüssel ist kein gültiger Ed25519-Schlüssel.")); }
+Status keyError() {
+    return Status::failure(QStringLiteral("Der private Schlüssel ist kein gültiger Ed25519-Schlüssel."));
+}
 
 Pkey readPrivateKey(const QByteArray &pem) {
     Bio bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
@@ -101,7 +103,8 @@ bool verifySignature(const QByteArray &data, const QByteArray &signatureText, co
     if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(decoded.decoded.constData()),
-                            size_t(decoded.decoded.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+                            size_t(decoded.decoded.size()),
+                            reinterpret_cast<const unsigned char *>(data.constData()),
                             size_t(data.size())) == 1;
 }
 

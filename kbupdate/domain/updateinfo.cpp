@@ -24,12 +24,12 @@ QStringList splitLines(const QByteArray &text) {
     return QString::fromUtf8(text).split(eol);
 }
 
-QString field(const QStringList &fields, int i) { return i < fields.size() ? fields[i] : QString(); }
+QString field(const QStringList &fields, int i) {
+    return i < fields.size() ? fields[i] : QString();
+}
 
 Status refused(int line, const QString &what) {
-    return Status::failure(QStringLiteral("Zeile %1 der Update-Informationen: %2")
-                               .arg(line)
-                               .arg(what));
+    return Status::failure(QStringLiteral("Zeile %1 der Update-Informationen: %2").arg(line).arg(what));
 }
 
 // Name, size and date of a line; the hash is checked by the caller that needs it.
@@ -43,7 +43,9 @@ Status checkEntry(int line, const QStringList &fields, InfoRow &row) {
     row.dateText = field(fields, dateField).trimmed();
     row.date = parseGermanDate(row.dateText);
     if (!row.date.isValid())
-        return refused(line, QStringLiteral("\"%1\" ist kein gültiges Datum (Datei \"%2\").").arg(row.dateText, row.name));
+        return refused(
+            line,
+            QStringLiteral("\"%1\" ist kein gültiges Datum (Datei \"%2\").").arg(row.dateText, row.name));
     row.version = field(fields, versionField).trimmed();
     return Status::success();
 }
@@ -76,7 +78,8 @@ Result<QList<InfoRow>> parseInfo(const QByteArray &text) {
                                          .arg(field(fields, sizeField), row.name));
         row.sha256 = field(fields, hashField).trimmed().toLower();
         if (!sha256.match(row.sha256).hasMatch())
-            return refused(row.line, QStringLiteral("Für die Datei \"%1\" fehlt die SHA-256-Prüfsumme.").arg(row.name));
+            return refused(row.line,
+                           QStringLiteral("Für die Datei \"%1\" fehlt die SHA-256-Prüfsumme.").arg(row.name));
         rows << row;
     }
     return rows;
@@ -130,9 +133,10 @@ QStringList offerText(const QList<InfoRow> &rows) {
     if (offer.count == 0)
         return {QStringLiteral("Ihr KADERBLATT - Programmsystem ist aktuell.")};
     QStringList lines;
-    lines << (offer.count == 1 ? QStringLiteral("Im Internet steht eine neue Version zur Installation bereit")
-                               : QStringLiteral("Im Internet stehen %1 neue Versionen zur Installation bereit")
-                                     .arg(offer.count))
+    lines << (offer.count == 1
+                  ? QStringLiteral("Im Internet steht eine neue Version zur Installation bereit")
+                  : QStringLiteral("Im Internet stehen %1 neue Versionen zur Installation bereit")
+                        .arg(offer.count))
           << QString();
     for (const InfoRow &row : rows) {
         if (!row.offered || row.name.isEmpty())
@@ -151,8 +155,9 @@ QStringList offerText(const QList<InfoRow> &rows) {
             lines << u"Druckdatei \"" + row.name + u"\" vom " + row.dateText;
         }
     }
-    lines << QString() << QString() << u"Gesamtgröße des Downloads: " + QString::number(offer.totalSize) + u" Bytes"
-          << QString() << QString() << QStringLiteral("Klicken Sie auf \"Updates installieren\" um das")
+    lines << QString() << QString()
+          << u"Gesamtgröße des Downloads: " + QString::number(offer.totalSize) + u" Bytes" << QString()
+          << QString() << QStringLiteral("Klicken Sie auf \"Updates installieren\" um das")
           << QStringLiteral("KADERBLATT - Programmsystem zu aktualisieren.");
     return lines;
 }
@@ -171,10 +176,11 @@ Result<QByteArray> fillSizesAndHashes(const QByteArray &info, const QString &fil
         const QString path = resolveFile(dir, row.name);
         const QFileInfo file(path);
         if (!file.isFile())
-            return Status::failure(QStringLiteral("Die Datei \"%1\" aus Zeile %2 liegt nicht im Ordner \"%3\".")
-                                       .arg(row.name)
-                                       .arg(entry)
-                                       .arg(dir));
+            return Status::failure(
+                QStringLiteral("Die Datei \"%1\" aus Zeile %2 liegt nicht im Ordner \"%3\".")
+                    .arg(row.name)
+                    .arg(entry)
+                    .arg(dir));
         const Result<QString> hash = sha256OfFile(path);
         if (!hash)
             return hash.status();

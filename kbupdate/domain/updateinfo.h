@@ -12,9 +12,9 @@ struct Places;
 
 // One line of the information file with what the check found locally.
 struct InfoRow {
-    int line = 0;    // position among the non-empty lines, from 1; decides what the file is
-    QString name;    // field 1, a bare file name
-    qint64 size = 0; // field 2
+    int line = 0;     // position among the non-empty lines, from 1; decides what the file is
+    QString name;     // field 1, a bare file name
+    qint64 size = 0;  // field 2
     QString dateText; // field 3, "dd.mm.yyyy"
     QDate date;
     QString version; // field 4, compared for line 1 only

@@ -1,7 +1,7 @@
 #include "updatesettings.h"
 
-#include "core/fileutil.h"
 #include "core/appinfo.h"
+#include "core/fileutil.h"
 #include "core/folders.h"
 
 namespace kb::update {
@@ -38,8 +38,12 @@ Places Places::under(const QString &programDir) {
     return {f.programDir, f.reportDir, f.tempDbDir};
 }
 
-QString Places::infoFile() const { return resolveFile(tempDbDir, infoFileName); }
+QString Places::infoFile() const {
+    return resolveFile(tempDbDir, infoFileName);
+}
 
-QString Places::mainProgram() const { return resolveFile(programDir, mainProgramName); }
+QString Places::mainProgram() const {
+    return resolveFile(programDir, mainProgramName);
+}
 
 } // namespace kb::update

@@ -33,7 +33,17 @@ const QString caption = QStringLiteral("KADERBLATT - Internet-Updates installier
 const QString checkTitle = QStringLiteral("Internet-Updates");
 const QString installTitle = QStringLiteral("Internet-Updates installieren");
 
-enum Column { ColName, ColSize, ColDate, ColVersion, ColHash, ColLocalDate, ColLocalVersion, ColMark, ColumnCount };
+enum Column {
+    ColName,
+    ColSize,
+    ColDate,
+    ColVersion,
+    ColHash,
+    ColLocalDate,
+    ColLocalVersion,
+    ColMark,
+    ColumnCount
+};
 
 const QColor offeredColour(255, 196, 196);
 
@@ -52,7 +62,9 @@ private:
     bool m_active = true;
 };
 
-int barValue(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
+int barValue(qint64 value) {
+    return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
 
 bool startDetached(const QString &program) {
     return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
@@ -76,8 +88,9 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
     G = new QTableWidget(0, ColumnCount, this);
     G->setObjectName(QStringLiteral("G"));
     G->setHorizontalHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Datum"),
-                                  QStringLiteral("Version"), QStringLiteral("SHA-256"), QStringLiteral("lokales Datum"),
-                                  QStringLiteral("lokale Version"), QStringLiteral("Update")});
+                                  QStringLiteral("Version"), QStringLiteral("SHA-256"),
+                                  QStringLiteral("lokales Datum"), QStringLiteral("lokale Version"),
+                                  QStringLiteral("Update")});
     G->verticalHeader()->hide();
     G->horizontalHeader()->setStretchLastSection(false);
     G->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
@@ -145,7 +158,9 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
 
 TStart::~TStart() = default;
 
-QString TStart::applicationTitle() { return QStringLiteral("KADERBLATT - Update"); }
+QString TStart::applicationTitle() {
+    return QStringLiteral("KADERBLATT - Update");
+}
 
 void TStart::FormCreate() {
     for (int c = ColName + 1; c < ColumnCount; ++c)
@@ -217,19 +232,22 @@ void TStart::btnTestClick() {
         wait.release();
         return kb::ui::error(
             this, checkTitle,
-            QStringLiteral("Keine Update-Informationen gefunden oder es besteht keine Verbindung zum Internet !"));
+            QStringLiteral(
+                "Keine Update-Informationen gefunden oder es besteht keine Verbindung zum Internet !"));
     }
     // Nothing of the file is trusted before its signature is.
     if (!verifySignature(info, signature, m_settings.publicKey)) {
         wait.release();
-        return kb::ui::error(this, checkTitle,
-                             QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des Herstellers "
-                                            "und werden nicht verwendet.\nEs wird nichts installiert."));
+        return kb::ui::error(
+            this, checkTitle,
+            QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des Herstellers "
+                           "und werden nicht verwendet.\nEs wird nichts installiert."));
     }
     Result<QList<InfoRow>> rows = parseInfo(info);
     if (!rows) {
         wait.release();
-        return kb::ui::error(this, checkTitle, rows.error() + QStringLiteral("\nEs wird nichts installiert."));
+        return kb::ui::error(this, checkTitle,
+                             rows.error() + QStringLiteral("\nEs wird nichts installiert."));
     }
     m_rows = rows.value();
     compareWithLocal(m_rows, m_places);
@@ -270,9 +288,10 @@ void TStart::btnUpdateClick() {
             wait.release();
             return kb::ui::warning(
                 this, installTitle,
-                QStringLiteral("Die Installation wurde abgebrochen oder es ist ein Fehler aufgetreten.\n\n"
-                               "Wiederholen Sie Installation der Updates zu einem späteren Zeitpunkt.\n\n"
-                               "Beenden Sie dieses Programm.\nKADERBLATT wird anschließend automatisch gestartet.\n"));
+                QStringLiteral(
+                    "Die Installation wurde abgebrochen oder es ist ein Fehler aufgetreten.\n\n"
+                    "Wiederholen Sie Installation der Updates zu einem späteren Zeitpunkt.\n\n"
+                    "Beenden Sie dieses Programm.\nKADERBLATT wird anschließend automatisch gestartet.\n"));
         }
         m_downloaded += row.size;
         Memo1->appendPlainText(u"Datei \"" + row.name + u"\" wurde installiert");
@@ -292,7 +311,9 @@ void TStart::btnUpdateClick() {
                                        "KADERBLATT wird anschließend automatisch gestartet.\n"));
 }
 
-void TStart::btnEndeClick() { close(); }
+void TStart::btnEndeClick() {
+    close();
+}
 
 void TStart::closeEvent(QCloseEvent *e) {
     if (m_busy) {
@@ -317,8 +338,9 @@ void TStart::showRows() {
     G->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
         const InfoRow &row = m_rows[r];
-        const QStringList values{row.name,    QString::number(row.size), row.dateText,       row.version,
-                                 row.sha256,  row.localDate,             row.localVersion, QString()};
+        const QStringList values{
+            row.name,      QString::number(row.size), row.dateText, row.version, row.sha256,
+            row.localDate, row.localVersion,          QString()};
         for (int c = 0; c < ColumnCount; ++c)
             G->setItem(r, c, new QTableWidgetItem(values[c]));
         paintRow(r);
@@ -344,6 +366,8 @@ void TStart::transferProgress(qint64 received) {
     PBGesamt->setValue(qMin(PBGesamt->maximum(), barValue(m_downloaded + received)));
 }
 
-void TStart::transferEnded() { PB->setValue(0); }
+void TStart::transferEnded() {
+    PB->setValue(0);
+}
 
 } // namespace kb::update

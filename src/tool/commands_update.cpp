@@ -15,7 +15,8 @@ namespace {
 bool writeFile(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions, Io &io) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        io.err << QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2\n").arg(path, file.errorString());
+        io.err << QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2\n")
+                      .arg(path, file.errorString());
         return false;
     }
     QFile::setPermissions(path, permissions);
@@ -67,7 +68,8 @@ int signInfo(const QStringList &args, Io &io) {
 int makeKey(const QStringList &args, Io &io) {
     const QString &path = args[0];
     if (QFileInfo::exists(path)) {
-        io.err << QStringLiteral("Die Datei \"%1\" gibt es schon; ein vorhandener Schlüssel wird nicht überschrieben.\n")
+        io.err << QStringLiteral(
+                      "Die Datei \"%1\" gibt es schon; ein vorhandener Schlüssel wird nicht überschrieben.\n")
                       .arg(path);
         return 1;
     }

@@ -15,9 +15,10 @@ namespace {
 const QString title = QStringLiteral("Internet-Updates installieren");
 
 QString missingText(const QString &name) {
-    return QStringLiteral("Das Programm \"%1\" wurde nicht gefunden.\nEin Internet-Update ist nicht möglich.\n\n"
-                          "Installieren Sie KADERBLATT bitte neu.\nDurch eine Neuinstallation gehen keine Daten "
-                          "verloren.\n")
+    return QStringLiteral(
+               "Das Programm \"%1\" wurde nicht gefunden.\nEin Internet-Update ist nicht möglich.\n\n"
+               "Installieren Sie KADERBLATT bitte neu.\nDurch eine Neuinstallation gehen keine Daten "
+               "verloren.\n")
         .arg(name);
 }
 
@@ -27,7 +28,9 @@ QString fakeUpdater(const QTemporaryDir &dir, const QString &mark) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    f.write(QStringLiteral("#!/bin/sh\necho \"$# $(pwd)\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n").arg(mark).toUtf8());
+    f.write(QStringLiteral("#!/bin/sh\necho \"$# $(pwd)\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
+                .arg(mark)
+                .toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     return path;
@@ -68,10 +71,11 @@ private Q_SLOTS:
         QCOMPARE(kb::ui::handOverToUpdater(nullptr, updater), go);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].title, title);
-        QCOMPARE(dialogs.shown[0].text,
-                 QStringLiteral("Zur Installation der neuen Dateiversionen wird KADERBLATT jetzt beendet.\n\n"
-                                "Stellen Sie sicher, dass eine Verbindung zum Internet besteht, bevor Sie die "
-                                "Überprüfung auf Updates starten."));
+        QCOMPARE(
+            dialogs.shown[0].text,
+            QStringLiteral("Zur Installation der neuen Dateiversionen wird KADERBLATT jetzt beendet.\n\n"
+                           "Stellen Sie sicher, dass eine Verbindung zum Internet besteht, bevor Sie die "
+                           "Überprüfung auf Updates starten."));
         QCOMPARE(kb::Database::isOpen(), !go);
         if (!go)
             return;

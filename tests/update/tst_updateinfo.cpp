@@ -55,8 +55,9 @@ private Q_SLOTS:
     }
 
     void emptyLinesAreDroppedBeforePositions() {
-        const QByteArray text = line("kaderblatt8", "01.03.2017", "8.0.0.2") + "\r\n" + line("Handbuch.PDF", "01.03.2017") +
-                                "\tohne Namen\n" + line("Hilfe.chm", "01.03.2017") + line("KB_A.fr3", "02.03.2017");
+        const QByteArray text = line("kaderblatt8", "01.03.2017", "8.0.0.2") + "\r\n" +
+                                line("Handbuch.PDF", "01.03.2017") + "\tohne Namen\n" +
+                                line("Hilfe.chm", "01.03.2017") + line("KB_A.fr3", "02.03.2017");
         const auto rows = parseInfo(text);
         QVERIFY2(rows.ok(), qPrintable(rows.error()));
         QCOMPARE(rows->size(), 4);
@@ -71,18 +72,22 @@ private Q_SLOTS:
     void refusedLines_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("date") << line("kaderblatt8", "1.3.2017")
-                              << "Zeile 1 der Update-Informationen: \"1.3.2017\" ist kein gültiges Datum (Datei "
-                                 "\"kaderblatt8\").";
-        QTest::newRow("size") << QByteArray("kaderblatt8\tzehn\t01.03.2017\t\t" + hash.toLatin1())
-                              << "Zeile 1 der Update-Informationen: \"zehn\" ist keine gültige Dateigröße (Datei "
-                                 "\"kaderblatt8\").";
-        QTest::newRow("no hash") << QByteArray("kaderblatt8\t10\t01.03.2017\t8.0.0.2\n")
-                                 << "Zeile 1 der Update-Informationen: Für die Datei \"kaderblatt8\" fehlt die "
-                                    "SHA-256-Prüfsumme.";
-        QTest::newRow("folder in line 2") << line("kaderblatt8", "01.03.2017") + line("../../.bashrc", "01.03.2017")
-                                          << "Zeile 2 der Update-Informationen: Der Dateiname \"../../.bashrc\" ist "
-                                             "nicht erlaubt; zulässig ist nur ein Dateiname ohne Ordnerangabe.";
+        QTest::newRow("date")
+            << line("kaderblatt8", "1.3.2017")
+            << "Zeile 1 der Update-Informationen: \"1.3.2017\" ist kein gültiges Datum (Datei "
+               "\"kaderblatt8\").";
+        QTest::newRow("size")
+            << QByteArray("kaderblatt8\tzehn\t01.03.2017\t\t" + hash.toLatin1())
+            << "Zeile 1 der Update-Informationen: \"zehn\" ist keine gültige Dateigröße (Datei "
+               "\"kaderblatt8\").";
+        QTest::newRow("no hash")
+            << QByteArray("kaderblatt8\t10\t01.03.2017\t8.0.0.2\n")
+            << "Zeile 1 der Update-Informationen: Für die Datei \"kaderblatt8\" fehlt die "
+               "SHA-256-Prüfsumme.";
+        QTest::newRow("folder in line 2")
+            << line("kaderblatt8", "01.03.2017") + line("../../.bashrc", "01.03.2017")
+            << "Zeile 2 der Update-Informationen: Der Dateiname \"../../.bashrc\" ist "
+               "nicht erlaubt; zulässig ist nur ein Dateiname ohne Ordnerangabe.";
     }
     void refusedLines() {
         QFETCH(QByteArray, text);
@@ -95,24 +100,32 @@ private Q_SLOTS:
     // Which local file is offered; the local files carry a late time of day.
     void offeredFiles_data() {
         QTest::addColumn<int>("position");
-        QTest::addColumn<QByteArray>("local");        // content, empty: no local file
+        QTest::addColumn<QByteArray>("local"); // content, empty: no local file
         QTest::addColumn<QDate>("localDay");
         QTest::addColumn<QString>("publishedDate");
         QTest::addColumn<QString>("publishedVersion");
         QTest::addColumn<bool>("offered");
         const QByteArray v1 = "KBFILEVERSION=8.0.0.1";
         const QDate march(2017, 3, 1);
-        QTest::newRow("newer version, older date") << 1 << v1 << march << "01.02.2017" << "8.0.0.2" << true;
-        QTest::newRow("same version, same date") << 1 << v1 << march << "01.03.2017" << "8.0.0.1" << false;
-        QTest::newRow("same version, newer date") << 1 << v1 << march << "02.03.2017" << "8.0.0.1" << true;
-        QTest::newRow("no version marker, same date") << 1 << QByteArray("ELF") << march << "01.03.2017" << "8.0.0.2"
-                                                      << false;
-        QTest::newRow("versions compared as text") << 1 << QByteArray("KBFILEVERSION=8.0.9.0") << march
-                                                   << "01.03.2017" << "8.0.10.0" << false;
-        QTest::newRow("manual of the same day") << 2 << QByteArray("pdf") << march << "01.03.2017" << "" << false;
-        QTest::newRow("help file a day newer") << 3 << QByteArray("chm") << march << "02.03.2017" << "" << true;
-        QTest::newRow("template missing locally") << 4 << QByteArray() << march << "01.01.2000" << "" << true;
-        QTest::newRow("template older on the server") << 5 << QByteArray("fr3") << march << "28.02.2017" << "" << false;
+        QTest::newRow("newer version, older date") << 1 << v1 << march << "01.02.2017"
+                                                   << "8.0.0.2" << true;
+        QTest::newRow("same version, same date") << 1 << v1 << march << "01.03.2017"
+                                                 << "8.0.0.1" << false;
+        QTest::newRow("same version, newer date") << 1 << v1 << march << "02.03.2017"
+                                                  << "8.0.0.1" << true;
+        QTest::newRow("no version marker, same date") << 1 << QByteArray("ELF") << march << "01.03.2017"
+                                                      << "8.0.0.2" << false;
+        QTest::newRow("versions compared as text")
+            << 1 << QByteArray("KBFILEVERSION=8.0.9.0") << march << "01.03.2017"
+            << "8.0.10.0" << false;
+        QTest::newRow("manual of the same day") << 2 << QByteArray("pdf") << march << "01.03.2017"
+                                                << "" << false;
+        QTest::newRow("help file a day newer") << 3 << QByteArray("chm") << march << "02.03.2017"
+                                               << "" << true;
+        QTest::newRow("template missing locally") << 4 << QByteArray() << march << "01.01.2000"
+                                                  << "" << true;
+        QTest::newRow("template older on the server") << 5 << QByteArray("fr3") << march << "28.02.2017"
+                                                      << "" << false;
     }
     void offeredFiles() {
         QFETCH(int, position);
@@ -181,11 +194,21 @@ private Q_SLOTS:
         QByteArray signature = sig.value();
         QByteArray publicKey = key->publicKey;
         switch (damage) {
-        case 1: data += ' '; break;
-        case 2: publicKey = other->publicKey; break;
-        case 3: signature = "###"; break;
-        case 4: signature = QByteArray::fromBase64(signature).left(63).toBase64(); break;
-        case 5: publicKey.clear(); break;
+        case 1:
+            data += ' ';
+            break;
+        case 2:
+            publicKey = other->publicKey;
+            break;
+        case 3:
+            signature = "###";
+            break;
+        case 4:
+            signature = QByteArray::fromBase64(signature).left(63).toBase64();
+            break;
+        case 5:
+            publicKey.clear();
+            break;
         }
         QCOMPARE(verifySignature(data, signature, publicKey), valid);
         QCOMPARE(publicKeyOf(key->privatePem).value(), key->publicKey);

@@ -74,7 +74,9 @@ class TestUpdater : public QObject {
         QTemporaryDir server;
         Places places = Places::under(local.path());
         kbtest::UpdateServer http{server.path()};
-        QString serverFile(const QString &name) const { return server.path() + QStringLiteral("/U_KB8/") + name; }
+        QString serverFile(const QString &name) const {
+            return server.path() + QStringLiteral("/U_KB8/") + name;
+        }
     };
 
     // The published files with an information file signed by `key`.
@@ -83,7 +85,8 @@ class TestUpdater : public QObject {
         for (const QString &name : QDir(published).entryList(QDir::Files))
             QVERIFY(QFile::copy(published + name, site.serverFile(name)));
         const QByteArray text = readAll(infoTemplate);
-        const kb::Result<QByteArray> filled = kb::update::fillSizesAndHashes(text, site.serverFile(QString()));
+        const kb::Result<QByteArray> filled =
+            kb::update::fillSizesAndHashes(text, site.serverFile(QString()));
         QVERIFY2(filled.ok(), qPrintable(filled.error()));
         const kb::Result<QByteArray> sig = kb::update::signData(filled.value(), key.privatePem);
         QVERIFY(sig.ok());
@@ -99,8 +102,10 @@ class TestUpdater : public QObject {
     // template current, the other template missing.
     static void installOld(Site &site) {
         const QDate january(2017, 1, 15);
-        writeFile(site.places.programDir + QStringLiteral("kaderblatt8"), "alt\nKBFILEVERSION=8.0.0.1\n", january);
-        writeFile(site.places.programDir + QStringLiteral("Kaderblatt_Handbuch.PDF"), "altes Handbuch", january);
+        writeFile(site.places.programDir + QStringLiteral("kaderblatt8"), "alt\nKBFILEVERSION=8.0.0.1\n",
+                  january);
+        writeFile(site.places.programDir + QStringLiteral("Kaderblatt_Handbuch.PDF"), "altes Handbuch",
+                  january);
         writeFile(site.places.programDir + QStringLiteral("Kaderblatt.chm"), "Hilfe", january);
         writeFile(site.places.reportDir + QStringLiteral("KB_Tabelle.fr3"), "Tabelle", january);
     }
@@ -126,7 +131,9 @@ class TestUpdater : public QObject {
     static void click(TStart &w, const char *button) {
         QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
     }
-    static QStringList memo(TStart &w) { return child<QPlainTextEdit>(w, "Memo1")->toPlainText().split(u'\n'); }
+    static QStringList memo(TStart &w) {
+        return child<QPlainTextEdit>(w, "Memo1")->toPlainText().split(u'\n');
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -198,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(g->rowCount(), 5);
         const QList<bool> offered{true, true, false, true, false};
         for (int r = 0; r < g->rowCount(); ++r)
-            QCOMPARE(g->item(r, 0)->background().color(), offered[r] ? QColor(255, 196, 196) : QColor(Qt::white));
+            QCOMPARE(g->item(r, 0)->background().color(),
+                     offered[r] ? QColor(255, 196, 196) : QColor(Qt::white));
         QCOMPARE(g->item(3, 0)->text(), QStringLiteral("KB_Spielplan.fr3"));
         QCOMPARE(child<QProgressBar>(*w, "PB")->value(), 0);
         QCOMPARE(child<QProgressBar>(*w, "PBGesamt")->value(), 0);
@@ -247,14 +255,17 @@ private Q_SLOTS:
         QCOMPARE(readAll(program), readAll(published + "kaderblatt8"));
         QCOMPARE(readAll(program + ".BAK"), QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
         QVERIFY(QFileInfo(program).isExecutable());
-        QCOMPARE(readAll(site.places.programDir + "Kaderblatt_Handbuch.PDF.BAK"), QByteArray("altes Handbuch"));
-        QCOMPARE(readAll(site.places.reportDir + "KB_Spielplan.fr3"), readAll(published + "KB_Spielplan.fr3"));
+        QCOMPARE(readAll(site.places.programDir + "Kaderblatt_Handbuch.PDF.BAK"),
+                 QByteArray("altes Handbuch"));
+        QCOMPARE(readAll(site.places.reportDir + "KB_Spielplan.fr3"),
+                 readAll(published + "KB_Spielplan.fr3"));
         QVERIFY(!QFileInfo::exists(site.places.reportDir + "KB_Spielplan.fr3.BAK"));
         QVERIFY(!QFileInfo::exists(site.places.programDir + "Kaderblatt.chm.BAK"));
         for (const QString &path : QStringList{program, site.places.reportDir + "KB_Spielplan.fr3"})
             QCOMPARE(QFileInfo(path).lastModified(), QDateTime(QDate(2017, 3, 1), QTime(0, 0)));
         // No half-written download is left behind.
-        QCOMPARE(QDir(site.places.programDir).entryList({".kbupdate-*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(site.places.programDir).entryList({".kbupdate-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
 
         click(*w, "btnTest");
         QCOMPARE(memo(*w), QStringList{"Ihr KADERBLATT - Programmsystem ist aktuell."});
@@ -349,20 +360,23 @@ private Q_SLOTS:
     void untrustedInformationIsRefused_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        const QString unsigned_ = QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des "
-                                                 "Herstellers und werden nicht verwendet.\nEs wird nichts installiert.");
+        const QString unsigned_ =
+            QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des "
+                           "Herstellers und werden nicht verwendet.\nEs wird nichts installiert.");
         QTest::newRow("signed with another key") << 0 << unsigned_;
         QTest::newRow("changed after signing") << 1 << unsigned_;
         QTest::newRow("signature damaged") << 2 << unsigned_;
-        QTest::newRow("name with folder parts") << 3
-                                                << QStringLiteral("Zeile 4 der Update-Informationen: Der Dateiname "
-                                                                  "\"../kaderblatt8\" ist nicht erlaubt; zulässig ist "
-                                                                  "nur ein Dateiname ohne Ordnerangabe.\n"
-                                                                  "Es wird nichts installiert.");
-        QTest::newRow("date not valid") << 4
-                                        << QStringLiteral("Zeile 2 der Update-Informationen: \"31.02.2017\" ist kein "
-                                                          "gültiges Datum (Datei \"Kaderblatt_Handbuch.PDF\").\n"
-                                                          "Es wird nichts installiert.");
+        QTest::newRow("name with folder parts")
+            << 3
+            << QStringLiteral("Zeile 4 der Update-Informationen: Der Dateiname "
+                              "\"../kaderblatt8\" ist nicht erlaubt; zulässig ist "
+                              "nur ein Dateiname ohne Ordnerangabe.\n"
+                              "Es wird nichts installiert.");
+        QTest::newRow("date not valid")
+            << 4
+            << QStringLiteral("Zeile 2 der Update-Informationen: \"31.02.2017\" ist kein "
+                              "gültiges Datum (Datei \"Kaderblatt_Handbuch.PDF\").\n"
+                              "Es wird nichts installiert.");
     }
     void untrustedInformationIsRefused() {
         QFETCH(int, kind);

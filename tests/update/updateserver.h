@@ -42,8 +42,9 @@ private:
             return;
         const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
         m_pending.remove(socket);
-        const QString path = requestLine.size() > 1 ? QString::fromUtf8(QByteArray::fromPercentEncoding(requestLine[1]))
-                                                    : QString();
+        const QString path = requestLine.size() > 1
+                                 ? QString::fromUtf8(QByteArray::fromPercentEncoding(requestLine[1]))
+                                 : QString();
         requests << path;
         if (silent) {
             if (onSilentRequest)
@@ -64,7 +65,8 @@ private:
         const QByteArray status = found ? "200 OK" : "404 Not Found";
         if (!found)
             body = "nicht gefunden";
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+        socket->write("HTTP/1.1 " + status +
+                      "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
