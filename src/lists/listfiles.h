@@ -10,6 +10,15 @@
 
 namespace kb {
 
+struct MeldungKopf;
+
+// The kind part of a new list's file name: "beliebig", "Jahrgang " with the years, the league
+// group, or the age class name of the kind-4 list ("A-Junioren").
+QString artTeil(const MeldungKopf &kopf);
+// The name of a new list: club number, "-", kind part, "-", first free counter from 0, ".SKBc",
+// every "/" replaced by "-". A name counts as taken when the folder holds it in any letter case.
+QString meldungDateiname(const QString &exportDir, const QString &vereinsnummer, const QString &artTeil);
+
 // Names of the list files of a folder: extension ".SKBc" in any letter case, no folders; by name.
 QStringList listFileNames(const QString &folder);
 

@@ -1,12 +1,10 @@
 #include "meldung.h"
 
 #include "ansi.h"
-#include "masterdata/ageclasses.h"
 #include "scrambler.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 namespace kb {
 namespace {
@@ -230,37 +228,6 @@ Status pruefeVereinsnummer(const MeldungTabelle &t, const QString &eigeneNummer)
                                           "angegebenen Vereinsnummer (\"") +
                            eigeneNummer +
                            QStringLiteral("\") überein !\n\nDie Kaderblatt kann nicht eingelesen werden !\n"));
-}
-
-QString artTeil(const MeldungKopf &k) {
-    switch (k.art) {
-    case 2:
-        return QStringLiteral("Jahrgang ") + k.jahrgangVon + k.jahrgangBis;
-    case 3:
-        return k.staffel;
-    case 4: {
-        // The kind-4 list starts at "Senioren", one place after the selectors' "alle Spieler".
-        if (k.altersklasse < 0 || k.altersklasse > 7)
-            return QString();
-        return ageClassSelectorNames().value(k.altersklasse + 1);
-    }
-    default:
-        return QStringLiteral("beliebig");
-    }
-}
-
-QString meldungDateiname(const QString &exportDir, const QString &vereinsnummer, const QString &art) {
-    QSet<QString> taken;
-    for (const QString &n : QDir(exportDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        taken.insert(n.toLower());
-    // The free counter is looked for under the final name, the one that is written.
-    QString stem = vereinsnummer + u'-' + art + u'-';
-    stem.replace(u'/', u'-');
-    for (int n = 0;; ++n) {
-        const QString name = stem + QString::number(n) + QStringLiteral(".SKBc");
-        if (!taken.contains(name.toLower()))
-            return name;
-    }
 }
 
 namespace MeldungTexte {

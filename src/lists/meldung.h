@@ -94,13 +94,6 @@ bool vereinsnummerPasst(const MeldungTabelle &t, const QString &eigeneNummer);
 // Success, or the German message of a list of another club.
 Status pruefeVereinsnummer(const MeldungTabelle &t, const QString &eigeneNummer);
 
-// The kind part of a new list's file name: "beliebig", "Jahrgang " with the years, the league
-// group, or the age class name of the kind-4 list ("A-Junioren").
-QString artTeil(const MeldungKopf &kopf);
-// The name of a new list: club number, "-", kind part, "-", first free counter from 0, ".SKBc",
-// every "/" replaced by "-". A name counts as taken when the folder holds it in any letter case.
-QString meldungDateiname(const QString &exportDir, const QString &vereinsnummer, const QString &artTeil);
-
 namespace MeldungTexte {
 inline const QString speichernTitel = QStringLiteral("Kaderblatt speichern");
 inline const QString ladenTitel = QStringLiteral("Kaderblatt laden");
