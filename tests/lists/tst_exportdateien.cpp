@@ -1,4 +1,5 @@
 // The window "Exportdateien verwalten", driven through its widgets.
+#include "app/mainwindow.h"
 #include "lists/meldung.h"
 #include "lists/ui/exportdateien.h"
 #include "lists/ui/exportdateienmodel.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 
@@ -161,6 +163,38 @@ private Q_SLOTS:
         QTest::mouseClick(child<QToolButton>(&w, "btnArchivVerschieben"), Qt::LeftButton);
         QVERIFY(m_dialogs->shown.isEmpty());
         QVERIFY(QFile::exists(archiveDir() + "4711-beliebig-0.SKBc"));
+    }
+
+    void openedModallyFromTheMainWindowAfterTheStartConverted() {
+        // An old plain list in each folder is scrambled at start.
+        QFile::copy(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.txt"), exportDir() + "alt.SKB");
+        QFile::copy(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.txt"), archiveDir() + "alt.SKB");
+        kb::ui::TStart main;
+        const kb::Status started = main.FormCreate(m_pf->folders);
+        QVERIFY2(started.ok(), qPrintable(started.error()));
+        QVERIFY(m_dialogs->shown.isEmpty());
+        for (const QString &dir : {exportDir(), archiveDir()}) {
+            QVERIFY(!QFile::exists(dir + "alt.SKB"));
+            QFile f(dir + "alt.SKBc");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QFile expected(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.SKBc"));
+            QVERIFY(expected.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), expected.readAll());
+        }
+        main.show();
+        QString seen;
+        QStringList files;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = modal->objectName();
+            files = column(modal->findChild<QTableView *>(QStringLiteral("G2")), 0);
+            modal->close();
+        });
+        QTest::mouseClick(child<QToolButton>(&main, "btnExportdateien"), Qt::LeftButton);
+        QCOMPARE(seen, QStringLiteral("TfrmExportDateien"));
+        QCOMPARE(files, (QStringList{"0815-beliebig-0.skbc", "4711-beliebig-0.SKBc", "alt.SKBc", "kaputt.SKBc"}));
     }
 
     void actionBarFollowsTheRightEdge() {
