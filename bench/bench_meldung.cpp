@@ -11,10 +11,30 @@
 namespace {
 
 QStringList player(int n) {
-    return QStringList{QString::number(n), QStringLiteral("P%1").arg(100000 + n), QStringLiteral("Müller"),
-                       QStringLiteral("Jürgen"), "03.04.2005", "01.07.2017", "01.07.2017", "Hauptstraße 12",
-                       "12345", "Musterstadt", "0123 456789", "0123 987654", "0170 1234567", "", "j@example.org",
-                       "", "", QStringLiteral("MüllerJürgen"), "1", "1", "0", "1", "", ""};
+    return QStringList{QString::number(n),
+                       QStringLiteral("P%1").arg(100000 + n),
+                       QStringLiteral("Müller"),
+                       QStringLiteral("Jürgen"),
+                       "03.04.2005",
+                       "01.07.2017",
+                       "01.07.2017",
+                       "Hauptstraße 12",
+                       "12345",
+                       "Musterstadt",
+                       "0123 456789",
+                       "0123 987654",
+                       "0170 1234567",
+                       "",
+                       "j@example.org",
+                       "",
+                       "",
+                       QStringLiteral("MüllerJürgen"),
+                       "1",
+                       "1",
+                       "0",
+                       "1",
+                       "",
+                       ""};
 }
 
 template <class F> double bestOf(int rounds, F f) {

@@ -14,7 +14,8 @@ namespace {
 
 QSet<QString> lowerNames(const QString &folder) {
     QSet<QString> names;
-    for (const QString &n : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString &n :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         names.insert(n.toLower());
     return names;
 }
@@ -25,7 +26,9 @@ QString numbered(const QString &name, int n) {
     return name.left(qMax<qsizetype>(0, name.size() - 4)) + QString::number(n) + extension;
 }
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString native(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -55,11 +58,14 @@ QString freeNumberedName(const QString &folder, const QString &name) {
     }
 }
 
-Status convertOldListFiles(const QString &folder) { return convertOldListFiles(folder, listFileKey()); }
+Status convertOldListFiles(const QString &folder) {
+    return convertOldListFiles(folder, listFileKey());
+}
 
 Status convertOldListFiles(const QString &folder, const QString &key) {
     QStringList errors;
-    const QStringList plain = QDir(folder).entryList({QStringLiteral("*.SKB")}, QDir::Files | QDir::CaseSensitive);
+    const QStringList plain =
+        QDir(folder).entryList({QStringLiteral("*.SKB")}, QDir::Files | QDir::CaseSensitive);
     for (const QString &name : plain) {
         if (!name.endsWith(QStringLiteral(".SKB"), Qt::CaseSensitive))
             continue;
@@ -105,8 +111,9 @@ QList<ExportDatei> listExportDateien(const QString &folder, const QString &key) 
         row.datum = QFileInfo(folder + name).lastModified();
         const Result<MeldungTabelle> t = MeldungLesen(folder + name, key);
         if (t.ok())
-            row.beschreibung = QString(t->kopf(KopfZeile::Verein) + QStringLiteral(", ") + t->kopf(KopfZeile::Bemerkung))
-                                   .left(maxDescription);
+            row.beschreibung =
+                QString(t->kopf(KopfZeile::Verein) + QStringLiteral(", ") + t->kopf(KopfZeile::Bemerkung))
+                    .left(maxDescription);
         else
             row.beschreibung = QStringLiteral("(Datei kann nicht gelesen werden)");
         rows << row;
@@ -118,15 +125,17 @@ Result<QString> moveListFile(const QString &fromDir, const QString &toDir, const
     const QString source = fromDir + name;
     const QFileInfo info(source);
     if (!info.exists())
-        return Status::failure(QStringLiteral("Die Datei\n\n%1\n\nist nicht mehr vorhanden.").arg(native(source)));
+        return Status::failure(
+            QStringLiteral("Die Datei\n\n%1\n\nist nicht mehr vorhanden.").arg(native(source)));
     QDir().mkpath(toDir);
     const QString targetName = fileExistsNoCase(toDir, name) ? freeNumberedName(toDir, name) : name;
     const QString target = toDir + targetName;
     const QDateTime time = info.lastModified();
     QFile file(source);
     if (!file.rename(target))
-        return Status::failure(QStringLiteral("Die Datei\n\n%1\n\nkonnte nicht nach\n\n%2\n\nverschoben werden.\n\n%3")
-                                   .arg(native(source), native(target), file.errorString()));
+        return Status::failure(
+            QStringLiteral("Die Datei\n\n%1\n\nkonnte nicht nach\n\n%2\n\nverschoben werden.\n\n%3")
+                .arg(native(source), native(target), file.errorString()));
     // A move across file systems copies; the list keeps the date it had.
     if (QFileInfo(target).lastModified() != time) {
         QFile moved(target);

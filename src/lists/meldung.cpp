@@ -24,8 +24,9 @@ void headerLine(QByteArray &out, const char *key, const QString &value) {
 }
 
 // Fields holding dates; only these carry the zero date of 1899.
-constexpr int kDateFields[] = {Feld::GebDat,     Feld::SpielBerPflicht,  Feld::SpielBerFreund, Feld::SpBerEnde,
-                               Feld::SpielBerSenioren, Feld::VertragVon, Feld::VertragBis};
+constexpr int kDateFields[] = {Feld::GebDat,    Feld::SpielBerPflicht,  Feld::SpielBerFreund,
+                               Feld::SpBerEnde, Feld::SpielBerSenioren, Feld::VertragVon,
+                               Feld::VertragBis};
 
 // What the club-number message shows of a foreign value: a garbage file must not produce a
 // message box of megabytes or of control characters.
@@ -189,16 +190,18 @@ Status MeldungErstellen(const QString &targetPath, const MeldungKopf &kopf, QLis
 
     // Written beside the target and renamed when complete: a failure keeps any earlier list intact.
     if (const QString failure = saveWhole(targetPath, bytes); !failure.isEmpty())
-        return Status::failure(QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkonnte nicht gespeichert werden.\n\n%2")
-                                   .arg(QDir::toNativeSeparators(targetPath), failure));
+        return Status::failure(
+            QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkonnte nicht gespeichert werden.\n\n%2")
+                .arg(QDir::toNativeSeparators(targetPath), failure));
     return Status::success();
 }
 
 Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkann nicht gelesen werden.\n\n%2")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Status::failure(
+            QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkann nicht gelesen werden.\n\n%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
     if (file.size() > maxMeldungBytes)
         return Status::failure(QStringLiteral("Die Datei\n\n%1\n\nist mit %2 KB zu groß für ein Kaderblatt "
                                               "und wird nicht gelesen.")
@@ -206,11 +209,13 @@ Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key) {
                                    .arg(file.size() / 1024));
     QByteArray bytes = file.read(maxMeldungBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return Status::failure(QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkann nicht gelesen werden.\n\n%2")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Status::failure(
+            QStringLiteral("Die Kaderblatt-Datei\n\n%1\n\nkann nicht gelesen werden.\n\n%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
     if (bytes.size() > maxMeldungBytes)
-        return Status::failure(QStringLiteral("Die Datei\n\n%1\n\nist zu groß für ein Kaderblatt und wird nicht gelesen.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        return Status::failure(
+            QStringLiteral("Die Datei\n\n%1\n\nist zu groß für ein Kaderblatt und wird nicht gelesen.")
+                .arg(QDir::toNativeSeparators(path)));
     DateiCodieren(bytes, keyBytes(key));
     return parseMeldung(bytes);
 }
@@ -222,12 +227,12 @@ bool vereinsnummerPasst(const MeldungTabelle &t, const QString &eigeneNummer) {
 Status pruefeVereinsnummer(const MeldungTabelle &t, const QString &eigeneNummer) {
     if (vereinsnummerPasst(t, eigeneNummer))
         return Status::success();
-    return Status::failure(QStringLiteral("Die Vereinsnummer aus der Meldung (\"") +
-                           shownValue(t.kopf(KopfZeile::Vereinsnummer)) +
-                           QStringLiteral("\")\nstimmt nicht mit der in den Vereinsdaten\n"
-                                          "angegebenen Vereinsnummer (\"") +
-                           eigeneNummer +
-                           QStringLiteral("\") überein !\n\nDie Kaderblatt kann nicht eingelesen werden !\n"));
+    return Status::failure(
+        QStringLiteral("Die Vereinsnummer aus der Meldung (\"") +
+        shownValue(t.kopf(KopfZeile::Vereinsnummer)) +
+        QStringLiteral("\")\nstimmt nicht mit der in den Vereinsdaten\n"
+                       "angegebenen Vereinsnummer (\"") +
+        eigeneNummer + QStringLiteral("\") überein !\n\nDie Kaderblatt kann nicht eingelesen werden !\n"));
 }
 
 namespace MeldungTexte {

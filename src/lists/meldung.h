@@ -24,9 +24,30 @@ struct MeldungKopf {
 // Field positions of a player line (and of the wizard's list grid columns).
 namespace Feld {
 enum : int {
-    Nr = 0, Passnummer, Name, Vorname, GebDat, SpielBerPflicht, SpielBerFreund, Strasse, PLZ, Ort,
-    Telefon1, Telefon2, TelMobil, Telefax, EMail, SpBerEnde, SpielBerSenioren, Sortierung, Geschlecht,
-    Aktiv, Vertragsspieler, Kategorie, VertragVon, VertragBis,
+    Nr = 0,
+    Passnummer,
+    Name,
+    Vorname,
+    GebDat,
+    SpielBerPflicht,
+    SpielBerFreund,
+    Strasse,
+    PLZ,
+    Ort,
+    Telefon1,
+    Telefon2,
+    TelMobil,
+    Telefax,
+    EMail,
+    SpBerEnde,
+    SpielBerSenioren,
+    Sortierung,
+    Geschlecht,
+    Aktiv,
+    Vertragsspieler,
+    Kategorie,
+    VertragVon,
+    VertragBis,
     Anzahl // 24 fields in a player line
 };
 } // namespace Feld
@@ -34,8 +55,24 @@ enum : int {
 // Header line positions in a read list.
 namespace KopfZeile {
 enum : int {
-    Art = 0, Verein, Vereinsnummer, Staffel, Kennung, Spielzeit, Name, Strasse, Ort, TelefonP, TelefonG,
-    TelMobil, Fax, EMail, JahrgangVon, JahrgangBis, Bemerkung, Altersklasse
+    Art = 0,
+    Verein,
+    Vereinsnummer,
+    Staffel,
+    Kennung,
+    Spielzeit,
+    Name,
+    Strasse,
+    Ort,
+    TelefonP,
+    TelefonG,
+    TelMobil,
+    Fax,
+    EMail,
+    JahrgangVon,
+    JahrgangBis,
+    Bemerkung,
+    Altersklasse
 };
 } // namespace KopfZeile
 

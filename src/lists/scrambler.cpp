@@ -6,7 +6,9 @@
 
 namespace kb {
 
-QString defaultListFileKey() { return QStringLiteral("Tulpen47"); }
+QString defaultListFileKey() {
+    return QStringLiteral("Tulpen47");
+}
 
 QString listFileKey() {
     const QString set = qEnvironmentVariable("KADERBLATT_LISTENSCHLUESSEL");

@@ -24,7 +24,8 @@ int readList(const QStringList &args, Io &io) {
         return 1;
     }
     if (t->cell(KopfZeile::Art, 0) != u"Art") {
-        io.err << QStringLiteral("Die Datei %1 ist kein Kaderblatt (oder mit einem anderen Schlüssel verschlüsselt).\n")
+        io.err << QStringLiteral(
+                      "Die Datei %1 ist kein Kaderblatt (oder mit einem anderen Schlüssel verschlüsselt).\n")
                       .arg(QDir::toNativeSeparators(args[0]));
         return 1;
     }
@@ -50,11 +51,11 @@ QList<Command> listCommands() {
                         "dann je Spieler die 24 Felder durch TAB getrennt"),
          false, 1, 1, readList},
         {QStringLiteral("entschluesseln"), QStringLiteral("DATEI ZIEL"),
-         QStringLiteral("Kaderblatt-Datei in Klartext umwandeln (ZIEL wird angelegt oder ersetzt)"), false, 2, 2,
-         scramble},
-        {QStringLiteral("verschluesseln"), QStringLiteral("DATEI ZIEL"),
-         QStringLiteral("Klartext in eine Kaderblatt-Datei umwandeln (ZIEL wird angelegt oder ersetzt)"), false, 2,
+         QStringLiteral("Kaderblatt-Datei in Klartext umwandeln (ZIEL wird angelegt oder ersetzt)"), false, 2,
          2, scramble},
+        {QStringLiteral("verschluesseln"), QStringLiteral("DATEI ZIEL"),
+         QStringLiteral("Klartext in eine Kaderblatt-Datei umwandeln (ZIEL wird angelegt oder ersetzt)"),
+         false, 2, 2, scramble},
     };
 }
 

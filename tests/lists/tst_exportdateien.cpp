@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kbtest;
@@ -66,12 +66,14 @@ private Q_SLOTS:
         m_pf = new ProgramFolder;
         m_pf->folders.createWorkFolders();
         m_dialogs = new kb::ui::ScriptedDialogs;
-        writeList(exportDir() + "4711-beliebig-0.SKBc", QStringLiteral("SV Grün-Weiß"), QStringLiteral("für Müller"));
+        writeList(exportDir() + "4711-beliebig-0.SKBc", QStringLiteral("SV Grün-Weiß"),
+                  QStringLiteral("für Müller"));
         writeList(exportDir() + "0815-beliebig-0.skbc", QStringLiteral("FC Anders"), QString(),
                   QStringLiteral("0815"));
         writeBytes(exportDir() + "kaputt.SKBc", QByteArray(300, '\x01'));
         writeBytes(exportDir() + "notiz.txt", "keine Liste");
-        writeList(archiveDir() + "4711-beliebig-0.SKBc", QStringLiteral("SV Grün-Weiß"), QStringLiteral("alt"));
+        writeList(archiveDir() + "4711-beliebig-0.SKBc", QStringLiteral("SV Grün-Weiß"),
+                  QStringLiteral("alt"));
     }
     void cleanup() {
         delete m_dialogs;
@@ -82,12 +84,14 @@ private Q_SLOTS:
         kb::ui::TfrmExportDateien w;
         w.show();
         auto *grid = child<QTableView>(&w, "G2");
-        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(grid->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportdateien verwalten"));
         QVERIFY(child<QToolButton>(&w, "btnExportVerz")->isChecked());
         QVERIFY(!child<QToolButton>(&w, "btnExportVerschieben")->isEnabled());
         QVERIFY(child<QToolButton>(&w, "btnArchivVerschieben")->isEnabled());
-        QCOMPARE(column(grid, 0), (QStringList{"0815-beliebig-0.skbc", "4711-beliebig-0.SKBc", "kaputt.SKBc"}));
+        QCOMPARE(column(grid, 0),
+                 (QStringList{"0815-beliebig-0.skbc", "4711-beliebig-0.SKBc", "kaputt.SKBc"}));
         // Every club's list is shown; an empty remark leaves the club name and ", ".
         QCOMPARE(column(grid, 2).mid(0, 2), (QStringList{"FC Anders, ", "SV Grün-Weiß, für Müller"}));
         QCOMPARE(column(grid, 1).at(0), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -112,8 +116,9 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.at(0).title, QStringLiteral("Datei in Archivverzeichnis verschieben"));
         QCOMPARE(m_dialogs->shown.at(0).icon, kb::ui::Icon::Information);
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Die Datei wurde unter dem Namen\n\n4711-beliebig-0.1.SKBc\n\n"
-                                                       "in das Archivverzeichnis verschoben."));
+        QCOMPARE(m_dialogs->lastText(),
+                 QStringLiteral("Die Datei wurde unter dem Namen\n\n4711-beliebig-0.1.SKBc\n\n"
+                                "in das Archivverzeichnis verschoben."));
         QCOMPARE(column(grid, 0), (QStringList{"0815-beliebig-0.skbc", "kaputt.SKBc"}));
         QVERIFY(QFile::exists(archiveDir() + "4711-beliebig-0.SKBc"));
         QVERIFY(QFile::exists(archiveDir() + "4711-beliebig-0.1.SKBc"));
@@ -124,7 +129,8 @@ private Q_SLOTS:
         grid->selectRow(0);
         QTest::mouseClick(child<QToolButton>(&w, "btnExportVerschieben"), Qt::LeftButton);
         QCOMPARE(m_dialogs->shown.last().title, QStringLiteral("Datei in Exportverzeichnis verschieben"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Die Datei wurde in das Exportverzeichnis verschoben."));
+        QCOMPARE(m_dialogs->lastText(),
+                 QStringLiteral("Die Datei wurde in das Exportverzeichnis verschoben."));
         QCOMPARE(column(grid, 0), QStringList{"4711-beliebig-0.SKBc"});
         QVERIFY(QFile::exists(exportDir() + "4711-beliebig-0.1.SKBc"));
     }
@@ -194,7 +200,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(child<QToolButton>(&main, "btnExportdateien"), Qt::LeftButton);
         QCOMPARE(seen, QStringLiteral("TfrmExportDateien"));
-        QCOMPARE(files, (QStringList{"0815-beliebig-0.skbc", "4711-beliebig-0.SKBc", "alt.SKBc", "kaputt.SKBc"}));
+        QCOMPARE(files,
+                 (QStringList{"0815-beliebig-0.skbc", "4711-beliebig-0.SKBc", "alt.SKBc", "kaputt.SKBc"}));
     }
 
     void actionBarFollowsTheRightEdge() {

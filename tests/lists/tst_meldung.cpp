@@ -61,9 +61,30 @@ MeldungKopf fixtureHeader() {
 }
 
 QStringList fixturePlayer() {
-    return QStringList{"1", "P12345", "Özdemir", "Jürgen", "03.04.2005", "01.07.2017", "01.07.2017", "Weg 2",
-                       "12345", "Musterstadt", "0123 789", "", "", "", "j@example.org", "", "", "ÖzdemirJürgen",
-                       "1", "1", "0", "1", "", ""};
+    return QStringList{"1",
+                       "P12345",
+                       "Özdemir",
+                       "Jürgen",
+                       "03.04.2005",
+                       "01.07.2017",
+                       "01.07.2017",
+                       "Weg 2",
+                       "12345",
+                       "Musterstadt",
+                       "0123 789",
+                       "",
+                       "",
+                       "",
+                       "j@example.org",
+                       "",
+                       "",
+                       "ÖzdemirJürgen",
+                       "1",
+                       "1",
+                       "0",
+                       "1",
+                       "",
+                       ""};
 }
 
 // A full grid row as the wizard holds it: 24 fields and the selection mark.
@@ -169,15 +190,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("written");
-        QTest::newRow("birth date 1899") << int(Feld::GebDat) << "30.12.1899" << "";
-        QTest::newRow("contract end 1899") << int(Feld::VertragBis) << "01.01.1899" << "";
-        QTest::newRow("senior eligibility 1899") << int(Feld::SpielBerSenioren) << "30.12.1899" << "";
-        QTest::newRow("date 1900 kept") << int(Feld::GebDat) << "01.01.1900" << "01.01.1900";
-        QTest::newRow("1899 elsewhere in a date") << int(Feld::GebDat) << "1899.01.01" << "1899.01.01";
+        QTest::newRow("birth date 1899") << int(Feld::GebDat) << "30.12.1899"
+                                         << "";
+        QTest::newRow("contract end 1899") << int(Feld::VertragBis) << "01.01.1899"
+                                           << "";
+        QTest::newRow("senior eligibility 1899") << int(Feld::SpielBerSenioren) << "30.12.1899"
+                                                 << "";
+        QTest::newRow("date 1900 kept") << int(Feld::GebDat) << "01.01.1900"
+                                        << "01.01.1900";
+        QTest::newRow("1899 elsewhere in a date") << int(Feld::GebDat) << "1899.01.01"
+                                                  << "1899.01.01";
         // Not dates: a telephone number or mail address with 1899 at that place is data.
-        QTest::newRow("telephone kept") << int(Feld::Telefon1) << "06151 1899 12" << "06151 1899 12";
-        QTest::newRow("mail kept") << int(Feld::EMail) << "hans.m1899@example.org" << "hans.m1899@example.org";
-        QTest::newRow("street kept") << int(Feld::Strasse) << "Allee 1899" << "Allee 1899";
+        QTest::newRow("telephone kept") << int(Feld::Telefon1) << "06151 1899 12"
+                                        << "06151 1899 12";
+        QTest::newRow("mail kept") << int(Feld::EMail) << "hans.m1899@example.org"
+                                   << "hans.m1899@example.org";
+        QTest::newRow("street kept") << int(Feld::Strasse) << "Allee 1899"
+                                     << "Allee 1899";
     }
     void zeroDateRule() {
         QFETCH(int, field);
@@ -268,13 +297,20 @@ private Q_SLOTS:
     void headerValuesReadBack_data() {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
-        QTest::newRow("tab splits the value") << "vor\tnach" << "vor";
-        QTest::newRow("leading blanks lost") << "   Text" << "Text";
-        QTest::newRow("leading double quote") << "\"Zitat\" und mehr" << "Zitat";
-        QTest::newRow("unclosed quote") << "\"offen" << "";
-        QTest::newRow("line break kept on its line") << "eins\r\nzwei" << "eins  zwei";
-        QTest::newRow("umlauts and euro") << "ÄÖÜäöüß €‚„…–—" << "ÄÖÜäöüß €‚„…–—";
-        QTest::newRow("outside the code page") << "Łódź 😀" << "?ód? ?";
+        QTest::newRow("tab splits the value") << "vor\tnach"
+                                              << "vor";
+        QTest::newRow("leading blanks lost") << "   Text"
+                                             << "Text";
+        QTest::newRow("leading double quote") << "\"Zitat\" und mehr"
+                                              << "Zitat";
+        QTest::newRow("unclosed quote") << "\"offen"
+                                        << "";
+        QTest::newRow("line break kept on its line") << "eins\r\nzwei"
+                                                     << "eins  zwei";
+        QTest::newRow("umlauts and euro") << "ÄÖÜäöüß €‚„…–—"
+                                          << "ÄÖÜäöüß €‚„…–—";
+        QTest::newRow("outside the code page") << "Łódź 😀"
+                                               << "?ód? ?";
     }
     void headerValuesReadBack() {
         QFETCH(QString, written);
@@ -312,19 +348,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("altersklasse");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("name");
-        QTest::newRow("kind 1") << 1 << "2005" << "" << "" << 0 << QStringList{} << "4711-beliebig-0.SKBc";
-        QTest::newRow("first free counter") << 1 << "" << "" << "" << 0
-                                            << QStringList{"4711-beliebig-0.SKBc", "4711-beliebig-1.skbc"}
-                                            << "4711-beliebig-2.SKBc";
-        QTest::newRow("one year") << 2 << "2005" << "" << "" << 0 << QStringList{} << "4711-Jahrgang 2005-0.SKBc";
-        QTest::newRow("year range") << 2 << "2004" << "2005" << "" << 0 << QStringList{}
-                                    << "4711-Jahrgang 20042005-0.SKBc";
-        QTest::newRow("league group with slash") << 3 << "" << "" << "Kreisliga A/B" << 2 << QStringList{}
-                                                 << "4711-Kreisliga A-B-0.SKBc";
-        QTest::newRow("slash name taken") << 3 << "" << "" << "A/B" << 2 << QStringList{"4711-A-B-0.SKBc"}
-                                          << "4711-A-B-1.SKBc";
-        QTest::newRow("age class") << 4 << "" << "" << "" << 1 << QStringList{} << "4711-A-Junioren-0.SKBc";
-        QTest::newRow("seniors") << 4 << "" << "" << "" << 0 << QStringList{} << "4711-Senioren-0.SKBc";
+        QTest::newRow("kind 1") << 1 << "2005"
+                                << ""
+                                << "" << 0 << QStringList{} << "4711-beliebig-0.SKBc";
+        QTest::newRow("first free counter")
+            << 1 << ""
+            << ""
+            << "" << 0 << QStringList{"4711-beliebig-0.SKBc", "4711-beliebig-1.skbc"}
+            << "4711-beliebig-2.SKBc";
+        QTest::newRow("one year") << 2 << "2005"
+                                  << ""
+                                  << "" << 0 << QStringList{} << "4711-Jahrgang 2005-0.SKBc";
+        QTest::newRow("year range") << 2 << "2004"
+                                    << "2005"
+                                    << "" << 0 << QStringList{} << "4711-Jahrgang 20042005-0.SKBc";
+        QTest::newRow("league group with slash")
+            << 3 << ""
+            << ""
+            << "Kreisliga A/B" << 2 << QStringList{} << "4711-Kreisliga A-B-0.SKBc";
+        QTest::newRow("slash name taken")
+            << 3 << ""
+            << ""
+            << "A/B" << 2 << QStringList{"4711-A-B-0.SKBc"} << "4711-A-B-1.SKBc";
+        QTest::newRow("age class") << 4 << ""
+                                   << ""
+                                   << "" << 1 << QStringList{} << "4711-A-Junioren-0.SKBc";
+        QTest::newRow("seniors") << 4 << ""
+                                 << ""
+                                 << "" << 0 << QStringList{} << "4711-Senioren-0.SKBc";
     }
     void fileName() {
         QFETCH(int, art);
@@ -350,10 +401,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("inFile");
         QTest::addColumn<QString>("own");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("equal") << "4711" << "4711" << true;
-        QTest::newRow("blanks around") << " 4711  " << "4711 " << true;
-        QTest::newRow("other club") << "0815" << "4711" << false;
-        QTest::newRow("empty") << "" << "4711" << false;
+        QTest::newRow("equal") << "4711"
+                               << "4711" << true;
+        QTest::newRow("blanks around") << " 4711  "
+                                       << "4711 " << true;
+        QTest::newRow("other club") << "0815"
+                                    << "4711" << false;
+        QTest::newRow("empty") << ""
+                               << "4711" << false;
     }
     void clubNumberCheck() {
         QFETCH(QString, inFile);
@@ -414,8 +469,8 @@ private Q_SLOTS:
     void failedWriteLeavesNoPartialList() {
         QTemporaryDir dir;
         QList<QStringList> rows{fixturePlayer()};
-        const Status missing =
-            MeldungErstellen(dir.filePath(QStringLiteral("fehlt/l.SKBc")), fixtureHeader(), rows, false, kKey);
+        const Status missing = MeldungErstellen(dir.filePath(QStringLiteral("fehlt/l.SKBc")), fixtureHeader(),
+                                                rows, false, kKey);
         QVERIFY(!missing.ok());
         QVERIFY(missing.error().contains(QStringLiteral("konnte nicht gespeichert werden")));
 
@@ -452,8 +507,8 @@ private Q_SLOTS:
         const QString d = dir.path() + u'/';
         const QByteArray plain = fixture("kind1_one_player.txt");
         writeFile(d + "A.SKB", plain);
-        writeFile(d + "klein.skb", plain);        // not exactly ".SKB": left alone
-        writeFile(d + "B.SKBc", "andere Liste");   // taken name with other content
+        writeFile(d + "klein.skb", plain);       // not exactly ".SKB": left alone
+        writeFile(d + "B.SKBc", "andere Liste"); // taken name with other content
         writeFile(d + "B.SKB", plain);
         writeFile(d + "C.SKBc", fixture("kind1_one_player.SKBc")); // converted before
         writeFile(d + "C.SKB", plain);
@@ -471,7 +526,8 @@ private Q_SLOTS:
 
     void movingKeepsBothFilesAndTheDate() {
         QTemporaryDir dir;
-        const QString from = dir.path() + QStringLiteral("/export/"), to = dir.path() + QStringLiteral("/archiv/");
+        const QString from = dir.path() + QStringLiteral("/export/"),
+                      to = dir.path() + QStringLiteral("/archiv/");
         QDir().mkpath(from);
         QDir().mkpath(to);
         writeFile(from + "4711-beliebig-0.SKBc", "neu");

@@ -48,7 +48,8 @@ QFrame *toolBar(QWidget *parent, const char *name) {
 } // namespace
 
 TfrmExportDateien::TfrmExportDateien(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TfrmExportDateien"));
     setWindowTitle(QStringLiteral("Exportdateien verwalten"));
     setMinimumSize(800, 579);
@@ -59,8 +60,10 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     top->setFixedHeight(kBarHeight + 8);
 
     QFrame *folders = toolBar(top, "pnlVerzeichnisse");
-    m_exportVerz = toolButton(folders, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
-    m_archivVerz = toolButton(folders, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
+    m_exportVerz =
+        toolButton(folders, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
+    m_archivVerz =
+        toolButton(folders, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
     for (QToolButton *b : {m_exportVerz, m_archivVerz}) {
         b->setCheckable(true);
         folders->layout()->addWidget(b);
@@ -76,10 +79,12 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     auto *actions = toolBar(top, "pnlAktionen");
     m_actions = actions;
     m_loeschen = toolButton(actions, "btnLoeschen", QStringLiteral("Datei löschen"), QStyle::SP_TrashIcon);
-    m_archivVerschieben = toolButton(actions, "btnArchivVerschieben",
-                                     QStringLiteral("Datei in \nArchivverzeichnis \nverschieben"), QStyle::SP_ArrowDown);
-    m_exportVerschieben = toolButton(actions, "btnExportVerschieben",
-                                     QStringLiteral("Datei in \nExportverzeichnis \nverschieben"), QStyle::SP_ArrowUp);
+    m_archivVerschieben =
+        toolButton(actions, "btnArchivVerschieben",
+                   QStringLiteral("Datei in \nArchivverzeichnis \nverschieben"), QStyle::SP_ArrowDown);
+    m_exportVerschieben =
+        toolButton(actions, "btnExportVerschieben",
+                   QStringLiteral("Datei in \nExportverzeichnis \nverschieben"), QStyle::SP_ArrowUp);
     m_exportVerschieben->setEnabled(false);
     auto *close = toolButton(actions, "AdvGlowButton1", QString(), QStyle::SP_DialogCloseButton);
     close->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -146,7 +151,9 @@ void TfrmExportDateien::FormActivate() {
     listFolder(kb::folders().exportDir);
 }
 
-void TfrmExportDateien::FormResize() { m_actions->move(width() - kActionsFromRight, 4); }
+void TfrmExportDateien::FormResize() {
+    m_actions->move(width() - kActionsFromRight, 4);
+}
 
 void TfrmExportDateien::listFolder(const QString &folder) {
     m_folder = folder;
@@ -180,8 +187,9 @@ void TfrmExportDateien::btnLoeschenClick() {
         return;
     const ExportDatei file = m_model->file(row);
     const QString title = QStringLiteral("Datei löschen");
-    const QString text = QStringLiteral("Datei\n\n") + file.datum.date().toString(QStringLiteral("dd.MM.yyyy")) +
-                         u'\n' + file.beschreibung + QStringLiteral("\n\nlöschen ?");
+    const QString text = QStringLiteral("Datei\n\n") +
+                         file.datum.date().toString(QStringLiteral("dd.MM.yyyy")) + u'\n' +
+                         file.beschreibung + QStringLiteral("\n\nlöschen ?");
     if (!question(this, title, text, false))
         return;
     const QString folder = m_exportVerz->isChecked() ? kb::folders().exportDir : kb::folders().archiveDir;
@@ -209,16 +217,18 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
 }
 
 void TfrmExportDateien::btnArchivVerschiebenClick() {
-    move(kb::folders().exportDir, kb::folders().archiveDir, QStringLiteral("Datei in Archivverzeichnis verschieben"),
-         QStringLiteral("Archivverzeichnis"));
+    move(kb::folders().exportDir, kb::folders().archiveDir,
+         QStringLiteral("Datei in Archivverzeichnis verschieben"), QStringLiteral("Archivverzeichnis"));
 }
 
 void TfrmExportDateien::btnExportVerschiebenClick() {
-    move(kb::folders().archiveDir, kb::folders().exportDir, QStringLiteral("Datei in Exportverzeichnis verschieben"),
-         QStringLiteral("Exportverzeichnis"));
+    move(kb::folders().archiveDir, kb::folders().exportDir,
+         QStringLiteral("Datei in Exportverzeichnis verschieben"), QStringLiteral("Exportverzeichnis"));
 }
 
-void TfrmExportDateien::AdvGlowButton1Click() { close(); }
+void TfrmExportDateien::AdvGlowButton1Click() {
+    close();
+}
 
 void showExportDateien(QWidget *parent) {
     TfrmExportDateien window(parent);

@@ -12,7 +12,9 @@ int ExportDateienModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_files.size());
 }
 
-int ExportDateienModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
+int ExportDateienModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant ExportDateienModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
