@@ -206,8 +206,9 @@ Status TStart::FormCreate(const Folders &f) {
         m_skin->setCurrentIndex(skin);
     applyStyle(skin);
     // 20: old plain list files.
-    convertOldListFiles(f.exportDir);
-    convertOldListFiles(f.archiveDir);
+    for (const QString &dir : {f.exportDir, f.archiveDir})
+        if (Status s = convertOldListFiles(dir); !s.ok())
+            warning(this, QStringLiteral("Kaderblatt-Dateien umwandeln"), s.error());
     // 21: the title.
     const QString program = mainProgramFile();
     setWindowTitle(QStringLiteral("Kaderblatt, Version %1 vom %2")

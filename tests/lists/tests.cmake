@@ -1,0 +1,4 @@
+kb_add_test(tst_meldung lists/tst_meldung.cpp)
+kb_add_test(tst_exportdateien lists/tst_exportdateien.cpp testutil.h)
+add_test(NAME kbtool_lists
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lists/kbtool_lists.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/lists)

@@ -1,0 +1,3 @@
+add_executable(bench_meldung bench_meldung.cpp)
+target_link_libraries(bench_meldung PRIVATE kb_domain)
+set_target_properties(bench_meldung PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
