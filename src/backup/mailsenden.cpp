@@ -4,8 +4,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace kb {
+namespace {
+constexpr int handOffWaitMs = 15000;
+}
 
 int MailSenden(const QString &subject, const QString &body, const QString &attachment, const QString &senderName,
                const QString &senderAddress, const QString &recipientName, const QString &recipientAddress) {
@@ -31,24 +37,33 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
         args << recipient;
     }
 
-    // Some mail programs keep the hand-off waiting until their window closes: wait without
-    // freezing the caller's window.
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Some mail programs keep the hand-off waiting until their window closes. Wait for its answer
+    // without freezing the caller's window; a hand-off still running after a while has passed the
+    // mail on and is left to run.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             loop.quit();
     });
-    process.start(program, args);
-    if (process.state() != QProcess::NotRunning)
+    QTimer::singleShot(handOffWaitMs, &loop, &QEventLoop::quit);
+    process->start(program, args);
+    if (process->state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.error() == QProcess::FailedToStart)
+    if (process->state() != QProcess::NotRunning) {
+        // Deleting it would end the mail program with it.
+        process->disconnect(&loop);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return 0;
+    }
+    const std::unique_ptr<QProcess> done(process);
+    if (process->error() == QProcess::FailedToStart)
         return mailHandOffMissing;
-    if (process.exitStatus() != QProcess::NormalExit)
+    if (process->exitStatus() != QProcess::NormalExit)
         return 4; // the hand-off's own code for a failed action
-    return process.exitCode();
+    return process->exitCode();
 }
 
 QString mailErrorText(int result) {

@@ -52,6 +52,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setMinimumWidth(170);
     return b;
 }
 
@@ -160,6 +161,7 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     m_FO1->setMinimumWidth(320);
     rgrid->addWidget(m_FO1, 1, 1);
     m_btnFO1 = button(QStringLiteral("btnFO1"), QStringLiteral("Durchsuchen …"), restore);
+    m_btnFO1->setMinimumWidth(0);
     m_btnFO1->setToolTip(QStringLiteral("Sicherungsdatei wählen"));
     rgrid->addWidget(m_btnFO1, 1, 2);
     m_btnWiederherstellen = button(QStringLiteral("btnWiederherstellen"), kRestoreTitle, restore);
@@ -176,6 +178,7 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     m_lp1->setValue(0);
     bottom->addWidget(m_lp1, 1);
     m_btnSchliessen = button(QStringLiteral("btnSchliessen"), QStringLiteral("Schließen"), this);
+    m_btnSchliessen->setMinimumWidth(0);
     m_btnSchliessen->setToolTip(QStringLiteral("beenden"));
     bottom->addWidget(m_btnSchliessen);
     layout->addLayout(bottom);
