@@ -61,7 +61,6 @@ private Q_SLOTS:
         QTemporaryDir target;
         const QString bad = target.filePath(QStringLiteral("x.max"));
         QVERIFY(writeBytes(bad, "kein Archiv"));
-        const QByteArray before = fileBytes(pf.folders.mainDatabase());
 
         const Run foreign = kbtool(pf, {QStringLiteral("wiederherstellen"), bad});
         QCOMPARE(foreign.code, 1);
@@ -78,7 +77,6 @@ private Q_SLOTS:
         QCOMPARE(QDir(target.path()).entryList({QStringLiteral("*KADERBLATT*")}, QDir::Files), QStringList());
         lock.unlock();
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Läuft"), 2));
-        (void)before;
     }
 };
 

@@ -159,6 +159,8 @@ private Q_SLOTS:
 
         // A second operation is refused while the backup runs.
         bool refusedWhileBusy = false;
+        bool closed = false;
+        connect(&w, &QDialog::finished, this, [&] { closed = true; });
         QTimer::singleShot(0, &w, [&] {
             refusedWhileBusy = !btn(w, "btnKompress")->isEnabled() && !btn(w, "btnSchliessen")->isEnabled();
             w.btnKompressClick();
@@ -166,7 +168,7 @@ private Q_SLOTS:
         });
         click(w, "btnSicherung");
         QVERIFY(refusedWhileBusy);
-        QVERIFY(w.isVisible() || !w.result());
+        QVERIFY(!closed);
 
         const QString archive = target.path() + QStringLiteral("/2017-03-07-KADERBLATT.max");
         QVERIFY(QFile::exists(archive));
@@ -199,6 +201,29 @@ private Q_SLOTS:
         kb::ui::TSicherStart again;
         again.FormCreate();
         QCOMPARE(text(again, "lblSicherordner"), target.path() + u'/');
+    }
+
+    void failedBackupChangesNothing() {
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        auto target = std::make_unique<QTemporaryDir>();
+        const QString gone = target->path();
+        dialogs.setNextFileName(gone);
+        dialogs.setNextAnswer(true);
+        click(w, "btnOrdnerWaehlen");
+        target.reset(); // the stick was pulled
+        dialogs.shown.clear();
+        click(w, "btnSicherung");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten sichern"));
+        QVERIFY(!btn(w, "btnMail")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "FO1")->isEnabled());
+        QCOMPARE(kb::clubSettings().backupFolder, c.pf.folders.backupDir);
+        QVERIFY(c.pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), QString());
     }
 
     void restoreButtonFollowsTheChosenFile_data() {
