@@ -257,7 +257,8 @@ Status compact(const Folders &folders) {
     FileConnection conn(path);
     QSqlQuery q(conn.db());
     if (!conn.isOpen() || !q.exec(QStringLiteral("VACUUM")))
-        return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1")
+        return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\n"
+                                              "Ist sie beschädigt, hilft \"Datenbank reparieren\".")
                                    .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
     return Status::success();
 }
