@@ -1,7 +1,91 @@
 #include "commands.h"
 
-namespace kb::tool {
+#include "backup/datensicherung.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/folders.h"
 
-QList<Command> backupCommands() { return {}; }
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace kb::tool {
+namespace {
+
+const QString kSameDrive = QStringLiteral("--gleiches-laufwerk");
+
+int sichern(const QStringList &args, Io &io) {
+    QString folder;
+    bool sameDriveAllowed = false;
+    for (const QString &a : args) {
+        if (a == kSameDrive)
+            sameDriveAllowed = true;
+        else if (folder.isEmpty())
+            folder = a;
+        else {
+            io.err << QStringLiteral("Unerwartetes Argument \"%1\".\n").arg(a);
+            return 1;
+        }
+    }
+    if (folder.isEmpty()) {
+        io.err << QStringLiteral("Bitte den Zielordner der Datensicherung angeben.\n");
+        return 1;
+    }
+    folder = QFileInfo(folder).absoluteFilePath();
+    if (!QFileInfo(folder).isDir()) {
+        io.err << QStringLiteral("Der Ordner %1 ist nicht vorhanden.\n").arg(QDir::toNativeSeparators(folder));
+        return 1;
+    }
+    const Folders &f = folders();
+    if (Datensicherung::onDataFileSystem(folder, f) && !sameDriveAllowed) {
+        io.err << QStringLiteral("Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
+                                 "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung "
+                                 "verloren!\nDer Ordner %1 liegt auf dem Laufwerk der Daten; mit %2 wird "
+                                 "trotzdem dorthin gesichert.\n")
+                      .arg(QDir::toNativeSeparators(folder), kSameDrive);
+        return 1;
+    }
+    // The archive takes the file as it is on disk: nothing may be writing to it meanwhile.
+    Database::close();
+    const Result<QString> archive = Datensicherung::backup(f, folder, Clock::today());
+    if (!archive.ok()) {
+        io.err << archive.error() << '\n';
+        return 1;
+    }
+    if (Status s = Datensicherung::storeBackupFolder(f, folder); !s.ok()) {
+        io.err << s.error() << '\n';
+        return 1;
+    }
+    io.out << QDir::toNativeSeparators(archive.value()) << '\n';
+    return 0;
+}
+
+int wiederherstellen(const QStringList &args, Io &io) {
+    const QString archive = QFileInfo(args[0]).absoluteFilePath();
+    Database::close();
+    if (Status s = Datensicherung::restore(folders(), archive); !s.ok()) {
+        io.err << s.error() << QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben.\n");
+        return 1;
+    }
+    io.out << QStringLiteral("Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt als %2 "
+                             "im Datenordner.\n")
+                  .arg(QDir::toNativeSeparators(archive), Datensicherung::safetyCopyName);
+    return 0;
+}
+
+} // namespace
+
+QList<Command> backupCommands() {
+    return {
+        {QStringLiteral("sichern"), QStringLiteral("ORDNER [--gleiches-laufwerk]"),
+         QStringLiteral("Datensicherung \"jjjj-mm-tt-KADERBLATT.max\" in den Ordner schreiben und ihn merken; "
+                        "ein Ordner auf dem Laufwerk der Daten nur mit --gleiches-laufwerk"),
+         true, 1, 2, sichern},
+        {QStringLiteral("wiederherstellen"), QStringLiteral("ARCHIV"),
+         QStringLiteral("Datenbank aus einer Sicherungsdatei (*.max) wiederherstellen; die bisherige bleibt als "
+                        "KADERBLATT.bak"),
+         true, 1, 1, wiederherstellen},
+    };
+}
 
 } // namespace kb::tool

@@ -1,9 +1,406 @@
 #include "sicherung.h"
 
+#include "backup/datensicherung.h"
+#include "backup/ui/mailsenden_ui.h"
+#include "core/appinfo.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+#include "masterdata/clubdata.h"
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
 namespace kb::ui {
+namespace {
+
+const QString kBytes = QStringLiteral(" Bytes");
+const QString kBackupTitle = QStringLiteral("Daten sichern");
+const QString kRestoreTitle = QStringLiteral("Daten wiederherstellen");
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QLabel *redLabel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    label->setPalette(p);
+    return label;
+}
+
+QLabel *valueLabel(const QString &name, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(170);
+    return b;
+}
+
+} // namespace
+
+// While one long operation runs, every action of the window is disabled and closing is refused;
+// the window is still painted from the progress reports.
+class TSicherStart::Busy {
+public:
+    explicit Busy(TSicherStart *w) : m_w(w) {
+        m_w->m_busy = true;
+        for (QWidget *b : actions()) {
+            m_enabled << b->isEnabled();
+            b->setEnabled(false);
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    ~Busy() {
+        QApplication::restoreOverrideCursor();
+        const QList<QWidget *> list = actions();
+        for (int i = 0; i < list.size(); ++i)
+            list[i]->setEnabled(m_enabled.value(i));
+        m_w->m_busy = false;
+    }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    QList<QWidget *> actions() const {
+        return {m_w->m_btnKompress, m_w->m_btnReparieren, m_w->m_btnOrdnerWaehlen, m_w->m_btnSicherung,
+                m_w->m_btnMail,     m_w->m_FO1,           m_w->m_btnFO1,           m_w->m_btnWiederherstellen,
+                m_w->m_btnSchliessen};
+    }
+    TSicherStart *m_w;
+    QList<bool> m_enabled;
+};
+
+TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TSicherStart"));
+    setWindowTitle(QStringLiteral("Datensicherung"));
+    auto *layout = new QVBoxLayout(this);
+
+    // Compaction and repair
+    auto *maintenance = new QGroupBox(QStringLiteral("Datenbank komprimieren / reparieren"), this);
+    auto *grid = new QGridLayout(maintenance);
+    m_lblVor = valueLabel(QStringLiteral("lblVor"), maintenance);
+    m_lblNach = valueLabel(QStringLiteral("lblNach"), maintenance);
+    m_lblGewinn = valueLabel(QStringLiteral("lblGewinn"), maintenance);
+    QPalette red = m_lblGewinn->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_lblGewinn->setPalette(red);
+    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank vor der Komprimierung:"), maintenance), 0, 0);
+    grid->addWidget(m_lblVor, 0, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank nach der Komprimierung:"), maintenance), 1, 0);
+    grid->addWidget(m_lblNach, 1, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Gewinn:"), maintenance), 2, 0);
+    grid->addWidget(m_lblGewinn, 2, 1, Qt::AlignRight);
+    m_btnKompress = button(QStringLiteral("btnKompress"), QStringLiteral("Datenbank komprimieren"), maintenance);
+    m_btnReparieren = button(QStringLiteral("btnReparieren"), QStringLiteral("Datenbank reparieren"), maintenance);
+    grid->addWidget(m_btnKompress, 0, 3);
+    grid->addWidget(m_btnReparieren, 1, 3);
+    grid->setColumnMinimumWidth(1, 140);
+    grid->setColumnStretch(2, 1);
+    layout->addWidget(maintenance);
+
+    // Backup
+    auto *backup = new QGroupBox(kBackupTitle, this);
+    auto *bgrid = new QGridLayout(backup);
+    bgrid->addWidget(new QLabel(QStringLiteral("Wählen Sie für die Datensicherung möglichst \n"
+                                               "ein externes Laufwerk (z.B. USB-Stick)"),
+                                backup),
+                     0, 0, 1, 3);
+    bgrid->addWidget(new QLabel(QStringLiteral("Die zu sichernde Datenbank befindet sich im Ordner:"), backup), 1, 0);
+    m_lblOrdner = valueLabel(QStringLiteral("lblOrdner"), backup);
+    bgrid->addWidget(m_lblOrdner, 1, 1, 1, 2);
+    m_btnOrdnerWaehlen = button(QStringLiteral("btnOrdnerWaehlen"), QStringLiteral("Ordner wählen"), backup);
+    bgrid->addWidget(new QLabel(QStringLiteral("Ziellaufwerk / -ordner für \nDatensicherung auswählen"), backup), 2, 0);
+    bgrid->addWidget(m_btnOrdnerWaehlen, 2, 1, Qt::AlignLeft);
+    m_lblSicherordner = valueLabel(QStringLiteral("lblSicherordner"), backup);
+    m_lblSicherordner->setWordWrap(true);
+    bgrid->addWidget(new QLabel(QStringLiteral("Sicherungsordner:"), backup), 3, 0);
+    bgrid->addWidget(m_lblSicherordner, 3, 1, 1, 2);
+    bgrid->addWidget(new QLabel(QStringLiteral("Name der Sicherungsdatei:"), backup), 4, 0);
+    m_lblSicherdatei = valueLabel(QStringLiteral("lblSicherdatei"), backup);
+    bgrid->addWidget(m_lblSicherdatei, 4, 1, 1, 2);
+    auto *backupButtons = new QHBoxLayout;
+    m_btnSicherung = button(QStringLiteral("btnSicherung"), kBackupTitle, backup);
+    m_btnMail = button(QStringLiteral("btnMail"),
+                       QStringLiteral("Sicherungsdatei an \n%1 versenden").arg(AppInfo::makerName), backup);
+    m_btnMail->setEnabled(false);
+    backupButtons->addWidget(m_btnSicherung);
+    backupButtons->addWidget(m_btnMail);
+    backupButtons->addStretch();
+    bgrid->addLayout(backupButtons, 5, 0, 1, 3);
+    bgrid->setColumnStretch(2, 1);
+    layout->addWidget(backup);
+
+    // Restore
+    auto *restore = new QGroupBox(kRestoreTitle, this);
+    auto *rgrid = new QGridLayout(restore);
+    rgrid->addWidget(redLabel(QStringLiteral("VORSICHT: bestehende Daten werden überschrieben !"), restore), 0, 0, 1, 3);
+    rgrid->addWidget(new QLabel(QStringLiteral("Sicherungsdatei auswählen:"), restore), 1, 0);
+    m_FO1 = new QLineEdit(restore);
+    m_FO1->setObjectName(QStringLiteral("FO1"));
+    m_FO1->setMinimumWidth(320);
+    rgrid->addWidget(m_FO1, 1, 1);
+    m_btnFO1 = button(QStringLiteral("btnFO1"), QStringLiteral("Durchsuchen …"), restore);
+    m_btnFO1->setMinimumWidth(0);
+    m_btnFO1->setToolTip(QStringLiteral("Sicherungsdatei wählen"));
+    rgrid->addWidget(m_btnFO1, 1, 2);
+    m_btnWiederherstellen = button(QStringLiteral("btnWiederherstellen"), kRestoreTitle, restore);
+    m_btnWiederherstellen->setEnabled(false);
+    rgrid->addWidget(m_btnWiederherstellen, 2, 0, Qt::AlignLeft);
+    rgrid->setColumnStretch(1, 1);
+    layout->addWidget(restore);
+
+    // Progress and closing
+    auto *bottom = new QHBoxLayout;
+    m_lp1 = new QProgressBar(this);
+    m_lp1->setObjectName(QStringLiteral("lp1"));
+    m_lp1->setRange(0, 100);
+    m_lp1->setValue(0);
+    bottom->addWidget(m_lp1, 1);
+    m_btnSchliessen = button(QStringLiteral("btnSchliessen"), QStringLiteral("Schließen"), this);
+    m_btnSchliessen->setMinimumWidth(0);
+    m_btnSchliessen->setToolTip(QStringLiteral("beenden"));
+    bottom->addWidget(m_btnSchliessen);
+    layout->addLayout(bottom);
+
+    connect(m_btnKompress, &QPushButton::clicked, this, &TSicherStart::btnKompressClick);
+    connect(m_btnReparieren, &QPushButton::clicked, this, &TSicherStart::btnReparierenClick);
+    connect(m_btnOrdnerWaehlen, &QPushButton::clicked, this, &TSicherStart::btnOrdnerWaehlenClick);
+    connect(m_btnSicherung, &QPushButton::clicked, this, &TSicherStart::btnSicherungClick);
+    connect(m_btnMail, &QPushButton::clicked, this, &TSicherStart::btnMailClick);
+    connect(m_btnFO1, &QPushButton::clicked, this, &TSicherStart::btnFO1Click);
+    connect(m_FO1, &QLineEdit::textChanged, this, &TSicherStart::FO1Change);
+    connect(m_btnWiederherstellen, &QPushButton::clicked, this, &TSicherStart::btnWiederherstellenClick);
+    connect(m_btnSchliessen, &QPushButton::clicked, this, &TSicherStart::reject);
+}
+
+TSicherStart::~TSicherStart() = default;
+
+void TSicherStart::FormCreate() {
+    const Folders &f = folders();
+    m_lblNach->clear();
+    m_lblGewinn->clear();
+    m_lblOrdner->setText(native(f.dataDir));
+    const QString folder = Datensicherung::startFolder(clubSettings().backupFolder, f);
+    clubSettings().backupFolder = folder;
+    m_lblSicherdatei->setText(Datensicherung::archiveName(Clock::today()));
+    m_lblSicherordner->setText(native(folder));
+    m_btnSicherung->setEnabled(!folder.isEmpty());
+    m_vor = m_nach = 0;
+    m_lp1->setValue(0);
+
+    Database::close();
+    if (Status s = Datensicherung::makeWorkingCopy(f); !s.ok())
+        warning(this, windowTitle(), s.error());
+    if (const qint64 size = Datensicherung::databaseSize(f); size > 0) {
+        m_vor = size;
+        m_lblVor->setText(QString::number(size) + kBytes);
+    }
+}
+
+void TSicherStart::showSizeAfter() {
+    if (const qint64 size = Datensicherung::databaseSize(folders()); size > 0) {
+        m_nach = size;
+        m_lblNach->setText(QString::number(m_nach) + kBytes);
+        m_lblGewinn->setText(QString::number(m_vor - m_nach) + kBytes);
+    }
+}
+
+void TSicherStart::showProgress(qint64 done, qint64 total) {
+    if (total != 0)
+        m_lp1->setValue(int(std::lround(double(done) / double(total) * 100.0)));
+    QCoreApplication::processEvents();
+}
+
+QString TSicherStart::archivePath() const {
+    return Datensicherung::withSlash(QDir::fromNativeSeparators(m_lblSicherordner->text())) + m_lblSicherdatei->text();
+}
+
+void TSicherStart::btnKompressClick() {
+    if (m_busy)
+        return;
+    const QString title = QStringLiteral("Datenbank komprimieren");
+    Status s;
+    {
+        Busy busy(this);
+        Database::close();
+        s = Datensicherung::compact(folders());
+        showSizeAfter();
+    }
+    if (!s.ok())
+        return error(this, title, s.error());
+    information(this, title, QStringLiteral("Die Datenbank wurde komprimiert !"));
+}
+
+void TSicherStart::btnReparierenClick() {
+    if (m_busy)
+        return;
+    const QString title = QStringLiteral("Datenbank reparieren");
+    Result<Datensicherung::RepairReport> r = Status::failure(QString());
+    {
+        Busy busy(this);
+        Database::close();
+        r = Datensicherung::repair(folders());
+        showSizeAfter();
+    }
+    if (!r.ok())
+        return error(this, title, r.error());
+    if (!r->wasDamaged)
+        return information(this, title, QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
+    warning(this, title,
+            QStringLiteral("Die Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut "
+                           "(%1 Datensätze übernommen).\n\nDie beschädigte Datei wurde als\n%2\naufbewahrt.\n\n"
+                           "Bitte prüfen Sie Ihre Daten. Fehlende Daten können Sie aus einer Datensicherung "
+                           "wiederherstellen.")
+                .arg(r->rowsSaved)
+                .arg(native(r->damagedCopy)));
+}
+
+void TSicherStart::btnOrdnerWaehlenClick() {
+    if (m_busy)
+        return;
+    const QString current = clubSettings().backupFolder;
+    const QString chosen =
+        Dialogs::instance().existingDirectory(this, QStringLiteral("Sicherungsordner: ") + native(current), current);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = Datensicherung::withSlash(chosen);
+    m_lblSicherordner->setText(native(folder));
+    if (!Datensicherung::onDataFileSystem(folder, folders())) {
+        m_btnSicherung->setEnabled(true);
+        return;
+    }
+    m_btnSicherung->setEnabled(false);
+    const bool anyway = question(
+        this, kBackupTitle,
+        QStringLiteral("Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
+                       "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung verloren!\n\n"
+                       "Möchten Sie die Datensicherung trotzdem in den gewählten Ordner speichern ?\n\n"),
+        false);
+    m_btnSicherung->setEnabled(anyway);
+}
+
+void TSicherStart::btnSicherungClick() {
+    if (m_busy || !m_btnSicherung->isEnabled())
+        return;
+    const QString folder = Datensicherung::withSlash(QDir::fromNativeSeparators(m_lblSicherordner->text()));
+    m_lblSicherordner->setText(native(folder));
+    m_lp1->setValue(0);
+    Result<QString> archive = Status::failure(QString());
+    Status stored;
+    {
+        Busy busy(this);
+        Database::close();
+        archive = Datensicherung::backup(folders(), folder, Clock::today(),
+                                         [this](qint64 done, qint64 total) { showProgress(done, total); });
+        if (archive.ok())
+            stored = Datensicherung::storeBackupFolder(folders(), folder);
+    }
+    if (!archive.ok())
+        return error(this, kBackupTitle, archive.error());
+    clubSettings().backupFolder = folder;
+    if (!stored.ok())
+        error(this, kBackupTitle, stored.error());
+    information(this, kBackupTitle,
+                QStringLiteral("Die Datensicherung wurde ausgeführt.\n\n\nDie Sicherungsdatei\n\n") +
+                    m_lblSicherdatei->text() + QStringLiteral("\n\nwurde in den Ordner\n\n") + native(folder) +
+                    QStringLiteral("\n\ngespeichert!\n"));
+    m_btnMail->setEnabled(true);
+    // The archive just written is not to be restored over the data it holds in this session.
+    m_FO1->setEnabled(false);
+    m_btnFO1->setEnabled(false);
+    m_btnWiederherstellen->setEnabled(false);
+}
+
+void TSicherStart::btnMailClick() {
+    if (m_busy)
+        return;
+    const QString archive = archivePath();
+    if (!QFileInfo::exists(archive))
+        return;
+    MailSenden(this, QStringLiteral("KADERBLATT - Daten"),
+               QStringLiteral("Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"),
+               archive, QString(), QString(), QString(), AppInfo::supportMailAddress);
+}
+
+void TSicherStart::btnFO1Click() {
+    if (m_busy)
+        return;
+    const QString file = Dialogs::instance().openFileName(this, QStringLiteral("Sicherungsdatei wählen"),
+                                                          clubSettings().backupFolder,
+                                                          QStringLiteral("Sicherungsdateien (*.max)"));
+    if (!file.isEmpty())
+        m_FO1->setText(native(file));
+}
+
+void TSicherStart::FO1Change() {
+    m_btnWiederherstellen->setEnabled(Datensicherung::isArchiveFile(m_FO1->text().trimmed()));
+}
+
+void TSicherStart::btnWiederherstellenClick() {
+    if (m_busy || !m_btnWiederherstellen->isEnabled())
+        return;
+    const QString archive = QDir::fromNativeSeparators(m_FO1->text().trimmed());
+    m_lp1->setValue(0);
+    Status s;
+    {
+        Busy busy(this);
+        Database::close();
+        s = Datensicherung::restore(folders(), archive,
+                                    [this](qint64 done, qint64 total) { showProgress(done, total); });
+    }
+    if (!s.ok()) {
+        m_lp1->setValue(0);
+        return error(this, kRestoreTitle,
+                     s.error() + QStringLiteral("\n\nDie bisherigen Daten sind unverändert geblieben."));
+    }
+    m_lblSicherordner->setText(native(Datensicherung::withSlash(QFileInfo(archive).absolutePath())));
+    m_restored = true;
+    information(this, kRestoreTitle,
+                QStringLiteral("Die Datenwiederherstellung wurde ausgeführt.\n\n\n"
+                               "Das Programm KADERBLATT wird aus Sicherheitgründen beendet ! \n\n"));
+    done(QDialog::Accepted);
+}
+
+void TSicherStart::reject() {
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TSicherStart::closeEvent(QCloseEvent *event) {
+    if (m_busy)
+        return event->ignore();
+    QDialog::closeEvent(event);
+}
 
 bool showSicherung(QWidget *parent) {
-    (void)parent;
+    TSicherStart window(parent);
+    window.FormCreate();
+    window.exec();
+    if (window.restored())
+        return true;
+    if (Status s = openDataModule(folders()); !s.ok())
+        error(parent, QStringLiteral("Datensicherung"), s.error());
     return false;
 }
 

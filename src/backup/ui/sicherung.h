@@ -1,10 +1,57 @@
 #pragma once
 // The backup window, modal, with the main database closed while it is open.
-// Returns true when the program must end (after a restore).
-class QWidget;
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace kb::ui {
 
+// Returns true when the program must end (after a restore).
 bool showSicherung(QWidget *parent);
+
+class TSicherStart : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSicherStart(QWidget *parent = nullptr);
+    ~TSicherStart() override;
+
+    // Fills the window and closes the main database; the caller reopens it afterwards.
+    void FormCreate();
+    // True after a restore: the program ends.
+    bool restored() const { return m_restored; }
+
+public Q_SLOTS:
+    void btnKompressClick();
+    void btnReparierenClick();
+    void btnOrdnerWaehlenClick();
+    void btnSicherungClick();
+    void btnMailClick();
+    void btnFO1Click();
+    void FO1Change();
+    void btnWiederherstellenClick();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Busy;
+    void showSizeAfter();
+    void showProgress(qint64 done, qint64 total);
+    QString archivePath() const;
+
+    QLabel *m_lblVor, *m_lblNach, *m_lblGewinn, *m_lblOrdner, *m_lblSicherordner, *m_lblSicherdatei;
+    QPushButton *m_btnKompress, *m_btnReparieren, *m_btnOrdnerWaehlen, *m_btnSicherung, *m_btnMail;
+    QPushButton *m_btnFO1, *m_btnWiederherstellen, *m_btnSchliessen;
+    QLineEdit *m_FO1;
+    QProgressBar *m_lp1;
+    qint64 m_vor = 0;
+    qint64 m_nach = 0;
+    bool m_busy = false;
+    bool m_restored = false;
+};
 
 } // namespace kb::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Microsoft Cabinet archives (MSZIP) through libgcab: the backup archive format.
+#include "core/result.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace kb::Cabinet {
+
+// Called while an archive is written or read: bytes done of bytes total.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+struct Entry {
+    QString name;
+    qint64 size = 0;
+};
+
+// Writes `archivePath` as one cabinet holding `sourceFile` under `entryName`, MSZIP compressed.
+// The archive appears under its name only when complete; an older archive of that name is
+// replaced then, and kept when writing fails.
+Status write(const QString &archivePath, const QString &sourceFile, const QString &entryName,
+             const Progress &progress = {});
+
+// The entries of an archive.
+Result<QList<Entry>> list(const QString &archivePath);
+
+// Extracts the entry named `entryName` (letter case ignored) into the file `targetFile`; nothing
+// else of the archive is written anywhere.
+Status extract(const QString &archivePath, const QString &entryName, const QString &targetFile,
+               const Progress &progress = {});
+
+} // namespace kb::Cabinet

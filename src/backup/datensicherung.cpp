@@ -1,0 +1,370 @@
+#include "datensicherung.h"
+
+#include "core/database.h"
+#include "core/fileutil.h"
+#include "core/folders.h"
+#include "core/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace kb::Datensicherung {
+namespace {
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A connection of its own on one database file, apart from the program's connection.
+class FileConnection {
+public:
+    explicit FileConnection(const QString &path) : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~FileConnection() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    FileConnection(const FileConnection &) = delete;
+    FileConnection &operator=(const FileConnection &) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool isOpen() const { return m_open; }
+    const QString &openError() const { return m_error; }
+
+private:
+    static inline int s_counter = 0;
+    QString m_name;
+    QString m_error;
+    bool m_open = false;
+};
+
+QString quoted(const QString &identifier) {
+    QString q = identifier;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// The result of SQLite's own check: empty when the file is intact, else what it found.
+QString integrityProblems(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+        return q.lastError().text();
+    QStringList problems;
+    while (q.next())
+        problems << q.value(0).toString();
+    if (q.lastError().type() != QSqlError::NoError)
+        problems << q.lastError().text();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems.isEmpty() ? QStringLiteral("keine Antwort der Prüfung") : problems.mid(0, 5).join(u'\n');
+}
+
+QStringList tablesOf(const QSqlDatabase &db, bool *ok) {
+    QSqlQuery q(db);
+    QStringList tables;
+    *ok = q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (*ok && q.next())
+        tables << q.value(0).toString();
+    if (q.lastError().type() != QSqlError::NoError)
+        *ok = false;
+    return tables;
+}
+
+bool containsName(const QStringList &names, const QString &name) {
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// A restored file must be an intact database with the tables every version of the program has.
+Status checkProgramDatabase(const QString &path) {
+    const QString notOurs = QStringLiteral("Die Sicherungsdatei enthält keine lesbare Datenbank von KADERBLATT.\n\n%1");
+    FileConnection conn(path);
+    if (!conn.isOpen())
+        return Status::failure(notOurs.arg(conn.openError()));
+    if (const QString problems = integrityProblems(conn.db()); !problems.isEmpty())
+        return Status::failure(notOurs.arg(problems));
+    bool ok = false;
+    const QStringList tables = tablesOf(conn.db(), &ok);
+    for (const QString &needed : {QStringLiteral("Lizenz"), QStringLiteral("Spieler")})
+        if (!ok || !containsName(tables, needed))
+            return Status::failure(notOurs.arg(QStringLiteral("Die Tabelle %1 fehlt.").arg(needed)));
+    return Status::success();
+}
+
+QString missingDatabase(const QString &path) {
+    return QStringLiteral("Die Datenbank\n%1\nwurde nicht gefunden.").arg(native(path));
+}
+
+// Copies what can be read of one table: forwards until the first unreadable spot, then
+// backwards from the end down to it. Returns the rows written.
+qint64 salvageTable(const QSqlDatabase &source, const QString &table, const QStringList &columns) {
+    QStringList list;
+    for (const QString &c : columns)
+        list << quoted(c);
+    const QString selected = list.join(QStringLiteral(", "));
+    QSqlQuery insert(Database::connection());
+    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                       .arg(quoted(table), selected, QStringList(columns.size(), QStringLiteral("?")).join(u',')));
+    qint64 written = 0;
+    const auto copy = [&](QSqlQuery &q) {
+        for (int i = 0; i < columns.size(); ++i)
+            insert.bindValue(i, q.value(i + 1));
+        if (insert.exec())
+            ++written;
+    };
+
+    qint64 lastForward = std::numeric_limits<qint64>::min();
+    {
+        QSqlQuery q(source);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(selected, quoted(table))))
+            while (q.next()) {
+                lastForward = q.value(0).toLongLong();
+                copy(q);
+            }
+        if (q.lastError().type() == QSqlError::NoError && q.isActive())
+            return written; // read to the end without a fault
+    }
+    QSqlQuery q(source);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid DESC").arg(selected, quoted(table))))
+        while (q.next() && q.value(0).toLongLong() > lastForward)
+            copy(q);
+    return written;
+}
+
+// Builds a new file with the program's own tables in `dir` and copies into it every row that
+// can be read from the damaged file. Leaves the program's connection closed.
+Result<qint64> rebuild(const Folders &folders, const QString &damaged, const QString &dir) {
+    FileConnection source(damaged);
+    bool ok = false;
+    const QStringList sourceTables = source.isOpen() ? tablesOf(source.db(), &ok) : QStringList();
+    if (!ok)
+        return Status::failure(
+            QStringLiteral("Die Datenbank\n%1\nist so stark beschädigt, dass sie nicht repariert werden kann.\n"
+                           "Bitte stellen Sie die Daten aus einer Datensicherung wieder her.")
+                .arg(native(damaged)));
+
+    Folders target = folders;
+    target.dataDir = dir;
+    if (Status s = Database::open(target); !s.ok())
+        return s;
+    qint64 rows = 0;
+    Status s = Schema::Datenbanken();
+    for (const QString &table : Schema::tableNames()) {
+        if (!s.ok())
+            break;
+        if (!containsName(sourceTables, table))
+            continue;
+        const QSqlRecord own = Database::connection().record(table);
+        const QSqlRecord theirs = source.db().record(table);
+        QStringList columns;
+        for (int i = 0; i < own.count(); ++i)
+            if (theirs.indexOf(own.fieldName(i)) >= 0)
+                columns << own.fieldName(i);
+        if (columns.isEmpty())
+            continue;
+        // Rows of the damaged file replace the first rows a new table gets, unless none is readable.
+        s = Database::transaction([&]() -> Status {
+            if (Status d = Database::exec(QStringLiteral("DELETE FROM %1").arg(quoted(table))); !d.ok())
+                return d;
+            const qint64 n = salvageTable(source.db(), table, columns);
+            if (n == 0)
+                return Status::failure(QString()); // rolls back: the first rows stay
+            rows += n;
+            return Status::success();
+        });
+        if (!s.ok() && s.error().isEmpty())
+            s = Status::success();
+    }
+    if (s.ok())
+        if (const QString problems = integrityProblems(Database::connection()); !problems.isEmpty())
+            s = Status::failure(QStringLiteral("Die neu aufgebaute Datenbank ist fehlerhaft:\n%1").arg(problems));
+    Database::close();
+    if (!s.ok())
+        return s;
+    return rows;
+}
+
+} // namespace
+
+QString archiveName(const QDate &day) {
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-KADERBLATT.max");
+}
+
+QString withSlash(const QString &folder) {
+    if (folder.trimmed().isEmpty())
+        return {};
+    QString f = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
+}
+
+QString startFolder(const QString &remembered, const Folders &folders) {
+    if (!remembered.trimmed().isEmpty() && QFileInfo(QDir::fromNativeSeparators(remembered)).isDir())
+        return withSlash(remembered);
+    QDir().mkpath(folders.backupDir);
+    return withSlash(folders.backupDir);
+}
+
+bool isArchiveFile(const QString &path) { return QFileInfo(path).suffix().toLower() == u"max"; }
+
+bool onDataFileSystem(const QString &folder, const Folders &folders) {
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(folder).constData(), &a) == 0 &&
+        ::stat(QFile::encodeName(folders.dataDir).constData(), &b) == 0)
+        return a.st_dev == b.st_dev;
+    return QStorageInfo(folder).rootPath() == QStorageInfo(folders.dataDir).rootPath();
+}
+
+qint64 databaseSize(const Folders &folders) {
+    const QFileInfo info(folders.mainDatabase());
+    return info.isFile() ? info.size() : 0;
+}
+
+Status makeWorkingCopy(const Folders &folders) {
+    const QString source = folders.mainDatabase();
+    if (!QFileInfo::exists(source))
+        return Status::success();
+    QDir().mkpath(folders.tempDbDir);
+    removeQuietly(resolveFile(folders.tempDbDir, databaseEntry));
+    const QString target = folders.tempDbDir + databaseEntry;
+    if (!QFile::copy(source, target))
+        return Status::failure(QStringLiteral("Die Arbeitskopie der Datenbank\n%1\nkonnte nicht angelegt werden.")
+                                   .arg(native(target)));
+    return Status::success();
+}
+
+Status compact(const Folders &folders) {
+    const QString path = folders.mainDatabase();
+    if (!QFileInfo::exists(path))
+        return Status::failure(missingDatabase(path));
+    FileConnection conn(path);
+    QSqlQuery q(conn.db());
+    if (!conn.isOpen() || !q.exec(QStringLiteral("VACUUM")))
+        return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\n"
+                                              "Ist sie beschädigt, hilft \"Datenbank reparieren\".")
+                                   .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
+    return Status::success();
+}
+
+Result<RepairReport> repair(const Folders &folders) {
+    const QString path = folders.mainDatabase();
+    if (!QFileInfo::exists(path))
+        return Status::failure(missingDatabase(path));
+    {
+        FileConnection conn(path);
+        if (conn.isOpen() && integrityProblems(conn.db()).isEmpty()) {
+            QSqlQuery q(conn.db());
+            if (!q.exec(QStringLiteral("VACUUM")))
+                return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1")
+                                           .arg(q.lastError().text()));
+            return RepairReport{};
+        }
+    }
+
+    QTemporaryDir work(folders.dataDir + QStringLiteral("Reparatur-XXXXXX"));
+    if (!work.isValid())
+        return Status::failure(QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
+    const QString dir = withSlash(work.path());
+    const Result<qint64> rows = rebuild(folders, path, dir);
+    if (!rows.ok())
+        return rows.status();
+
+    // The damaged file is kept under its own name; the rebuilt one takes its place.
+    const QString rebuilt = resolveFile(dir, QStringLiteral("Kaderblatt.mad"));
+    const QString kept = folders.dataDir + damagedCopyName;
+    removeQuietly(resolveFile(folders.dataDir, damagedCopyName));
+    if (!QFile::rename(path, kept))
+        return Status::failure(QStringLiteral("Die beschädigte Datenbank\n%1\nkann nicht umbenannt werden.").arg(native(path)));
+    if (!QFile::rename(rebuilt, path)) {
+        QFile::rename(kept, path);
+        return Status::failure(QStringLiteral("Die reparierte Datenbank kann nicht nach\n%1\ngeschrieben werden.").arg(native(path)));
+    }
+    return RepairReport{true, rows.value(), kept};
+}
+
+Result<QString> backup(const Folders &folders, const QString &folder, const QDate &day,
+                       const Cabinet::Progress &progress) {
+    const QString dir = withSlash(folder);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return Status::failure(QStringLiteral("Der Ordner\n%1\nist nicht vorhanden.").arg(native(folder)));
+    const QString source = folders.mainDatabase();
+    if (!QFileInfo::exists(source))
+        return Status::failure(missingDatabase(source));
+    const QString archive = dir + archiveName(day);
+    if (Status s = Cabinet::write(archive, source, databaseEntry, progress); !s.ok())
+        return s;
+    return archive;
+}
+
+Status storeBackupFolder(const Folders &folders, const QString &folder) {
+    FileConnection conn(folders.mainDatabase());
+    QSqlQuery q(conn.db());
+    if (!conn.isOpen() || !Database::run(q, QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)}))
+        return Status::failure(QStringLiteral("Der Sicherungsordner konnte nicht gespeichert werden:\n%1")
+                                   .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
+    return Status::success();
+}
+
+Status restore(const Folders &folders, const QString &archive, const Cabinet::Progress &progress) {
+    if (!isArchiveFile(archive))
+        return Status::failure(
+            QStringLiteral("Die Datei\n%1\nist keine Sicherungsdatei (*.max).").arg(native(archive)));
+    if (!QFileInfo(archive).isFile())
+        return Status::failure(QStringLiteral("Die Sicherungsdatei\n%1\nwurde nicht gefunden.").arg(native(archive)));
+
+    // Extracted beside the database, so that putting it in place is a rename on one file system.
+    QDir().mkpath(folders.dataDir);
+    QTemporaryDir work(folders.dataDir + QStringLiteral("Wiederherstellung-XXXXXX"));
+    if (!work.isValid())
+        return Status::failure(QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
+    const QString extracted = withSlash(work.path()) + databaseEntry;
+    if (Status s = Cabinet::extract(archive, databaseEntry, extracted, progress); !s.ok())
+        return s;
+    if (Status s = checkProgramDatabase(extracted); !s.ok())
+        return s;
+
+    const QString current = folders.mainDatabase();
+    const QString safety = folders.dataDir + safetyCopyName;
+    const QString oldSafety = resolveFile(folders.dataDir, safetyCopyName);
+    if (QFileInfo::exists(oldSafety) && !QFile::remove(oldSafety))
+        return Status::failure(QStringLiteral("Die alte Sicherheitskopie\n%1\nkann nicht gelöscht werden.").arg(native(oldSafety)));
+    const bool hadCurrent = QFileInfo::exists(current);
+    if (hadCurrent && !QFile::rename(current, safety))
+        return Status::failure(QStringLiteral("Die Datenbank\n%1\nkann nicht in %2 umbenannt werden.")
+                                   .arg(native(current), safetyCopyName));
+    if (!QFile::rename(extracted, current)) {
+        if (hadCurrent)
+            QFile::rename(safety, current);
+        return Status::failure(QStringLiteral("Die wiederhergestellte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
+                                   .arg(native(current)));
+    }
+    // A journal left by the replaced file must not be applied to the restored one.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        removeQuietly(current + QLatin1String(suffix));
+    removeLeftovers(folders);
+    return Status::success();
+}
+
+void removeLeftovers(const Folders &folders) {
+    removeQuietly(resolveFile(folders.backupDir, databaseEntry));
+    removeQuietly(resolveFile(folders.backupDir, QStringLiteral("KB.CAB")));
+}
+
+} // namespace kb::Datensicherung

@@ -1,0 +1,66 @@
+#pragma once
+// Backup, restore, compaction and repair of the main database file. Every operation here works
+// on the closed database: the caller closes the program's connection first.
+#include "cabinet.h"
+#include "core/result.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kb {
+
+struct Folders;
+
+namespace Datensicherung {
+
+// Names this part of the program writes; on disk they are found without regard to letter case.
+inline const QString databaseEntry = QStringLiteral("KADERBLATT.mad");
+inline const QString safetyCopyName = QStringLiteral("KADERBLATT.bak");
+inline const QString damagedCopyName = QStringLiteral("KADERBLATT.defekt");
+
+// "yyyy-mm-dd-KADERBLATT.max"
+QString archiveName(const QDate &day);
+// The folder with a trailing "/".
+QString withSlash(const QString &folder);
+// The remembered folder when it exists, else BackupDir; with a trailing "/".
+QString startFolder(const QString &remembered, const Folders &folders);
+// The restore chooser accepts a file whose extension, in lower case, is "max".
+bool isArchiveFile(const QString &path);
+// True when `folder` lies on the same file system as DataDir: a disk failure would take the
+// backup with the data.
+bool onDataFileSystem(const QString &folder, const Folders &folders);
+
+// Size of the main database file in bytes, 0 when it is missing.
+qint64 databaseSize(const Folders &folders);
+// Copies the database file into TempDbDir as "KADERBLATT.mad", replacing an older copy.
+Status makeWorkingCopy(const Folders &folders);
+
+// Rewrites the database file without its free pages.
+Status compact(const Folders &folders);
+
+struct RepairReport {
+    bool wasDamaged = false;
+    qint64 rowsSaved = 0;  // when damaged: rows read into the rebuilt file
+    QString damagedCopy;   // when damaged: where the damaged file was kept
+};
+// Checks the file; an intact file is compacted, a damaged one is rebuilt from what is readable
+// and kept beside it as "KADERBLATT.defekt". A file too damaged to read is left in place and
+// reported as an error.
+Result<RepairReport> repair(const Folders &folders);
+
+// Writes `folder` + archiveName(day) holding the database file; returns the archive's path.
+Result<QString> backup(const Folders &folders, const QString &folder, const QDate &day,
+                       const Cabinet::Progress &progress = {});
+// Remembers the backup folder in the club data row.
+Status storeBackupFolder(const Folders &folders, const QString &folder);
+
+// Extracts the archive's database into a temporary place, checks it is a readable database of
+// this program, then keeps the current file as "KADERBLATT.bak" and puts the restored one in its
+// place. Any failure leaves the current database as it was.
+Status restore(const Folders &folders, const QString &archive, const Cabinet::Progress &progress = {});
+
+// Removes what earlier program versions left in BackupDir: "KADERBLATT.mad" and "KB.CAB".
+void removeLeftovers(const Folders &folders);
+
+} // namespace Datensicherung
+} // namespace kb

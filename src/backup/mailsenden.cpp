@@ -1,0 +1,76 @@
+#include "mailsenden.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+
+namespace kb {
+namespace {
+constexpr int handOffWaitMs = 15000;
+}
+
+int MailSenden(const QString &subject, const QString &body, const QString &attachment, const QString &senderName,
+               const QString &senderAddress, const QString &recipientName, const QString &recipientAddress) {
+    (void)senderName;
+    (void)senderAddress;
+    (void)recipientName;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        return mailHandOffMissing;
+
+    QStringList args;
+    if (!subject.isEmpty())
+        args << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty())
+        args << QStringLiteral("--body") << body;
+    if (!attachment.isEmpty())
+        args << QStringLiteral("--attach") << QFileInfo(attachment).absoluteFilePath();
+    const QString recipient = recipientAddress.trimmed();
+    if (!recipient.isEmpty()) {
+        // An address is never read as an option of the hand-off.
+        if (recipient.startsWith(u'-'))
+            return 1;
+        args << recipient;
+    }
+
+    // Some mail programs keep the hand-off waiting until their window closes. Wait for its answer
+    // without freezing the caller's window; a hand-off still running after a while has passed the
+    // mail on and is left to run.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer::singleShot(handOffWaitMs, &loop, &QEventLoop::quit);
+    process->start(program, args);
+    if (process->state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process->state() != QProcess::NotRunning) {
+        // Deleting it would end the mail program with it.
+        process->disconnect(&loop);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return 0;
+    }
+    const std::unique_ptr<QProcess> done(process);
+    if (process->error() == QProcess::FailedToStart)
+        return mailHandOffMissing;
+    if (process->exitStatus() != QProcess::NormalExit)
+        return 4; // the hand-off's own code for a failed action
+    return process->exitCode();
+}
+
+QString mailErrorText(int result) {
+    QString text = QStringLiteral("Error sending mail (%1).").arg(result);
+    if (result == mailHandOffMissing)
+        text += QStringLiteral("\n\nEs ist kein Programm zur Übergabe an das E-Mail-Programm (xdg-email) installiert.");
+    return text;
+}
+
+} // namespace kb

@@ -1,0 +1,84 @@
+#include "backup/datensicherung.h"
+#include "backuptest.h"
+#include "core/startup.h"
+
+using namespace kbtest;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run kbtool(const ProgramFolder &pf, const QStringList &args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KADERBLATT_HOME"), pf.folders.programDir);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KBTOOL), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestKbtoolBackup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void backupAndRestoreForScheduledJobs() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Nacht"), 6));
+        QTemporaryDir target;
+
+        // The data's own file system needs the explicit option.
+        const Run refused = kbtool(pf, {QStringLiteral("sichern"), target.path()});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("--gleiches-laufwerk")), qPrintable(refused.err));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+
+        const Run made = kbtool(pf, {QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")});
+        QCOMPARE(made.code, 0);
+        const QString archive = made.out.trimmed();
+        QVERIFY2(archive.endsWith(QStringLiteral("-KADERBLATT.max")), qPrintable(made.out + made.err));
+        QVERIFY(QFile::exists(archive));
+        QCOMPARE(openedClub(pf).first, QStringLiteral("SV Nacht"));
+        QVERIFY(pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), target.path() + u'/');
+        kb::Database::close();
+
+        QVERIFY(fillClub(pf, QStringLiteral("SV Tag"), 2, QStringLiteral("T")));
+        const Run restored = kbtool(pf, {QStringLiteral("wiederherstellen"), archive});
+        QCOMPARE(restored.code, 0);
+        QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Nacht"), 6));
+        QVERIFY(QFile::exists(pf.folders.dataDir + kb::Datensicherung::safetyCopyName));
+    }
+
+    void refusedWhileTheProgramRunsOrForABadArchive() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Läuft"), 2));
+        QTemporaryDir target;
+        const QString bad = target.filePath(QStringLiteral("x.max"));
+        QVERIFY(writeBytes(bad, "kein Archiv"));
+
+        const Run foreign = kbtool(pf, {QStringLiteral("wiederherstellen"), bad});
+        QCOMPARE(foreign.code, 1);
+        QVERIFY2(foreign.err.contains(QStringLiteral("unverändert")), qPrintable(foreign.err));
+
+        kb::InstanceLock lock(pf.folders);
+        QVERIFY(lock.tryLock());
+        for (const QStringList &args : {QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")},
+                                        QStringList{QStringLiteral("wiederherstellen"), bad}}) {
+            const Run r = kbtool(pf, args);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(r.err));
+        }
+        QCOMPARE(QDir(target.path()).entryList({QStringLiteral("*KADERBLATT*")}, QDir::Files), QStringList());
+        lock.unlock();
+        QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Läuft"), 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKbtoolBackup)
+#include "tst_kbtool_backup.moc"

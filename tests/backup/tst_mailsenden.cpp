@@ -1,0 +1,103 @@
+#include "backup/mailsenden.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A stand-in for xdg-email on PATH: writes each argument on a line of its own and exits with the
+// code in FAKE_MAIL_EXIT.
+void installFakeMailer(const QString &dir) {
+    QFile script(dir + QStringLiteral("/xdg-email"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_MAIL_LOG\"\n"
+                 "exit ${FAKE_MAIL_EXIT:-0}\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QStringList loggedArguments(const QString &log) {
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<nicht aufgerufen>")};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+} // namespace
+
+class TestMailSenden : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_path = qgetenv("PATH");
+        installFakeMailer(m_bin.path());
+        qputenv("FAKE_MAIL_LOG", m_bin.filePath(QStringLiteral("log")).toUtf8());
+    }
+    void init() {
+        qputenv("PATH", m_bin.path().toUtf8() + ':' + m_path);
+        qunsetenv("FAKE_MAIL_EXIT");
+        QFile::remove(m_bin.filePath(QStringLiteral("log")));
+    }
+    void cleanupTestCase() { qputenv("PATH", m_path); }
+
+    void handsTheMailOver_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("attachment");
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("backup archive to support")
+            << "KADERBLATT - Daten" << "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"
+            << "/daten/2017-03-07-KADERBLATT.max" << "support@kaderblatt.example"
+            << QStringList{"--subject", "KADERBLATT - Daten", "--body",
+                           "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!", "--attach",
+                           "/daten/2017-03-07-KADERBLATT.max", "support@kaderblatt.example"};
+        QTest::newRow("no attachment") << "Betreff" << "Text" << "" << "a@b.de"
+                                       << QStringList{"--subject", "Betreff", "--body", "Text", "a@b.de"};
+        QTest::newRow("no recipient: the mail program asks") << "Betreff" << "" << "/x/liste.SKBc" << ""
+                                                             << QStringList{"--subject", "Betreff", "--attach", "/x/liste.SKBc"};
+        QTest::newRow("texts with quotes and a semicolon stay one argument")
+            << "A \"B\"; rm -rf ~" << "$(echo x)" << "" << "a@b.de"
+            << QStringList{"--subject", "A \"B\"; rm -rf ~", "--body", "$(echo x)", "a@b.de"};
+    }
+    void handsTheMailOver() {
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QFETCH(QString, attachment);
+        QFETCH(QString, recipient);
+        QFETCH(QStringList, arguments);
+        QCOMPARE(kb::MailSenden(subject, body, attachment, "Absender", "absender@x.de", "Empfänger", recipient), 0);
+        QCOMPARE(loggedArguments(m_bin.filePath(QStringLiteral("log"))), arguments);
+    }
+
+    void exitCodeOfTheHandOffIsTheResult() {
+        qputenv("FAKE_MAIL_EXIT", "4");
+        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), 4);
+        QCOMPARE(kb::mailErrorText(4), QStringLiteral("Error sending mail (4)."));
+    }
+
+    void addressThatLooksLikeAnOptionIsNotPassed() {
+        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "--attach=/etc/passwd"), 1);
+        QCOMPARE(loggedArguments(m_bin.filePath(QStringLiteral("log"))), QStringList{"<nicht aufgerufen>"});
+    }
+
+    void withoutAHandOffTheResultIsMinusOne() {
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toUtf8());
+        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), kb::mailHandOffMissing);
+        QCOMPARE(kb::mailHandOffMissing, -1);
+        QVERIFY(kb::mailErrorText(-1).startsWith(QStringLiteral("Error sending mail (-1).")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMailSenden)
+#include "tst_mailsenden.moc"

@@ -1,0 +1,315 @@
+#include "backup/datensicherung.h"
+#include "backup/ui/sicherung.h"
+#include "backuptest.h"
+#include "core/clock.h"
+#include "masterdata/clubdata.h"
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace kbtest;
+using kb::ui::Icon;
+namespace DS = kb::Datensicherung;
+
+namespace {
+
+// The program folder as the main window leaves it when the backup window opens.
+struct Club {
+    ProgramFolder pf;
+    explicit Club(int players = 20, const QString &name = QStringLiteral("SV Fenster")) {
+        QVERIFY(fillClub(pf, name, players));
+        QVERIFY(pf.open());
+    }
+};
+
+template <class T> T *child(QWidget &w, const char *name) {
+    T *c = w.findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("control %s missing", name);
+    return c;
+}
+
+QString text(QWidget &w, const char *label) { return child<QLabel>(w, label)->text(); }
+QPushButton *btn(QWidget &w, const char *name) { return child<QPushButton>(w, name); }
+
+void click(QWidget &w, const char *name) {
+    QPushButton *b = btn(w, name);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestSicherung : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { kb::Clock::setFixed(QDateTime(QDate(2017, 3, 7), QTime(10, 0))); }
+    void cleanup() { kb::Clock::setFixed({}); }
+
+    void openingShowsTheStateAndClosesTheDatabase() {
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        QVERIFY(!kb::Database::isOpen());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Datensicherung"));
+        QCOMPARE(text(w, "lblOrdner"), c.pf.folders.dataDir);
+        QCOMPARE(text(w, "lblSicherdatei"), QStringLiteral("2017-03-07-KADERBLATT.max"));
+        QCOMPARE(text(w, "lblSicherordner"), c.pf.folders.backupDir);
+        QCOMPARE(text(w, "lblVor"), QString::number(DS::databaseSize(c.pf.folders)) + QStringLiteral(" Bytes"));
+        QVERIFY(text(w, "lblNach").isEmpty());
+        QVERIFY(text(w, "lblGewinn").isEmpty());
+        QVERIFY(btn(w, "btnSicherung")->isEnabled());
+        QVERIFY(!btn(w, "btnMail")->isEnabled());
+        QVERIFY(!btn(w, "btnWiederherstellen")->isEnabled());
+        QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 0);
+        QCOMPARE(fileBytes(c.pf.folders.tempDbDir + DS::databaseEntry), fileBytes(c.pf.folders.mainDatabase()));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void compactionShowsTheSizes() {
+        Club c(4000);
+        exec(QStringLiteral("DELETE FROM Spieler"));
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        const qint64 before = DS::databaseSize(c.pf.folders);
+        click(w, "btnKompress");
+        const qint64 after = DS::databaseSize(c.pf.folders);
+        QVERIFY(after < before);
+        QCOMPARE(text(w, "lblVor"), QString::number(before) + QStringLiteral(" Bytes"));
+        QCOMPARE(text(w, "lblNach"), QString::number(after) + QStringLiteral(" Bytes"));
+        QCOMPARE(text(w, "lblGewinn"), QString::number(before - after) + QStringLiteral(" Bytes"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Information);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Datenbank komprimieren"));
+        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Die Datenbank wurde komprimiert !"));
+
+        click(w, "btnReparieren");
+        QCOMPARE(dialogs.shown.last().title, QStringLiteral("Datenbank reparieren"));
+        QCOMPARE(dialogs.shown.last().text, QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
+    }
+
+    void folderOnTheDataFileSystemAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("consent enables the backup") << true;
+        QTest::newRow("refusal keeps it disabled") << false;
+    }
+    void folderOnTheDataFileSystemAsksFirst() {
+        QFETCH(bool, yes);
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        const QString chosen = c.pf.folders.programDir + QStringLiteral("Ablage");
+        QVERIFY(QDir().mkpath(chosen));
+        dialogs.setNextFileName(chosen);
+        dialogs.setNextAnswer(yes);
+        click(w, "btnOrdnerWaehlen");
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Sicherungsordner: ") + c.pf.folders.backupDir);
+        QCOMPARE(dialogs.shown[1].icon, Icon::Question);
+        QCOMPARE(dialogs.shown[1].title, QStringLiteral("Daten sichern"));
+        QVERIFY(dialogs.shown[1].text.startsWith(
+            QStringLiteral("Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n")));
+        QCOMPARE(text(w, "lblSicherordner"), chosen + u'/');
+        QCOMPARE(btn(w, "btnSicherung")->isEnabled(), yes);
+    }
+
+    void folderOnAnotherFileSystemIsTakenWithoutQuestion() {
+        Club c;
+        const QString other = otherFileSystemDir();
+        if (other.isEmpty() || DS::onDataFileSystem(other, c.pf.folders))
+            QSKIP("no second file system on this machine");
+        QTemporaryDir target(other + QStringLiteral("/kb-XXXXXX"));
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        dialogs.setNextFileName(target.path());
+        click(w, "btnOrdnerWaehlen");
+        QCOMPARE(dialogs.shown.size(), 1); // the chooser only
+        QVERIFY(btn(w, "btnSicherung")->isEnabled());
+    }
+
+    void backupWritesTheArchiveRemembersTheFolderAndOffersTheMail() {
+        Club c(20, QStringLiteral("SV Gesichert"));
+        QTemporaryDir bin;
+        QFile script(bin.filePath(QStringLiteral("xdg-email")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/log\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        QTemporaryDir target;
+        dialogs.setNextFileName(target.path());
+        dialogs.setNextAnswer(true);
+        click(w, "btnOrdnerWaehlen");
+        dialogs.shown.clear();
+
+        // A second operation is refused while the backup runs.
+        bool refusedWhileBusy = false;
+        bool closed = false;
+        connect(&w, &QDialog::finished, this, [&] { closed = true; });
+        QTimer::singleShot(0, &w, [&] {
+            refusedWhileBusy = !btn(w, "btnKompress")->isEnabled() && !btn(w, "btnSchliessen")->isEnabled();
+            w.btnKompressClick();
+            w.reject();
+        });
+        click(w, "btnSicherung");
+        QVERIFY(refusedWhileBusy);
+        QVERIFY(!closed);
+
+        const QString archive = target.path() + QStringLiteral("/2017-03-07-KADERBLATT.max");
+        QVERIFY(QFile::exists(archive));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Information);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten sichern"));
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Die Datensicherung wurde ausgeführt.\n\n\nDie Sicherungsdatei\n\n"
+                                "2017-03-07-KADERBLATT.max\n\nwurde in den Ordner\n\n") +
+                     target.path() + QStringLiteral("/\n\ngespeichert!\n"));
+        QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
+        QVERIFY(btn(w, "btnMail")->isEnabled());
+        QVERIFY(!child<QLineEdit>(w, "FO1")->isEnabled());
+        QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
+
+        click(w, "btnMail");
+        QFile log(bin.filePath(QStringLiteral("log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"--subject", "KADERBLATT - Daten", "--body",
+                              "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!",
+                              "--attach", archive, QStringLiteral("support@kaderblatt.example")}));
+        QCOMPARE(dialogs.shown.size(), 1);
+        qputenv("PATH", path);
+
+        // The folder is stored for the next opening of the window.
+        w.close();
+        QVERIFY(c.pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), target.path() + u'/');
+        kb::ui::TSicherStart again;
+        again.FormCreate();
+        QCOMPARE(text(again, "lblSicherordner"), target.path() + u'/');
+    }
+
+    void failedBackupChangesNothing() {
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        auto target = std::make_unique<QTemporaryDir>();
+        const QString gone = target->path();
+        dialogs.setNextFileName(gone);
+        dialogs.setNextAnswer(true);
+        click(w, "btnOrdnerWaehlen");
+        target.reset(); // the stick was pulled
+        dialogs.shown.clear();
+        click(w, "btnSicherung");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten sichern"));
+        QVERIFY(!btn(w, "btnMail")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "FO1")->isEnabled());
+        QCOMPARE(kb::clubSettings().backupFolder, c.pf.folders.backupDir);
+        QVERIFY(c.pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), QString());
+    }
+
+    void restoreButtonFollowsTheChosenFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("archive") << "/media/stick/2017-03-07-KADERBLATT.max" << true;
+        QTest::newRow("extension in capitals") << "/media/stick/ALT.MAX" << true;
+        QTest::newRow("database file") << "/media/stick/KADERBLATT.mad" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void restoreButtonFollowsTheChosenFile() {
+        QFETCH(QString, file);
+        QFETCH(bool, enabled);
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        dialogs.setNextFileName(file);
+        click(w, "btnFO1");
+        QCOMPARE(dialogs.shown.last().title, QStringLiteral("Sicherungsdatei wählen"));
+        QCOMPARE(child<QLineEdit>(w, "FO1")->text(), file);
+        QCOMPARE(btn(w, "btnWiederherstellen")->isEnabled(), enabled);
+    }
+
+    void restoreReplacesTheDataAndEndsTheProgram() {
+        Club c(8, QStringLiteral("SV Damals"));
+        kb::Database::close();
+        QTemporaryDir target;
+        const auto archive = DS::backup(c.pf.folders, target.path(), QDate(2017, 3, 1));
+        QVERIFY(archive.ok());
+        QVERIFY(fillClub(c.pf, QStringLiteral("SV Heute"), 3, QStringLiteral("H")));
+        QVERIFY(c.pf.open());
+
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        QTest::keyClicks(child<QLineEdit>(w, "FO1"), archive.value());
+        click(w, "btnWiederherstellen");
+        QVERIFY(w.restored());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
+        QCOMPARE(text(w, "lblSicherordner"), target.path() + u'/');
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten wiederherstellen"));
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Die Datenwiederherstellung wurde ausgeführt.\n\n\n"
+                                "Das Programm KADERBLATT wird aus Sicherheitgründen beendet ! \n\n"));
+        QCOMPARE(openedClub(c.pf), qMakePair(QStringLiteral("SV Damals"), 8 + 0));
+    }
+
+    void failedRestoreKeepsTheDataAndTheWindow() {
+        Club c(5, QStringLiteral("SV Bleibt"));
+        QTemporaryDir target;
+        const QString archive = target.filePath(QStringLiteral("kaputt.max"));
+        QVERIFY(writeBytes(archive, "MSCF und dann nichts"));
+        kb::ui::ScriptedDialogs dialogs;
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
+        child<QLineEdit>(w, "FO1")->setText(archive);
+        click(w, "btnWiederherstellen");
+        QVERIFY(!w.restored());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+        QVERIFY(dialogs.shown[0].text.endsWith(QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
+        QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
+        QVERIFY(btn(w, "btnKompress")->isEnabled());
+    }
+
+    void closingReopensTheDatabase() {
+        Club c(3, QStringLiteral("SV Offen"));
+        kb::ui::ScriptedDialogs dialogs;
+        bool closedWhileOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<kb::ui::TSicherStart *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            closedWhileOpen = !kb::Database::isOpen();
+            click(*w, "btnSchliessen");
+        });
+        QVERIFY(!kb::ui::showSicherung(nullptr));
+        QVERIFY(closedWhileOpen);
+        QVERIFY(kb::Database::isOpen());
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("SV Offen"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSicherung)
+#include "tst_sicherung.moc"
