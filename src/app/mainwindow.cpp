@@ -10,8 +10,10 @@
 #include "lists/listfiles.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
+#include "masterdata/ui/addresspage.h"
 #include "masterdata/ui/appearance.h"
 #include "masterdata/ui/clubpage.h"
+#include "masterdata/ui/playerpage.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolbar.h"
@@ -162,8 +164,10 @@ void TStart::buildPages() {
     m_clubPage = new ClubPage;
     m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
     m_pages->addWidget(m_clubPage);
-    m_pages->addWidget(placeholderPage(QStringLiteral("PSpieler"), QStringLiteral("Spieler")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PAdressen"), QStringLiteral("Adressen")));
+    m_playerPage = new PlayerPage;
+    m_pages->addWidget(m_playerPage);
+    m_addressPage = new AddressPage;
+    m_pages->addWidget(m_addressPage);
     m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
     m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
     m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
@@ -177,7 +181,7 @@ Status TStart::FormCreate(const Folders &f) {
     setHolidayRegion(9);
     if (Status s = openDataModule(f); !s.ok())
         return s;
-    // 5: the player page's age label and hidden dialog panels belong to the player page.
+    // 5: the player page starts with an empty age label and its dialog panels hidden.
     m_firstActivation = true;
     // 6 to 9: work folders, start-up copy, leftovers of an update.
     f.createWorkFolders();
@@ -185,8 +189,9 @@ Status TStart::FormCreate(const Folders &f) {
     Startup::deleteUpdateLeftovers(f);
     // 10: the in-memory club data start empty.
     clubSettings().clear();
-    // 11 and 12: grids and year selectors of the wizard, reconciliation and selection pages are
-    // prepared by those pages when they are added.
+    // 11 and 12: year and class selectors of the player selection and printout; those of the wizard
+    // and the reconciliation grid are prepared by their pages.
+    m_playerPage->prepareSelectors();
     // 13 and 14: tables, then the repairs that precede the club data.
     for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
         if (Status s = step(); !s.ok())
@@ -218,8 +223,8 @@ Status TStart::FormCreate(const Folders &f) {
 QList<DateEdit *> TStart::playerDateFields() const {
     // Birth date, competitive, senior, contract end, contract start, end of eligibility, friendly.
     QList<DateEdit *> fields;
-    for (const char *name : {"edGebDat", "edSpielBerPflicht", "edSpielBerSenioren", "edVertragBis", "edVertragVon",
-                             "edSpBerEnde", "edSpielBerFreund"})
+    for (const char *name : {"edGebDat", "edSpielBerPflicht", "edSpielBerSen", "edVertragBis", "edVertragVon",
+                             "edSpielBerEnde", "edSpielBerFreund"})
         if (auto *field = m_pages->findChild<DateEdit *>(QLatin1String(name)))
             fields << field;
     return fields;
@@ -232,27 +237,47 @@ int TStart::helpTopic(int pageIndex) {
 
 void TStart::showPage(Page page) { m_pages->setCurrentIndex(page); }
 
-void TStart::leaveClubPage() {
+bool TStart::settleRecordPage() {
+    switch (m_pages->currentIndex()) {
+    case PSpieler:
+        return m_playerPage->settlePendingEdit();
+    case PAdressen:
+        return m_addressPage->settlePendingEdit();
+    default:
+        return true;
+    }
+}
+
+bool TStart::leavePage() {
+    if (!settleRecordPage())
+        return false;
     if (m_pages->currentIndex() == PVerein)
         m_clubPage->VereinSpeichern();
     if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s.error());
+    return true;
 }
 
 void TStart::btnVereinClick() {
+    if (!settleRecordPage())
+        return;
     if (Status s = m_clubPage->load(); !s.ok())
         return error(this, QStringLiteral("Vereinsdaten"), s.error());
     showPage(PVerein);
 }
 
 void TStart::btnSpielerClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showPage(PSpieler);
+    m_playerPage->showPage();
 }
 
 void TStart::btnAdressenClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showPage(PAdressen);
+    m_addressPage->showPage();
 }
 
 void TStart::openShippedFile(const QString &relativePath, const QString &caption, const QString &what) {
@@ -280,17 +305,20 @@ void TStart::btnInfoClick() {
 void TStart::btnEndeClick() { close(); }
 
 void TStart::btnExportdateienClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showExportDateien(this);
 }
 
 void TStart::btnSpielbetriebClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showSpielbetrieb(this);
 }
 
 void TStart::btnSicherungClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     if (showSicherung(this)) {
         close();
         return;
@@ -302,7 +330,8 @@ void TStart::btnSicherungClick() {
 }
 
 void TStart::btnUpdateClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     if (handOverToUpdater(this))
         close();
 }
@@ -365,6 +394,9 @@ bool TStart::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TStart::closeEvent(QCloseEvent *e) {
+    // A typed change of a player or an address is not lost silently; a failed save keeps the window.
+    if (!m_shutDown && !settleRecordPage())
+        return e->ignore();
     FormCloseQuery();
     e->accept();
 }

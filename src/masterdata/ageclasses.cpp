@@ -1,8 +1,11 @@
 #include "ageclasses.h"
 
+#include "core/calendar.h"
 #include "core/clock.h"
+#include "core/database.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace kb {
 
@@ -37,8 +40,29 @@ std::optional<YearRange> BirthYearRange(int classIndex, int seniorFirstYear) {
 }
 
 Status RecomputeAgeClasses() {
-    // The age class rules come with the player register; until then the stored classes stay.
-    return Status::success();
+    return Database::transaction([] {
+        QSqlQuery read(Database::connection());
+        read.setForwardOnly(true);
+        if (!Database::run(read, QStringLiteral("SELECT LfdNr, GebDat, Altersklasse FROM Spieler WHERE GebDat IS NOT NULL")))
+            return Database::errorOf(read);
+        QSqlQuery write(Database::connection());
+        if (!write.prepare(QStringLiteral("UPDATE Spieler SET Altersklasse = ? WHERE LfdNr = ?")))
+            return Database::errorOf(write);
+        while (read.next()) {
+            const QDate birth = dateFromSql(read.value(1));
+            // Players without a birth date keep their class.
+            if (!birth.isValid() || birth <= zeroDate())
+                continue;
+            const QString cls = AgeClassOf(birth);
+            if (cls == read.value(2).toString() && !read.value(2).isNull())
+                continue; // the same class written again would change nothing
+            write.addBindValue(sqlText(cls));
+            write.addBindValue(read.value(0));
+            if (!write.exec())
+                return Database::errorOf(write);
+        }
+        return Status::success();
+    });
 }
 
 } // namespace kb
