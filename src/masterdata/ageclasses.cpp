@@ -5,7 +5,6 @@
 #include "core/database.h"
 
 #include <QDate>
-#include <QSqlQuery>
 
 namespace kb {
 
@@ -40,26 +39,34 @@ std::optional<YearRange> BirthYearRange(int classIndex, int seniorFirstYear) {
 }
 
 Status RecomputeAgeClasses() {
-    return Database::transaction([] {
-        QSqlQuery read(Database::connection());
-        read.setForwardOnly(true);
-        if (!Database::run(read, QStringLiteral("SELECT LfdNr, GebDat, Altersklasse FROM Spieler WHERE GebDat IS NOT NULL")))
-            return Database::errorOf(read);
-        QSqlQuery write(Database::connection());
-        if (!write.prepare(QStringLiteral("UPDATE Spieler SET Altersklasse = ? WHERE LfdNr = ?")))
-            return Database::errorOf(write);
-        while (read.next()) {
-            const QDate birth = dateFromSql(read.value(1));
-            // Players without a birth date keep their class.
-            if (!birth.isValid() || birth <= zeroDate())
-                continue;
-            const QString cls = AgeClassOf(birth);
-            if (cls == read.value(2).toString() && !read.value(2).isNull())
-                continue; // the same class written again would change nothing
-            write.addBindValue(sqlText(cls));
-            write.addBindValue(read.value(0));
-            if (!write.exec())
-                return Database::errorOf(write);
+    // The class depends on the birth year alone, so one statement per run of years with the same
+    // class serves the whole register.
+    const int y = Clock::currentYear();
+    struct Band {
+        int newest, oldest; // differences current year - birth year
+        QString cls;
+    };
+    QList<Band> bands;
+    for (int diff = 0; diff <= 101; ++diff) {
+        const QString cls = AgeClassOf(QDate(y - diff, 1, 1));
+        if (!bands.isEmpty() && bands.last().cls == cls)
+            bands.last().oldest = diff;
+        else
+            bands.append({diff, diff, cls});
+    }
+    return Database::transaction([&] {
+        for (const Band &b : bands) {
+            // The newest band reaches into the future, the oldest back to the first stored date.
+            const QString upper = b.newest == 0 ? QStringLiteral("9999-12-31")
+                                                : QDate(y - b.newest, 12, 31).toString(Qt::ISODate);
+            const QString lower = b.oldest == 101 ? QStringLiteral("1899-12-31")
+                                                  : QDate(y - b.oldest, 1, 1).toString(Qt::ISODate);
+            const Status s = Database::exec(
+                QStringLiteral("UPDATE Spieler SET Altersklasse = ? WHERE GebDat >= ? AND GebDat <= ? "
+                               "AND (Altersklasse IS NULL OR Altersklasse <> ?)"),
+                {sqlText(b.cls), lower, upper, sqlText(b.cls)});
+            if (!s.ok())
+                return s;
         }
         return Status::success();
     });
