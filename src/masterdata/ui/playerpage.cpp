@@ -62,6 +62,8 @@ QWidget *cell(const QString &caption, QWidget *field, QWidget *parent, QWidget *
     layout->setSpacing(1);
     auto *label = new QLabel(caption, box);
     label->setBuddy(field);
+    // Long captions take a second line rather than widen their column beyond the window.
+    label->setWordWrap(true);
     layout->addWidget(label);
     if (extra) {
         auto *row = new QHBoxLayout;
@@ -93,7 +95,9 @@ QToolButton *toolButton(const QString &name, const QString &text, const QString 
 QString ageText(const QDate &birth) {
     if (!birth.isValid() || birth <= zeroDate())
         return {};
-    return QString::number(AgeInYears(Clock::today(), birth)) + QStringLiteral(" Jahre");
+    // A birth date in the future has no age to show.
+    const int years = AgeInYears(Clock::today(), birth);
+    return years < 0 ? QString() : QString::number(years) + QStringLiteral(" Jahre");
 }
 
 } // namespace
@@ -102,7 +106,7 @@ PlayerPage::PlayerPage(QWidget *parent)
     : RecordPageBase(playerListHeaders(), playerListSurnameColumn, playerListFirstNameColumn, parent) {
     setObjectName(QStringLiteral("PSpieler"));
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 6, 10, 8);
+    outer->setContentsMargins(8, 6, 8, 8);
     outer->setSpacing(6);
     outer->addWidget(buildToolBar());
     outer->addWidget(buildFields());
@@ -231,8 +235,8 @@ QWidget *PlayerPage::buildFields() {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlSpielerdaten"));
     auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(10, 8, 10, 10);
-    grid->setHorizontalSpacing(14);
+    grid->setContentsMargins(8, 6, 8, 8);
+    grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
 
     m_pass = textField(QStringLiteral("EditPassnummer"), QStringLiteral("Passnummer"), panel);

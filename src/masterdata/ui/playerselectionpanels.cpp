@@ -63,6 +63,9 @@ QComboBox *selector(const QString &name, QWidget *parent) {
     combo->setObjectName(name);
     combo->setEditable(false);
     combo->setMaxVisibleItems(15);
+    // Wide enough for a year while it still shows the empty entry.
+    combo->setMinimumContentsLength(5);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
 }
 
@@ -220,8 +223,8 @@ SpielerDruckPanel::SpielerDruckPanel(QWidget *parent) : QFrame(parent) {
     groups->addWidget(m_aktiv);
     groups->addWidget(m_geschlecht);
     layout->addLayout(groups);
-    auto *privatCaption = new QLabel(QStringLiteral("Private Daten (Anschrift, Telefon, \nFax, Email-Adresse)"), this);
-    layout->addWidget(privatCaption);
+    auto *privatCaption = new QLabel(QStringLiteral("Private Daten (Anschrift, Telefon, \nFax, Email-Adresse)"), m_privat);
+    static_cast<QVBoxLayout *>(m_privat->layout())->insertWidget(0, privatCaption);
     layout->addWidget(m_privat);
     layout->addStretch(1);
 
