@@ -2,6 +2,7 @@
 #include "masterdata/pagetestutil.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/playerpage.h"
+#include "widgets/calendarpopup.h"
 #include "widgets/dialogs.h"
 
 #include <QAbstractItemModelTester>
@@ -207,6 +208,35 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(m_page->state(), PlayerPage::State::Edit);
         QVERIFY(scalar("SELECT SpielBerPflicht FROM Spieler WHERE Passnummer = 'ab123'").isNull());
+    }
+
+    void pickingADayMovesTheFocusOn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("birth date") << "edGebDat" << "edSpielBerPflicht";
+        QTest::newRow("friendly matches") << "edSpielBerFreund" << "EditStrasse";
+        QTest::newRow("seniors") << "edSpielBerSen" << "chkGeschlecht";
+        QTest::newRow("contract end") << "edVertragBis" << "edVStatus";
+    }
+    void pickingADayMovesTheFocusOn() {
+        QFETCH(QString, field);
+        QFETCH(QString, next);
+        auto *date = m_page->findChild<DateEdit *>(field);
+        QTest::mouseClick(date->findChild<QToolButton *>("btnKalender"), Qt::LeftButton);
+        auto *popup = date->findChild<kb::ui::CalendarPopup *>();
+        QVERIFY(popup && popup->isVisible());
+        popup->setShownMonth(2009, 3);
+        const QRect day = popup->dayRect(QDate(2009, 3, 14));
+        QVERIFY(day.isValid());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, day.center());
+        QCOMPARE(date->text(), QStringLiteral("14.03.2009"));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus->objectName() == next || focus->parentWidget()->objectName() == next,
+                 qPrintable(focus->objectName()));
+        QCOMPARE(m_page->state(), PlayerPage::State::Edit);
+        if (field == u"edGebDat")
+            QCOMPARE(find<QLabel>(m_page, "lblAlter")->text(), QStringLiteral("8 Jahre"));
     }
 
     void selection_data() {

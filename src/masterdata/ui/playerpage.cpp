@@ -13,7 +13,7 @@
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
-#include <QChildEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -331,8 +331,12 @@ QWidget *PlayerPage::buildFields() {
     connect(m_gebDat, &DateEdit::editingFinished, this, &PlayerPage::edGebDatExit);
     for (DateEdit *field : {m_pflicht, m_freund, m_ende, m_senioren, m_vertragVon, m_vertragBis})
         connect(field, &DateEdit::editingFinished, this, [this, field] { dateFieldLeft(field); });
-    for (DateEdit *field : dateFields())
-        field->installEventFilter(this);
+    for (DateEdit *field : dateFields()) {
+        // The calendar comes into being when it first opens, by its button or by Alt+Down.
+        connect(field->findChild<QToolButton *>(QStringLiteral("btnKalender")), &QToolButton::clicked, this,
+                [this, field] { hookCalendar(field); });
+        field->lineEdit()->installEventFilter(this);
+    }
     return panel;
 }
 
@@ -343,13 +347,24 @@ QList<DateEdit *> PlayerPage::dateFields() const {
 bool PlayerPage::eventFilter(QObject *watched, QEvent *e) {
     if (watched == m_suchen && e->type() == QEvent::FocusIn) {
         m_suchen->clear();
-    } else if (e->type() == QEvent::ChildPolished) {
-        // The calendar of a date field comes into being when it first opens.
-        auto *field = qobject_cast<DateEdit *>(watched);
-        if (auto *popup = qobject_cast<CalendarPopup *>(static_cast<QChildEvent *>(e)->child()); field && popup)
-            connect(popup, &CalendarPopup::picked, this, [this, field] { datePicked(field); }, Qt::UniqueConnection);
+    } else if (e->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        auto *field = qobject_cast<DateEdit *>(watched->parent());
+        if (field && key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
+            field->showCalendar();
+            hookCalendar(field);
+            return true;
+        }
     }
     return RecordPageBase::eventFilter(watched, e);
+}
+
+void PlayerPage::hookCalendar(DateEdit *field) {
+    CalendarPopup *popup = field->calendar();
+    if (!popup || m_hookedCalendars.contains(popup))
+        return;
+    m_hookedCalendars.insert(popup);
+    connect(popup, &CalendarPopup::picked, this, [this, field] { datePicked(field); });
 }
 
 void PlayerPage::prepareSelectors() {

@@ -3,6 +3,8 @@
 #include "masterdata/players.h"
 #include "masterdata/ui/recordpagebase.h"
 
+#include <QSet>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,6 +67,7 @@ private:
     bool rejectDuplicatePassnummer();
     void dateFieldLeft(DateEdit *field);
     void datePicked(DateEdit *field);
+    void hookCalendar(DateEdit *field);
     QWidget *nextAfter(DateEdit *field) const;
 
     QLineEdit *m_pass, *m_name, *m_vorname, *m_strasse, *m_plz, *m_ort, *m_tel1, *m_tel2, *m_mobil, *m_fax, *m_email,
@@ -78,6 +81,7 @@ private:
     SpielerDruckPanel *m_druck;
     PlayerRecord m_shown; // the record as loaded, for the columns the page does not show
     bool m_checkingPass = false;
+    QSet<const QObject *> m_hookedCalendars;
 };
 
 } // namespace kb::ui
