@@ -25,27 +25,32 @@ constexpr int kPlayers = 10000;
 bool fillRegister(const kb::Folders &folders) {
     if (!kb::openProgramFolder(folders).ok())
         return false;
-    const QStringList surnames = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner",
-                                  "Becker", "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter",
-                                  "Klein", "Wolf", "Schröder", "Neumann", "Schwarz", "Zimmermann", "Özdemir"};
-    const QStringList firstNames = {"Jonas", "Leon", "Finn", "Lukas", "Anna", "Lea", "Marie", "Emma", "Paul", "Ben"};
+    const QStringList surnames = {"Müller",  "Schmidt",    "Schneider", "Fischer",  "Weber",    "Meyer",
+                                  "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
+                                  "Bauer",   "Richter",    "Klein",     "Wolf",     "Schröder", "Neumann",
+                                  "Schwarz", "Zimmermann", "Özdemir"};
+    const QStringList firstNames = {"Jonas", "Leon",  "Finn", "Lukas", "Anna",
+                                    "Lea",   "Marie", "Emma", "Paul",  "Ben"};
     QRandomGenerator random(4711);
     return kb::Database::transaction([&] {
-        QSqlQuery q(kb::Database::connection());
-        q.prepare(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, 'Amateur')"));
-        for (int i = 0; i < kPlayers; ++i) {
-            q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
-            q.addBindValue(QString(surnames[random.bounded(surnames.size())] + QString::number(i % 97)));
-            q.addBindValue(firstNames[random.bounded(firstNames.size())]);
-            q.addBindValue(QDate(1950, 1, 1).addDays(random.bounded(26000)).toString(Qt::ISODate));
-            q.addBindValue(random.bounded(4) ? 1 : 0);
-            q.addBindValue(random.bounded(2));
-            if (!q.exec())
-                return kb::Status::failure(QStringLiteral("insert failed"));
-        }
-        return kb::Status::success();
-    }).ok();
+               QSqlQuery q(kb::Database::connection());
+               q.prepare(QStringLiteral(
+                   "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status) "
+                   "VALUES (?, ?, ?, ?, ?, ?, 'Amateur')"));
+               for (int i = 0; i < kPlayers; ++i) {
+                   q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
+                   q.addBindValue(
+                       QString(surnames[random.bounded(surnames.size())] + QString::number(i % 97)));
+                   q.addBindValue(firstNames[random.bounded(firstNames.size())]);
+                   q.addBindValue(QDate(1950, 1, 1).addDays(random.bounded(26000)).toString(Qt::ISODate));
+                   q.addBindValue(random.bounded(4) ? 1 : 0);
+                   q.addBindValue(random.bounded(2));
+                   if (!q.exec())
+                       return kb::Status::failure(QStringLiteral("insert failed"));
+               }
+               return kb::Status::success();
+           })
+        .ok();
 }
 
 } // namespace
@@ -82,8 +87,8 @@ int main(int argc, char *argv[]) {
             clock.restart();
             window.findChild<QToolButton *>(QStringLiteral("btnSpieler"))->click();
             QApplication::processEvents();
-            out << "  Spielerseite mit " << window.playerPage()->model()->rowCount() << " Spielern gezeigt nach "
-                << clock.nsecsElapsed() / 1e6 << " ms\n";
+            out << "  Spielerseite mit " << window.playerPage()->model()->rowCount()
+                << " Spielern gezeigt nach " << clock.nsecsElapsed() / 1e6 << " ms\n";
 
             auto *search = window.findChild<QLineEdit *>(QStringLiteral("edSpielerSuchen"));
             search->setFocus();

@@ -24,7 +24,16 @@ class TStart : public QMainWindow {
     Q_OBJECT
 public:
     // Page indexes of the page area; the help topics follow them.
-    enum Page { PVerein, PSpieler, PAdressen, PKaderblatt0, PKaderblatt1, PKaderblatt2, PListeLesen0, PListeLesen1 };
+    enum Page {
+        PVerein,
+        PSpieler,
+        PAdressen,
+        PKaderblatt0,
+        PKaderblatt1,
+        PKaderblatt2,
+        PListeLesen0,
+        PListeLesen1
+    };
 
     explicit TStart(QWidget *parent = nullptr);
     ~TStart() override;

@@ -8,15 +8,16 @@
 namespace kb {
 namespace {
 
-const char *const kColumns[] = {"AdrVerein", "AdrFunktion", "AdrAnrede",   "AdrName",     "AdrVorname",
-                                "AdrStrasse", "AdrPLZ",     "AdrOrt",      "AdrTelPriv",  "AdrTelGesch",
-                                "AdrTelFax",  "AdrTelMobil", "AdrEMail",   "AdrBemerk"};
+const char *const kColumns[] = {"AdrVerein",  "AdrFunktion", "AdrAnrede", "AdrName",    "AdrVorname",
+                                "AdrStrasse", "AdrPLZ",      "AdrOrt",    "AdrTelPriv", "AdrTelGesch",
+                                "AdrTelFax",  "AdrTelMobil", "AdrEMail",  "AdrBemerk"};
 
 QList<QString AddressRecord::*> members() {
-    return {&AddressRecord::verein,  &AddressRecord::funktion, &AddressRecord::anrede,   &AddressRecord::name,
-            &AddressRecord::vorname, &AddressRecord::strasse,  &AddressRecord::plz,      &AddressRecord::ort,
-            &AddressRecord::telPriv, &AddressRecord::telGesch, &AddressRecord::telFax,   &AddressRecord::telMobil,
-            &AddressRecord::email,   &AddressRecord::bemerk};
+    return {&AddressRecord::verein,   &AddressRecord::funktion, &AddressRecord::anrede,
+            &AddressRecord::name,     &AddressRecord::vorname,  &AddressRecord::strasse,
+            &AddressRecord::plz,      &AddressRecord::ort,      &AddressRecord::telPriv,
+            &AddressRecord::telGesch, &AddressRecord::telFax,   &AddressRecord::telMobil,
+            &AddressRecord::email,    &AddressRecord::bemerk};
 }
 
 QString columnList() {
@@ -37,11 +38,13 @@ QVariantList values(const AddressRecord &a) {
 
 int addressFieldWidth(const QString &column) {
     static const QHash<QString, int> widths = {
-        {QStringLiteral("AdrVerein"), 30},   {QStringLiteral("AdrFunktion"), 20}, {QStringLiteral("AdrAnrede"), 5},
-        {QStringLiteral("AdrName"), 30},     {QStringLiteral("AdrVorname"), 20},  {QStringLiteral("AdrStrasse"), 30},
-        {QStringLiteral("AdrPLZ"), 7},       {QStringLiteral("AdrOrt"), 30},      {QStringLiteral("AdrTelPriv"), 20},
-        {QStringLiteral("AdrTelGesch"), 20}, {QStringLiteral("AdrTelFax"), 20},   {QStringLiteral("AdrTelMobil"), 20},
-        {QStringLiteral("AdrEMail"), 40},    {QStringLiteral("AdrBemerk"), 255}};
+        {QStringLiteral("AdrVerein"), 30},  {QStringLiteral("AdrFunktion"), 20},
+        {QStringLiteral("AdrAnrede"), 5},   {QStringLiteral("AdrName"), 30},
+        {QStringLiteral("AdrVorname"), 20}, {QStringLiteral("AdrStrasse"), 30},
+        {QStringLiteral("AdrPLZ"), 7},      {QStringLiteral("AdrOrt"), 30},
+        {QStringLiteral("AdrTelPriv"), 20}, {QStringLiteral("AdrTelGesch"), 20},
+        {QStringLiteral("AdrTelFax"), 20},  {QStringLiteral("AdrTelMobil"), 20},
+        {QStringLiteral("AdrEMail"), 40},   {QStringLiteral("AdrBemerk"), 255}};
     return widths.value(column, 255);
 }
 
@@ -59,21 +62,23 @@ namespace AddressRepository {
 Result<QList<ListRow>> list() {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT AdrLfdNr, AdrAnrede, AdrVerein, AdrName, AdrVorname, AdrFunktion "
-                                         "FROM Adressen")))
+    if (!Database::run(
+            q, QStringLiteral("SELECT AdrLfdNr, AdrAnrede, AdrVerein, AdrName, AdrVorname, AdrFunktion "
+                              "FROM Adressen")))
         return Database::errorOf(q);
     QList<ListRow> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(),
-                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                      q.value(5).toString()}});
+                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString(), q.value(5).toString()}});
     return rows;
 }
 
 Result<AddressRecord> load(qint64 adrLfdNr) {
     QSqlQuery q(Database::connection());
-    if (!Database::run(q, QStringLiteral("SELECT ") % columnList() % QStringLiteral(" FROM Adressen WHERE AdrLfdNr = ?"),
-                       {adrLfdNr}))
+    if (!Database::run(
+            q, QStringLiteral("SELECT ") % columnList() % QStringLiteral(" FROM Adressen WHERE AdrLfdNr = ?"),
+            {adrLfdNr}))
         return Database::errorOf(q);
     if (!q.next())
         return Status::failure(QStringLiteral("Die Adresse ist nicht mehr gespeichert."));
@@ -89,8 +94,8 @@ Result<qint64> insert(const AddressRecord &a) {
     const QString marks = QStringLiteral("?, ").repeated(int(std::size(kColumns)) - 1) + QStringLiteral("?");
     QSqlQuery q(Database::connection());
     if (!Database::run(q,
-                       QStringLiteral("INSERT INTO Adressen (") % columnList() % QStringLiteral(") VALUES (") % marks %
-                           QStringLiteral(")"),
+                       QStringLiteral("INSERT INTO Adressen (") % columnList() %
+                           QStringLiteral(") VALUES (") % marks % QStringLiteral(")"),
                        values(a)))
         return Database::errorOf(q);
     return q.lastInsertId().toLongLong();

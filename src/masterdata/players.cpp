@@ -54,28 +54,48 @@ PlayerRecord fromQuery(const QSqlQuery &q) {
 
 // The page's columns without the key, in the order of the statements below.
 QVariantList editableValues(const PlayerRecord &p) {
-    return {sqlText(p.passnummer), sqlText(p.name), sqlText(p.vorname), sqlDate(p.gebDat), sqlDate(p.spielBerPflicht),
-            sqlDate(p.spielBerFreund), sqlText(p.strasse), sqlText(p.plz), sqlText(p.ort), sqlText(p.telefon1),
-            sqlText(p.telefon2), sqlText(p.telMobil), sqlText(p.telefax), sqlText(p.email), sqlDate(p.spBerEnde),
-            sqlDate(p.spielBerSenioren), p.geschlecht ? 1 : 0, p.aktiv ? 1 : 0, sqlText(p.status),
-            sqlText(p.vStatus), sqlDate(p.vertragVon), sqlDate(p.vertragBis), sqlText(p.bemerkung),
+    return {sqlText(p.passnummer),
+            sqlText(p.name),
+            sqlText(p.vorname),
+            sqlDate(p.gebDat),
+            sqlDate(p.spielBerPflicht),
+            sqlDate(p.spielBerFreund),
+            sqlText(p.strasse),
+            sqlText(p.plz),
+            sqlText(p.ort),
+            sqlText(p.telefon1),
+            sqlText(p.telefon2),
+            sqlText(p.telMobil),
+            sqlText(p.telefax),
+            sqlText(p.email),
+            sqlDate(p.spBerEnde),
+            sqlDate(p.spielBerSenioren),
+            p.geschlecht ? 1 : 0,
+            p.aktiv ? 1 : 0,
+            sqlText(p.status),
+            sqlText(p.vStatus),
+            sqlDate(p.vertragVon),
+            sqlDate(p.vertragBis),
+            sqlText(p.bemerkung),
             sqlText(p.altersklasse)};
 }
 
-const char *const kEditable[] = {"Passnummer", "Name",      "Vorname",          "GebDat",     "SpielBerPflicht",
-                                 "SpielBerFreund", "Strasse", "PLZ",            "Ort",        "Telefon1",
-                                 "Telefon2",   "TelMobil",  "Telefax",          "EMail",      "SpBerEnde",
-                                 "SpielBerSenioren", "Geschlecht", "Aktiv",     "Status",     "VStatus",
-                                 "VertragVon", "VertragBis", "Bemerkung",       "Altersklasse"};
+const char *const kEditable[] = {
+    "Passnummer", "Name",    "Vorname",    "GebDat",           "SpielBerPflicht", "SpielBerFreund",
+    "Strasse",    "PLZ",     "Ort",        "Telefon1",         "Telefon2",        "TelMobil",
+    "Telefax",    "EMail",   "SpBerEnde",  "SpielBerSenioren", "Geschlecht",      "Aktiv",
+    "Status",     "VStatus", "VertragVon", "VertragBis",       "Bemerkung",       "Altersklasse"};
 
 } // namespace
 
 int playerFieldWidth(const QString &column) {
     static const QHash<QString, int> widths = {
-        {QStringLiteral("Passnummer"), 12}, {QStringLiteral("Name"), 30},     {QStringLiteral("Vorname"), 20},
-        {QStringLiteral("Strasse"), 30},    {QStringLiteral("PLZ"), 7},       {QStringLiteral("Ort"), 30},
-        {QStringLiteral("Telefon1"), 20},   {QStringLiteral("Telefon2"), 20}, {QStringLiteral("TelMobil"), 20},
-        {QStringLiteral("Telefax"), 20},    {QStringLiteral("EMail"), 40},    {QStringLiteral("Status"), 15},
+        {QStringLiteral("Passnummer"), 12}, {QStringLiteral("Name"), 30},
+        {QStringLiteral("Vorname"), 20},    {QStringLiteral("Strasse"), 30},
+        {QStringLiteral("PLZ"), 7},         {QStringLiteral("Ort"), 30},
+        {QStringLiteral("Telefon1"), 20},   {QStringLiteral("Telefon2"), 20},
+        {QStringLiteral("TelMobil"), 20},   {QStringLiteral("Telefax"), 20},
+        {QStringLiteral("EMail"), 40},      {QStringLiteral("Status"), 15},
         {QStringLiteral("VStatus"), 8},     {QStringLiteral("Bemerkung"), 50}};
     return widths.value(column, 255);
 }
@@ -90,21 +110,24 @@ namespace PlayerRepository {
 Result<QList<ListRow>> list(const PlayerFilter &filter) {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q,
-                       QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE ") %
-                           filter.where,
-                       filter.values))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE ") %
+                filter.where,
+            filter.values))
         return Database::errorOf(q);
     QList<ListRow> rows;
     while (q.next())
-        rows.append({q.value(0).toLongLong(),
-                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
+        rows.append(
+            {q.value(0).toLongLong(),
+             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
     return rows;
 }
 
 Result<PlayerRecord> load(qint64 lfdNr) {
     QSqlQuery q(Database::connection());
-    if (!Database::run(q, QStringLiteral("SELECT ") % kColumns % QStringLiteral(" FROM Spieler WHERE LfdNr = ?"),
+    if (!Database::run(q,
+                       QStringLiteral("SELECT ") % kColumns % QStringLiteral(" FROM Spieler WHERE LfdNr = ?"),
                        {lfdNr}))
         return Database::errorOf(q);
     if (!q.next())
@@ -141,7 +164,9 @@ Status update(const PlayerRecord &p) {
                           values);
 }
 
-Status remove(qint64 lfdNr) { return Database::exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr = ?"), {lfdNr}); }
+Status remove(qint64 lfdNr) {
+    return Database::exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr = ?"), {lfdNr});
+}
 
 Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer) {
     const QString wanted = passnummer.trimmed();
@@ -150,10 +175,12 @@ Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer) 
     // SQL's UPPER knows only ASCII letters; the final comparison is Qt's, for every letter.
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q,
-                       QStringLiteral("SELECT ") % kColumns %
-                           QStringLiteral(" FROM Spieler WHERE UPPER(TRIM(Passnummer)) = ? OR LENGTH(TRIM(Passnummer)) = ?"),
-                       {wanted.toUpper(), wanted.size()}))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT ") % kColumns %
+                QStringLiteral(
+                    " FROM Spieler WHERE UPPER(TRIM(Passnummer)) = ? OR LENGTH(TRIM(Passnummer)) = ?"),
+            {wanted.toUpper(), wanted.size()}))
         return Database::errorOf(q);
     while (q.next()) {
         PlayerRecord p = fromQuery(q);

@@ -15,7 +15,9 @@ QStringList yearSelectorEntries() {
     return entries;
 }
 
-int oldestSelectableYear() { return Clock::currentYear() - 70; }
+int oldestSelectableYear() {
+    return Clock::currentYear() - 70;
+}
 
 SelectionYears classYears(int classIndex) {
     const std::optional<YearRange> range = BirthYearRange(classIndex, oldestSelectableYear());
@@ -34,8 +36,12 @@ SelectionYears afterYearPick(SelectionYears years) {
     return years;
 }
 
-QString lowerBound(const SelectionYears &years) { return QStringLiteral("01.01.") + years.first; }
-QString upperBound(const SelectionYears &years) { return QStringLiteral("31.12.") + years.second; }
+QString lowerBound(const SelectionYears &years) {
+    return QStringLiteral("01.01.") + years.first;
+}
+QString upperBound(const SelectionYears &years) {
+    return QStringLiteral("31.12.") + years.second;
+}
 
 PlayerFilter selectionFilter(const PlayerSelection &s) {
     PlayerFilter f;
@@ -56,7 +62,8 @@ PlayerFilter selectionFilter(const PlayerSelection &s) {
 }
 
 QString selectionSummary(const PlayerSelection &s) {
-    QString text = QStringLiteral("Altersklasse: ") + ageClassSelectorNames().value(s.classIndex) + QStringLiteral(", ");
+    QString text =
+        QStringLiteral("Altersklasse: ") + ageClassSelectorNames().value(s.classIndex) + QStringLiteral(", ");
     if (s.classIndex > Senioren) {
         if (s.years.first != s.years.second)
             text += QStringLiteral("Jahrgang ") + s.years.first + QStringLiteral(" bis ") + s.years.second +

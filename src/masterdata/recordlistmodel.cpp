@@ -12,7 +12,8 @@ QCollator RecordListModel::germanCollator() {
     return c;
 }
 
-RecordListModel::RecordListModel(const QStringList &headers, int surnameColumn, int firstNameColumn, QObject *parent)
+RecordListModel::RecordListModel(const QStringList &headers, int surnameColumn, int firstNameColumn,
+                                 QObject *parent)
     : QAbstractTableModel(parent), m_headers(headers), m_surname(surnameColumn), m_firstName(firstNameColumn),
       m_collator(germanCollator()) {}
 
@@ -37,7 +38,9 @@ int RecordListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_entries.size());
 }
 
-int RecordListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_headers.size()); }
+int RecordListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -18,7 +18,8 @@ class RecordListModel : public QAbstractTableModel {
 public:
     // Rows are ordered by the surname column, then the first-name column: umlauts with their base
     // letters, case ignored.
-    RecordListModel(const QStringList &headers, int surnameColumn, int firstNameColumn, QObject *parent = nullptr);
+    RecordListModel(const QStringList &headers, int surnameColumn, int firstNameColumn,
+                    QObject *parent = nullptr);
 
     void setRows(QList<ListRow> rows);
 

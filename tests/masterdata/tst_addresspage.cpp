@@ -27,7 +27,8 @@ private Q_SLOTS:
         m_w = startShown(*m_pf);
         QVERIFY(m_w);
         for (const char *name : {"Schmidt", "Becker", "Schäfer", "Wagner"})
-            exec("INSERT INTO Adressen (AdrVerein, AdrName, AdrVorname, AdrAnrede) VALUES ('TSV', ?, 'Eva', 'Frau')",
+            exec("INSERT INTO Adressen (AdrVerein, AdrName, AdrVorname, AdrAnrede) VALUES ('TSV', ?, 'Eva', "
+                 "'Frau')",
                  {QString::fromUtf8(name)});
         QTest::mouseClick(find<QToolButton>(m_w.get(), "btnAdressen"), Qt::LeftButton);
         m_page = m_w->addressPage();
@@ -39,7 +40,8 @@ private Q_SLOTS:
     }
 
     void listAndFocusOnShow() {
-        QAbstractItemModelTester tester(m_page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(m_page->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList names;
         for (int r = 0; r < m_page->model()->rowCount(); ++r)
             names << m_page->model()->index(r, 2).data().toString();
@@ -67,10 +69,11 @@ private Q_SLOTS:
         typeInto(find<QLineEdit>(m_page, "EditAdrEMail"), QStringLiteral("oe@example.org"));
         QTest::keyClick(find<QLineEdit>(m_page, "EditAdrEMail"), Qt::Key_F4);
         QCOMPARE(m_page->state(), AddressPage::State::Browse);
-        QCOMPARE(scalar("SELECT AdrVerein || '|' || AdrAnrede || '|' || AdrEMail FROM Adressen WHERE AdrName = ?",
-                        {QStringLiteral("Özkan")})
-                     .toString(),
-                 QStringLiteral("SV Süd|Herr|oe@example.org"));
+        QCOMPARE(
+            scalar("SELECT AdrVerein || '|' || AdrAnrede || '|' || AdrEMail FROM Adressen WHERE AdrName = ?",
+                   {QStringLiteral("Özkan")})
+                .toString(),
+            QStringLiteral("SV Süd|Herr|oe@example.org"));
         QCOMPARE(current(), QStringLiteral("Özkan"));
         QCOMPARE(m_page->model()->index(m_page->list()->currentIndex().row(), 1).data().toString(),
                  QStringLiteral("SV Süd"));
@@ -97,9 +100,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
         QTest::newRow("prefix") << "sch" << QStringLiteral("Schäfer");
-        QTest::newRow("past the umlaut") << "schm" << "Schmidt";
-        QTest::newRow("case ignored") << "WA" << "Wagner";
-        QTest::newRow("after all surnames") << "Zimmer" << "Wagner";
+        QTest::newRow("past the umlaut") << "schm"
+                                         << "Schmidt";
+        QTest::newRow("case ignored") << "WA"
+                                      << "Wagner";
+        QTest::newRow("after all surnames") << "Zimmer"
+                                            << "Wagner";
     }
     void nearestSearch() {
         QFETCH(QString, typed);

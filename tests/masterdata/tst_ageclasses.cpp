@@ -66,17 +66,25 @@ private Q_SLOTS:
     void recomputedAtStart() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        const QList<std::pair<QString, QString>> players = {
-            {"2016-03-01", ""},          {"2013-07-01", ""},          {"2012-01-01", "G - Junioren"},
-            {"2009-12-31", "F - Junioren"}, {"2007-05-10", "E - Junioren"}, {"2005-01-01", "D - Junioren"},
-            {"2003-02-02", "C - Junioren"}, {"2001-11-11", "B - Junioren"}, {"1999-01-01", "A - Junioren"},
-            {"1998-12-31", "Senioren"},  {"1917-01-01", "Senioren"},  {"1916-12-31", ""},
-            {"2030-01-01", ""}};
+        const QList<std::pair<QString, QString>> players = {{"2016-03-01", ""},
+                                                            {"2013-07-01", ""},
+                                                            {"2012-01-01", "G - Junioren"},
+                                                            {"2009-12-31", "F - Junioren"},
+                                                            {"2007-05-10", "E - Junioren"},
+                                                            {"2005-01-01", "D - Junioren"},
+                                                            {"2003-02-02", "C - Junioren"},
+                                                            {"2001-11-11", "B - Junioren"},
+                                                            {"1999-01-01", "A - Junioren"},
+                                                            {"1998-12-31", "Senioren"},
+                                                            {"1917-01-01", "Senioren"},
+                                                            {"1916-12-31", ""},
+                                                            {"2030-01-01", ""}};
         int nr = 0;
         for (const auto &[birth, cls] : players)
             exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Altersklasse) VALUES (?, 'X', ?, 'alt')",
                  {QString::number(++nr), birth});
-        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Altersklasse) VALUES ('ohne', 'Y', NULL, 'F - Junioren')");
+        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Altersklasse) VALUES ('ohne', 'Y', NULL, 'F - "
+             "Junioren')");
         kb::Database::close();
 
         kb::ui::TStart w;
@@ -84,8 +92,9 @@ private Q_SLOTS:
         QVERIFY2(s.ok(), qPrintable(s.error()));
         nr = 0;
         for (const auto &[birth, cls] : players)
-            QCOMPARE(scalar("SELECT Altersklasse FROM Spieler WHERE Passnummer = ?", {QString::number(++nr)}).toString()
-                         + u'|' + birth,
+            QCOMPARE(scalar("SELECT Altersklasse FROM Spieler WHERE Passnummer = ?", {QString::number(++nr)})
+                             .toString() +
+                         u'|' + birth,
                      cls + u'|' + birth);
         QCOMPARE(scalar("SELECT Altersklasse FROM Spieler WHERE Passnummer = 'ohne'").toString(),
                  QStringLiteral("F - Junioren"));

@@ -1,6 +1,6 @@
 #include "core/clock.h"
-#include "masterdata/pagetestutil.h"
 #include "masterdata/clubdata.h"
+#include "masterdata/pagetestutil.h"
 #include "masterdata/ui/playerpage.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/dialogs.h"
@@ -27,10 +27,13 @@ QStringList listedSurnames(PlayerPage *page) {
     return names;
 }
 
-QString currentSurname(PlayerPage *page) { return find<QLineEdit>(page, "EditName")->text(); }
+QString currentSurname(PlayerPage *page) {
+    return find<QLineEdit>(page, "EditName")->text();
+}
 
 // Chooses in the selection dialog and ends it with the named button.
-void choose(QWidget *dialog, int classIndex, const QString &aktiv, const QString &geschlecht, const char *button) {
+void choose(QWidget *dialog, int classIndex, const QString &aktiv, const QString &geschlecht,
+            const char *button) {
     auto *klasse = find<QComboBox>(dialog, "cmbAltersklasse3");
     if (classIndex >= 0) {
         klasse->setCurrentIndex(classIndex);
@@ -70,7 +73,8 @@ private Q_SLOTS:
     }
 
     void listInGermanOrderAndCheckedByTheModelTester() {
-        QAbstractItemModelTester tester(m_page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(m_page->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(listedSurnames(m_page),
                  (QStringList{"Abel", "Meier", "Müller", "Mustermann", "ohm", "Özdemir", "Zander"}));
         auto *grid = find<QTableView>(m_page, "DBGrid1");
@@ -81,7 +85,8 @@ private Q_SLOTS:
         QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
         QCOMPARE(find<QLabel>(m_page, "lblAlter")->text(), QStringLiteral("11 Jahre"));
         // A click on a row shows that player.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m_page->model()->index(2, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(m_page->model()->index(2, 1)).center());
         QCOMPARE(currentSurname(m_page), QStringLiteral("Müller"));
     }
 
@@ -113,8 +118,9 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(m_page->state(), PlayerPage::State::Browse);
 
-        const QString row = "SELECT Name || '|' || Vorname || '|' || GebDat || '|' || Geschlecht || '|' || Aktiv || "
-                            "'|' || Status || '|' || Altersklasse FROM Spieler WHERE Passnummer = 'NEU-1'";
+        const QString row =
+            "SELECT Name || '|' || Vorname || '|' || GebDat || '|' || Geschlecht || '|' || Aktiv || "
+            "'|' || Status || '|' || Altersklasse FROM Spieler WHERE Passnummer = 'NEU-1'";
         QCOMPARE(scalar(row).toString(), QStringLiteral("Neumann|Nora|2006-04-03|0|1|Amateur|D - Junioren"));
         QCOMPARE(currentSurname(m_page), QStringLiteral("Neumann"));
         QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Neumann")));
@@ -141,9 +147,11 @@ private Q_SLOTS:
         QCOMPARE(m_page->state(), PlayerPage::State::Edit);
         QVERIFY(!find<QToolButton>(m_page, "btnNeu")->isEnabled());
         QTest::mouseClick(find<QToolButton>(m_page, "btnSpeichern"), Qt::LeftButton);
-        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(), QStringLiteral("Köln"));
+        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Köln"));
         // Columns the page does not show are kept.
-        QCOMPARE(scalar("SELECT Status FROM Spieler WHERE Passnummer = 'ab123'").toString(), QStringLiteral("Amateur"));
+        QCOMPARE(scalar("SELECT Status FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Amateur"));
     }
 
     void duplicatePassNumberOnANewRecord_data() {
@@ -165,13 +173,16 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, kb::ui::Icon::Error);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Passnummer vorhanden"));
-        const QString existing = typed.startsWith(u'm') ? QStringLiteral("Mustermann Max") : QStringLiteral("Abel Anna");
+        const QString existing =
+            typed.startsWith(u'm') ? QStringLiteral("Mustermann Max") : QStringLiteral("Abel Anna");
         QCOMPARE(dialogs.shown[0].text, QStringLiteral("Ein Spieler mit der Passnummer ") + typed +
-                                            QStringLiteral(" wurde bereits erfasst !\n\n") + existing + u'\n');
+                                            QStringLiteral(" wurde bereits erfasst !\n\n") + existing +
+                                            u'\n');
         // The new record is dropped and the stored player is shown.
         QCOMPARE(m_page->state(), PlayerPage::State::Browse);
         QCOMPARE(scalar("SELECT count(*) FROM Spieler").toInt(), before);
-        QCOMPARE(find<QLineEdit>(m_page, "EditName")->text() + u' ' + find<QLineEdit>(m_page, "EditVorname")->text(),
+        QCOMPARE(find<QLineEdit>(m_page, "EditName")->text() + u' ' +
+                     find<QLineEdit>(m_page, "EditVorname")->text(),
                  existing);
     }
 
@@ -213,10 +224,14 @@ private Q_SLOTS:
     void pickingADayMovesTheFocusOn_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("next");
-        QTest::newRow("birth date") << "edGebDat" << "edSpielBerPflicht";
-        QTest::newRow("friendly matches") << "edSpielBerFreund" << "EditStrasse";
-        QTest::newRow("seniors") << "edSpielBerSen" << "chkGeschlecht";
-        QTest::newRow("contract end") << "edVertragBis" << "edVStatus";
+        QTest::newRow("birth date") << "edGebDat"
+                                    << "edSpielBerPflicht";
+        QTest::newRow("friendly matches") << "edSpielBerFreund"
+                                          << "EditStrasse";
+        QTest::newRow("seniors") << "edSpielBerSen"
+                                 << "chkGeschlecht";
+        QTest::newRow("contract end") << "edVertragBis"
+                                      << "edVStatus";
     }
     void pickingADayMovesTheFocusOn() {
         QFETCH(QString, field);
@@ -245,17 +260,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("geschlecht");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("D-Junioren") << 5 << "alle" << "alle" << "Altersklasse: D-Junioren, Jahrgang 2005 bis 2006, "
+        QTest::newRow("D-Junioren") << 5 << "alle"
+                                    << "alle"
+                                    << "Altersklasse: D-Junioren, Jahrgang 2005 bis 2006, "
                                     << QStringList{"Abel", "Müller", "Mustermann"};
         QTest::newRow("D-Junioren, active, male")
-            << 5 << "aktive Spieler" << "männlich" << "Altersklasse: D-Junioren, Jahrgang 2005 bis 2006, aktiv, männlich"
-            << QStringList{"Müller"};
-        QTest::newRow("not active") << 0 << "nicht aktive Spieler" << "alle" << "Altersklasse: alle Spieler, nicht aktiv, "
+            << 5 << "aktive Spieler"
+            << "männlich"
+            << "Altersklasse: D-Junioren, Jahrgang 2005 bis 2006, aktiv, männlich" << QStringList{"Müller"};
+        QTest::newRow("not active") << 0 << "nicht aktive Spieler"
+                                    << "alle"
+                                    << "Altersklasse: alle Spieler, nicht aktiv, "
                                     << QStringList{"Mustermann"};
-        QTest::newRow("seniors, female") << 1 << "alle" << "weiblich" << "Altersklasse: Senioren, weiblich"
-                                         << QStringList{"ohm"};
-        QTest::newRow("everybody") << 0 << "alle" << "alle" << "Altersklasse: alle Spieler, "
-                                   << QStringList{"Abel", "Meier", "Müller", "Mustermann", "ohm", "Özdemir", "Zander"};
+        QTest::newRow("seniors, female") << 1 << "alle"
+                                         << "weiblich"
+                                         << "Altersklasse: Senioren, weiblich" << QStringList{"ohm"};
+        QTest::newRow("everybody") << 0 << "alle"
+                                   << "alle"
+                                   << "Altersklasse: alle Spieler, "
+                                   << QStringList{"Abel", "Meier",   "Müller", "Mustermann",
+                                                  "ohm",  "Özdemir", "Zander"};
     }
     void selection() {
         QFETCH(int, classIndex);
@@ -304,7 +328,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(find<QToolButton>(m_page, "btnSpielerAuswahl"), Qt::LeftButton);
         QCOMPARE(listedSurnames(m_page), (QStringList{"Meier", "Müller", "Özdemir", "Zander"}));
-        QCOMPARE(scalar("SELECT AuswahlAktiv || AuswahlGeschlecht FROM Lizenz").toString(), QStringLiteral("01"));
+        QCOMPARE(scalar("SELECT AuswahlAktiv || AuswahlGeschlecht FROM Lizenz").toString(),
+                 QStringLiteral("01"));
     }
 
     void pickingAYearMeansAllPlayers() {
@@ -331,12 +356,16 @@ private Q_SLOTS:
     void nearestSearchWithUmlauts_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
-        QTest::newRow("m") << "m" << "Meier";
-        QTest::newRow("mu finds the umlaut first") << "mu" << "Müller";
+        QTest::newRow("m") << "m"
+                           << "Meier";
+        QTest::newRow("mu finds the umlaut first") << "mu"
+                                                   << "Müller";
         QTest::newRow("umlaut typed") << QStringLiteral("MÜS") << "Mustermann";
         QTest::newRow("upper case O") << "OZ" << QStringLiteral("Özdemir");
-        QTest::newRow("lower-case surname") << "Oh" << "ohm";
-        QTest::newRow("after every surname") << "zz" << "Zander";
+        QTest::newRow("lower-case surname") << "Oh"
+                                            << "ohm";
+        QTest::newRow("after every surname") << "zz"
+                                             << "Zander";
     }
     void nearestSearchWithUmlauts() {
         QFETCH(QString, typed);
@@ -369,7 +398,8 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT Vorname FROM Spieler WHERE Passnummer = 'ab123'").toString(),
                  save ? QStringLiteral("Annabell") : QStringLiteral("Anna"));
         QTest::mouseClick(find<QToolButton>(m_w.get(), "btnSpieler"), Qt::LeftButton);
-        QCOMPARE(find<QLineEdit>(m_page, "EditVorname")->text(), save ? QStringLiteral("Annabell") : QStringLiteral("Anna"));
+        QCOMPARE(find<QLineEdit>(m_page, "EditVorname")->text(),
+                 save ? QStringLiteral("Annabell") : QStringLiteral("Anna"));
         // A new record with nothing typed goes without a question.
         QTest::mouseClick(find<QToolButton>(m_page, "btnNeu"), Qt::LeftButton);
         QTest::mouseClick(find<QToolButton>(m_w.get(), "btnVerein"), Qt::LeftButton);
@@ -384,14 +414,16 @@ private Q_SLOTS:
         m_w->close();
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(m_pf->open());
-        QCOMPARE(scalar("SELECT Name FROM Spieler WHERE Passnummer = 'ab123'").toString(), QStringLiteral("Abel-Berg"));
+        QCOMPARE(scalar("SELECT Name FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Abel-Berg"));
     }
 
     void movingToAnotherPlayerStoresTheChange() {
         typeInto(find<QLineEdit>(m_page, "EditOrt"), QStringLiteral("Bonn"));
         QTest::mouseClick(find<QToolButton>(m_page, "btnNaechster"), Qt::LeftButton);
         QCOMPARE(currentSurname(m_page), QStringLiteral("Meier"));
-        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(), QStringLiteral("Bonn"));
+        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Bonn"));
         QTest::mouseClick(find<QToolButton>(m_page, "btnLetzter"), Qt::LeftButton);
         QCOMPARE(currentSurname(m_page), QStringLiteral("Zander"));
         QVERIFY(find<QLabel>(m_page, "lblAlter")->text().isEmpty());
@@ -405,7 +437,8 @@ private Q_SLOTS:
         onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("TDia2"));
             auto *beschreibung = find<QLineEdit>(d, "edBeschreibung");
-            QCOMPARE(beschreibung->text(), QStringLiteral("B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"));
+            QCOMPARE(beschreibung->text(),
+                     QStringLiteral("B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"));
             QCOMPARE(find<QLabel>(d, "Label136")->text(), QStringLiteral("01.01.2001"));
             QCOMPARE(find<QLabel>(d, "Label137")->text(), QStringLiteral("31.12.2002"));
             QVERIFY(find<QRadioButton>(d, "chkPrivatEin")->isChecked());

@@ -46,7 +46,8 @@ private Q_SLOTS:
                                     << QVariantList{"2005-01-01", "2006-12-31"}
                                     << "Altersklasse: D-Junioren, Jahrgang 2005 bis 2006, "
                                     << "D-Junioren, Jahrgang 2005 bis 2006";
-        QTest::newRow("everybody") << 0 << 2 << 2 << "(Name > '')" << QVariantList{} << "Altersklasse: alle Spieler, "
+        QTest::newRow("everybody") << 0 << 2 << 2 << "(Name > '')" << QVariantList{}
+                                   << "Altersklasse: alle Spieler, "
                                    << "alle Spieler";
         QTest::newRow("Senioren, active, female")
             << 1 << 0 << 0 << "(GebDat >= ?) AND (GebDat <= ?) AND (Aktiv = 1) AND (Geschlecht = 0)"
@@ -54,10 +55,12 @@ private Q_SLOTS:
             << "Senioren, Jahrgang 1947 bis 1998, aktiv, weiblich";
         QTest::newRow("B-Junioren, active, male")
             << 3 << 0 << 1 << "(GebDat >= ?) AND (GebDat <= ?) AND (Aktiv = 1) AND (Geschlecht = 1)"
-            << QVariantList{"2001-01-01", "2002-12-31"} << "Altersklasse: B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"
+            << QVariantList{"2001-01-01", "2002-12-31"}
+            << "Altersklasse: B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"
             << "B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich";
         QTest::newRow("all, not active") << 0 << 1 << 2 << "(Name > '') AND (Aktiv = 0)" << QVariantList{}
-                                         << "Altersklasse: alle Spieler, nicht aktiv, " << "alle Spieler, nicht aktiv";
+                                         << "Altersklasse: alle Spieler, nicht aktiv, "
+                                         << "alle Spieler, nicht aktiv";
     }
     void filterSummaryAndDescription() {
         QFETCH(int, classIndex);
@@ -90,10 +93,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("result");
-        QTest::newRow("second empty") << "2005" << "" << "2005-2005";
-        QTest::newRow("first empty") << "" << "2007" << "2007-2007";
-        QTest::newRow("first newer") << "2009" << "2004" << "2009-2009";
-        QTest::newRow("in order") << "2004" << "2009" << "2004-2009";
+        QTest::newRow("second empty") << "2005"
+                                      << ""
+                                      << "2005-2005";
+        QTest::newRow("first empty") << ""
+                                     << "2007"
+                                     << "2007-2007";
+        QTest::newRow("first newer") << "2009"
+                                     << "2004"
+                                     << "2009-2009";
+        QTest::newRow("in order") << "2004"
+                                  << "2009"
+                                  << "2004-2009";
     }
     void yearPick() {
         QFETCH(QString, first);
@@ -114,24 +125,33 @@ private Q_SLOTS:
     void germanOrderAndNearest_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
-        QTest::newRow("empty") << "" << "Abel";
-        QTest::newRow("a finds the umlaut with its base letter") << "ar" << "Ärger";
-        QTest::newRow("case ignored") << "MU" << "müller";
+        QTest::newRow("empty") << ""
+                               << "Abel";
+        QTest::newRow("a finds the umlaut with its base letter") << "ar"
+                                                                 << "Ärger";
+        QTest::newRow("case ignored") << "MU"
+                                      << "müller";
         QTest::newRow("umlaut typed") << QStringLiteral("Mül") << "müller";
-        QTest::newRow("after all") << "zz" << "Zander";
+        QTest::newRow("after all") << "zz"
+                                   << "Zander";
     }
     void germanOrderAndNearest() {
         QFETCH(QString, typed);
         QFETCH(QString, found);
         kb::RecordListModel model({"Passnummer", "Name", "Vorname"}, 1, 2);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setRows({{1, {"1", "Zander", "T"}}, {2, {"2", "müller", "J"}}, {3, {"3", "Mustermann", "M"}},
-                       {4, {"4", "Ärger", "A"}}, {5, {"5", "Abel", "B"}}, {6, {"6", "Abel", "A"}},
+        model.setRows({{1, {"1", "Zander", "T"}},
+                       {2, {"2", "müller", "J"}},
+                       {3, {"3", "Mustermann", "M"}},
+                       {4, {"4", "Ärger", "A"}},
+                       {5, {"5", "Abel", "B"}},
+                       {6, {"6", "Abel", "A"}},
                        {7, {"7", "Arndt", "C"}}});
         QStringList order;
         for (int r = 0; r < model.rowCount(); ++r)
             order << model.index(r, 1).data().toString() + model.index(r, 2).data().toString();
-        QCOMPARE(order, (QStringList{"AbelA", "AbelB", "ÄrgerA", "ArndtC", "müllerJ", "MustermannM", "ZanderT"}));
+        QCOMPARE(order,
+                 (QStringList{"AbelA", "AbelB", "ÄrgerA", "ArndtC", "müllerJ", "MustermannM", "ZanderT"}));
         QCOMPARE(model.index(model.nearest(typed), 1).data().toString(), found);
         QCOMPARE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
         QCOMPARE(model.rowOfId(7), 3);
@@ -141,12 +161,17 @@ private Q_SLOTS:
     void passNumberFoundWithoutRegardToCase_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
-        QTest::newRow("same") << "AB-1" << "Abel";
-        QTest::newRow("lower case") << "ab-1" << "Abel";
-        QTest::newRow("blanks around") << " Ab-1 " << "Abel";
+        QTest::newRow("same") << "AB-1"
+                              << "Abel";
+        QTest::newRow("lower case") << "ab-1"
+                                    << "Abel";
+        QTest::newRow("blanks around") << " Ab-1 "
+                                       << "Abel";
         QTest::newRow("umlaut in other case") << QStringLiteral("öz-7") << QStringLiteral("Özdemir");
-        QTest::newRow("other number") << "AB-2" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("other number") << "AB-2"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void passNumberFoundWithoutRegardToCase() {
         QFETCH(QString, typed);
@@ -163,9 +188,12 @@ private Q_SLOTS:
     void filterValuesAreBound() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('1', 'D', '2005-06-01', 1, 1)");
-        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('2', 'C', '2004-12-31', 1, 1)");
-        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('3', 'N', NULL, 1, 1)");
+        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('1', 'D', "
+             "'2005-06-01', 1, 1)");
+        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('2', 'C', "
+             "'2004-12-31', 1, 1)");
+        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Aktiv, Geschlecht) VALUES ('3', 'N', NULL, 1, "
+             "1)");
         const auto d = kb::PlayerRepository::list(kb::selectionFilter(selectionOf(5, 2, 2)));
         QVERIFY(d.ok());
         QCOMPARE(d->size(), 1);

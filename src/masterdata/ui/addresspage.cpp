@@ -69,12 +69,14 @@ AddressPage::AddressPage(QWidget *parent)
     barRow->addWidget(title);
     barRow->addSpacing(16);
     QStyle *s = style();
-    auto *neu = toolButton(QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"), QStringLiteral("neue Adresse  (F3)"),
-                           s->standardIcon(QStyle::SP_FileIcon), bar);
+    auto *neu = toolButton(QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"),
+                           QStringLiteral("neue Adresse  (F3)"), s->standardIcon(QStyle::SP_FileIcon), bar);
     auto *speichern = toolButton(QStringLiteral("btnAdrSpeichern"), QStringLiteral("Speichern"),
-                                 QStringLiteral("Adresse speichern (F4)"), s->standardIcon(QStyle::SP_DialogSaveButton), bar);
-    auto *loeschen = toolButton(QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"),
-                                QStringLiteral("Adresse löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
+                                 QStringLiteral("Adresse speichern (F4)"),
+                                 s->standardIcon(QStyle::SP_DialogSaveButton), bar);
+    auto *loeschen =
+        toolButton(QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"),
+                   QStringLiteral("Adresse löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
     auto *drucken = toolButton(QStringLiteral("btnAdrDrucken"), QStringLiteral("Drucken"),
                                QStringLiteral("Adressen drucken"),
                                QIcon::fromTheme(QStringLiteral("document-print"),
@@ -122,12 +124,18 @@ AddressPage::AddressPage(QWidget *parent)
     QLineEdit *bemerk = field("EditAdrBemerk", "AdrBemerk", &AddressRecord::bemerk);
 
     const QList<QList<std::pair<QString, QWidget *>>> rows = {
-        {{QStringLiteral("Verein"), verein}, {QStringLiteral("Funktion"), funktion},
-         {QStringLiteral("Anrede"), m_anrede}, {QStringLiteral("Name"), name}},
-        {{QStringLiteral("Vorname"), vorname}, {QStringLiteral("Straße"), strasse}, {QStringLiteral("PLZ"), plz},
+        {{QStringLiteral("Verein"), verein},
+         {QStringLiteral("Funktion"), funktion},
+         {QStringLiteral("Anrede"), m_anrede},
+         {QStringLiteral("Name"), name}},
+        {{QStringLiteral("Vorname"), vorname},
+         {QStringLiteral("Straße"), strasse},
+         {QStringLiteral("PLZ"), plz},
          {QStringLiteral("Ort"), ort}},
-        {{QStringLiteral("Telefon privat"), telPriv}, {QStringLiteral("Telefon geschäftlich"), telGesch},
-         {QStringLiteral("Telefax"), telFax}, {QStringLiteral("Mobiltelefon"), telMobil}}};
+        {{QStringLiteral("Telefon privat"), telPriv},
+         {QStringLiteral("Telefon geschäftlich"), telGesch},
+         {QStringLiteral("Telefax"), telFax},
+         {QStringLiteral("Mobiltelefon"), telMobil}}};
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(cell(rows[r][c].first, rows[r][c].second, panel), r, c);
@@ -135,8 +143,8 @@ AddressPage::AddressPage(QWidget *parent)
     grid->addWidget(cell(QStringLiteral("Bemerkung"), bemerk, panel), 3, 2, 1, 2);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
-    const QList<QWidget *> order = {verein, funktion, m_anrede, name,     vorname,  strasse, plz,
-                                    ort,    telPriv,  telGesch, telFax,   telMobil, email,   bemerk};
+    const QList<QWidget *> order = {verein, funktion, m_anrede, name,   vorname,  strasse, plz,
+                                    ort,    telPriv,  telGesch, telFax, telMobil, email,   bemerk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     outer->addWidget(panel);
@@ -188,7 +196,9 @@ void AddressPage::btnAdrNeuClick() {
         firstField()->setFocus(Qt::OtherFocusReason);
 }
 
-void AddressPage::btnAdrDruckenClick() { showAdressenDrucken(this); }
+void AddressPage::btnAdrDruckenClick() {
+    showAdressenDrucken(this);
+}
 
 void AddressPage::edAdresseSuchenKeyUp() {
     const QString text = m_suchen->text();
@@ -225,7 +235,9 @@ Status AddressPage::showRecord(qint64 id) {
     return Status::success();
 }
 
-void AddressPage::showNewRecord() { fieldsFrom(AddressRecord()); }
+void AddressPage::showNewRecord() {
+    fieldsFrom(AddressRecord());
+}
 
 Result<qint64> AddressPage::storeFields(qint64 id) {
     AddressRecord a = recordFromFields();
@@ -237,9 +249,13 @@ Result<qint64> AddressPage::storeFields(qint64 id) {
     return id;
 }
 
-Status AddressPage::deleteRecord(qint64 id) { return AddressRepository::remove(id); }
+Status AddressPage::deleteRecord(qint64 id) {
+    return AddressRepository::remove(id);
+}
 
-Result<QList<ListRow>> AddressPage::readRows() { return AddressRepository::list(); }
+Result<QList<ListRow>> AddressPage::readRows() {
+    return AddressRepository::list();
+}
 
 bool AddressPage::newRecordIsEmpty() const {
     for (const Field &f : m_fields)
@@ -248,13 +264,17 @@ bool AddressPage::newRecordIsEmpty() const {
     return m_anrede->currentText().isEmpty();
 }
 
-QString AddressPage::caption() const { return QStringLiteral("Adressen"); }
+QString AddressPage::caption() const {
+    return QStringLiteral("Adressen");
+}
 
 QString AddressPage::pendingQuestion() const {
     return QStringLiteral("Die Änderungen an der Adresse wurden noch nicht gespeichert.\n"
                           "Sollen sie jetzt gespeichert werden?");
 }
 
-QWidget *AddressPage::firstField() const { return m_fields.first().edit; }
+QWidget *AddressPage::firstField() const {
+    return m_fields.first().edit;
+}
 
 } // namespace kb::ui

@@ -13,11 +13,11 @@
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -28,7 +28,8 @@
 namespace kb::ui {
 namespace {
 
-const QString passEmptyStyle = QStringLiteral("QLineEdit { background-color: rgb(255, 202, 202); color: black; }");
+const QString passEmptyStyle =
+    QStringLiteral("QLineEdit { background-color: rgb(255, 202, 202); color: black; }");
 const QString passFilledStyle = QStringLiteral("QLineEdit { background-color: white; color: black; }");
 
 QLineEdit *textField(const QString &name, const QString &column, QWidget *parent) {
@@ -44,7 +45,8 @@ DateEdit *dateField(const QString &name, QWidget *parent) {
     return field;
 }
 
-QComboBox *choiceField(const QString &name, const QString &column, const QStringList &items, QWidget *parent) {
+QComboBox *choiceField(const QString &name, const QString &column, const QStringList &items,
+                       QWidget *parent) {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
@@ -163,7 +165,8 @@ PlayerPage::PlayerPage(QWidget *parent)
 
     const auto currentRow = [this] { return list()->currentIndex().row(); };
     connect(nav[0], &QToolButton::clicked, this, [this] { moveTo(0); });
-    connect(nav[1], &QToolButton::clicked, this, [this, currentRow] { moveTo(std::max(0, currentRow() - 1)); });
+    connect(nav[1], &QToolButton::clicked, this,
+            [this, currentRow] { moveTo(std::max(0, currentRow() - 1)); });
     connect(nav[2], &QToolButton::clicked, this, [this, currentRow] { moveTo(currentRow() + 1); });
     connect(nav[3], &QToolButton::clicked, this, [this] { moveTo(model()->rowCount() - 1); });
     connect(nav[4], &QToolButton::clicked, this, [this] {
@@ -200,15 +203,19 @@ QWidget *PlayerPage::buildToolBar() {
     row->addWidget(title);
     row->addSpacing(16);
     QStyle *s = style();
-    auto *neu = toolButton(QStringLiteral("btnNeu"), QStringLiteral("Neu"), QStringLiteral("neuer Spieler (F3)"),
-                           s->standardIcon(QStyle::SP_FileIcon), bar);
+    auto *neu = toolButton(QStringLiteral("btnNeu"), QStringLiteral("Neu"),
+                           QStringLiteral("neuer Spieler (F3)"), s->standardIcon(QStyle::SP_FileIcon), bar);
     auto *speichern = toolButton(QStringLiteral("btnSpeichern"), QStringLiteral("Speichern"),
-                                 QStringLiteral("Spieler speichern (F4)"), s->standardIcon(QStyle::SP_DialogSaveButton), bar);
-    auto *loeschen = toolButton(QStringLiteral("btnLoeschen"), QStringLiteral("Löschen"), QStringLiteral("Spieler löschen"),
-                                s->standardIcon(QStyle::SP_TrashIcon), bar);
-    auto *auswahl = toolButton(QStringLiteral("btnSpielerAuswahl"), QStringLiteral("Auswahl"),
-                               QStringLiteral("Spielerauswahl"), s->standardIcon(QStyle::SP_FileDialogContentsView), bar);
-    auto *drucken = toolButton(QStringLiteral("btnDrucken"), QStringLiteral("Drucken"), QStringLiteral("Spielerliste drucken"),
+                                 QStringLiteral("Spieler speichern (F4)"),
+                                 s->standardIcon(QStyle::SP_DialogSaveButton), bar);
+    auto *loeschen =
+        toolButton(QStringLiteral("btnLoeschen"), QStringLiteral("Löschen"),
+                   QStringLiteral("Spieler löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
+    auto *auswahl =
+        toolButton(QStringLiteral("btnSpielerAuswahl"), QStringLiteral("Auswahl"),
+                   QStringLiteral("Spielerauswahl"), s->standardIcon(QStyle::SP_FileDialogContentsView), bar);
+    auto *drucken = toolButton(QStringLiteral("btnDrucken"), QStringLiteral("Drucken"),
+                               QStringLiteral("Spielerliste drucken"),
                                QIcon::fromTheme(QStringLiteral("document-print"),
                                                 s->standardIcon(QStyle::SP_FileDialogDetailedView)),
                                bar);
@@ -298,16 +305,21 @@ QWidget *PlayerPage::buildFields() {
 
     const QList<QList<QWidget *>> rows = {
         {cell(QStringLiteral("Passnummer"), m_pass, panel), cell(QStringLiteral("Name"), m_name, panel),
-         cell(QStringLiteral("Vorname"), m_vorname, panel), cell(QStringLiteral("Geburtsdatum"), m_gebDat, panel, m_alter)},
+         cell(QStringLiteral("Vorname"), m_vorname, panel),
+         cell(QStringLiteral("Geburtsdatum"), m_gebDat, panel, m_alter)},
         {cell(QStringLiteral("Spielberechtigung Pflichtspiele"), m_pflicht, panel),
          cell(QStringLiteral("Spielberechtigung Freundschaftsspiele"), m_freund, panel),
          cell(QStringLiteral("Strasse"), m_strasse, panel), place},
-        {cell(QStringLiteral("Telefon privat"), m_tel1, panel), cell(QStringLiteral("Telefon geschäftlich"), m_tel2, panel),
+        {cell(QStringLiteral("Telefon privat"), m_tel1, panel),
+         cell(QStringLiteral("Telefon geschäftlich"), m_tel2, panel),
          cell(QStringLiteral("Mobiltelefon"), m_mobil, panel), cell(QStringLiteral("Telefax"), m_fax, panel)},
-        {cell(QStringLiteral("EMail"), m_email, panel), cell(QStringLiteral("Ende der Spielberechtigung"), m_ende, panel),
+        {cell(QStringLiteral("EMail"), m_email, panel),
+         cell(QStringLiteral("Ende der Spielberechtigung"), m_ende, panel),
          cell(QStringLiteral("Spielberechtigung Senioren"), m_senioren, panel), flags},
-        {cell(QStringLiteral("Status"), m_status, panel), cell(QStringLiteral("Vertrag von .. bis"), contract, panel),
-         cell(QStringLiteral("Vertragsstatus"), m_vStatus, panel), cell(QStringLiteral("Bemerkung"), m_bemerk, panel)}};
+        {cell(QStringLiteral("Status"), m_status, panel),
+         cell(QStringLiteral("Vertrag von .. bis"), contract, panel),
+         cell(QStringLiteral("Vertragsstatus"), m_vStatus, panel),
+         cell(QStringLiteral("Bemerkung"), m_bemerk, panel)}};
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(rows[r][c], r, c, Qt::AlignBottom);
@@ -317,10 +329,10 @@ QWidget *PlayerPage::buildFields() {
         contractLabel->setBuddy(m_vertragVon);
     flags->setMinimumHeight(m_pass->sizeHint().height());
 
-    const QList<QWidget *> order = {m_pass,   m_name,       m_vorname, m_gebDat,     m_pflicht,    m_freund,
-                                    m_strasse, m_plz,       m_ort,     m_tel1,       m_tel2,       m_mobil,
-                                    m_fax,    m_email,      m_ende,    m_senioren,   m_geschlecht, m_aktiv,
-                                    m_status, m_vertragVon, m_vertragBis, m_vStatus, m_bemerk};
+    const QList<QWidget *> order = {m_pass,    m_name,       m_vorname,    m_gebDat,   m_pflicht,    m_freund,
+                                    m_strasse, m_plz,        m_ort,        m_tel1,     m_tel2,       m_mobil,
+                                    m_fax,     m_email,      m_ende,       m_senioren, m_geschlecht, m_aktiv,
+                                    m_status,  m_vertragVon, m_vertragBis, m_vStatus,  m_bemerk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -443,8 +455,9 @@ bool PlayerPage::rejectDuplicatePassnummer() {
     } else if (found.value()) {
         const PlayerRecord &p = *found.value();
         error(window(), QStringLiteral("Passnummer vorhanden"),
-              QStringLiteral("Ein Spieler mit der Passnummer ") + typed + QStringLiteral(" wurde bereits erfasst !\n\n") +
-                  p.name + QLatin1Char(' ') + p.vorname + QLatin1Char('\n'));
+              QStringLiteral("Ein Spieler mit der Passnummer ") + typed +
+                  QStringLiteral(" wurde bereits erfasst !\n\n") + p.name + QLatin1Char(' ') + p.vorname +
+                  QLatin1Char('\n'));
         dropNewRecordAndShow(p.lfdNr, p.name);
         rejected = true;
     }
@@ -466,7 +479,9 @@ void PlayerPage::edGebDatExit() {
     m_alter->setText(ageText(birth));
 }
 
-void PlayerPage::dateFieldLeft(DateEdit *field) { CheckDateField(field); }
+void PlayerPage::dateFieldLeft(DateEdit *field) {
+    CheckDateField(field);
+}
 
 QWidget *PlayerPage::nextAfter(DateEdit *field) const {
     if (field == m_gebDat)
@@ -601,11 +616,13 @@ Result<qint64> PlayerPage::storeFields(qint64 id) {
     return id;
 }
 
-Status PlayerPage::deleteRecord(qint64 id) { return PlayerRepository::remove(id); }
+Status PlayerPage::deleteRecord(qint64 id) {
+    return PlayerRepository::remove(id);
+}
 
 bool PlayerPage::newRecordIsEmpty() const {
-    for (const QLineEdit *edit : {m_pass, m_name, m_vorname, m_strasse, m_plz, m_ort, m_tel1, m_tel2, m_mobil, m_fax,
-                                  m_email, m_bemerk})
+    for (const QLineEdit *edit : {m_pass, m_name, m_vorname, m_strasse, m_plz, m_ort, m_tel1, m_tel2, m_mobil,
+                                  m_fax, m_email, m_bemerk})
         if (!edit->text().trimmed().isEmpty())
             return false;
     for (const DateEdit *field : dateFields())
@@ -614,13 +631,17 @@ bool PlayerPage::newRecordIsEmpty() const {
     return true;
 }
 
-QString PlayerPage::caption() const { return QStringLiteral("Spieler"); }
+QString PlayerPage::caption() const {
+    return QStringLiteral("Spieler");
+}
 
 QString PlayerPage::pendingQuestion() const {
     return QStringLiteral("Die Änderungen am Spieler wurden noch nicht gespeichert.\n"
                           "Sollen sie jetzt gespeichert werden?");
 }
 
-QWidget *PlayerPage::firstField() const { return m_pass; }
+QWidget *PlayerPage::firstField() const {
+    return m_pass;
+}
 
 } // namespace kb::ui

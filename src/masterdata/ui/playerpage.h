@@ -70,8 +70,8 @@ private:
     void hookCalendar(DateEdit *field);
     QWidget *nextAfter(DateEdit *field) const;
 
-    QLineEdit *m_pass, *m_name, *m_vorname, *m_strasse, *m_plz, *m_ort, *m_tel1, *m_tel2, *m_mobil, *m_fax, *m_email,
-        *m_bemerk;
+    QLineEdit *m_pass, *m_name, *m_vorname, *m_strasse, *m_plz, *m_ort, *m_tel1, *m_tel2, *m_mobil, *m_fax,
+        *m_email, *m_bemerk;
     DateEdit *m_gebDat, *m_pflicht, *m_freund, *m_ende, *m_senioren, *m_vertragVon, *m_vertragBis;
     QCheckBox *m_geschlecht, *m_aktiv;
     QComboBox *m_status, *m_vStatus;

@@ -18,7 +18,8 @@
 
 namespace kb::ui {
 
-RadioGroup::RadioGroup(const QString &objectName, const QString &caption, const QStringList &choices, QWidget *parent)
+RadioGroup::RadioGroup(const QString &objectName, const QString &caption, const QStringList &choices,
+                       QWidget *parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
     setObjectName(objectName);
     auto *layout = new QVBoxLayout(this);
@@ -32,7 +33,9 @@ RadioGroup::RadioGroup(const QString &objectName, const QString &caption, const 
     connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
 }
 
-int RadioGroup::index() const { return m_group->checkedId(); }
+int RadioGroup::index() const {
+    return m_group->checkedId();
+}
 
 void RadioGroup::setIndex(int index) {
     if (QAbstractButton *b = m_group->button(index)) {
@@ -46,7 +49,9 @@ void RadioGroup::setIndex(int index) {
     m_group->setExclusive(true);
 }
 
-QRadioButton *RadioGroup::button(int index) const { return static_cast<QRadioButton *>(m_group->button(index)); }
+QRadioButton *RadioGroup::button(int index) const {
+    return static_cast<QRadioButton *>(m_group->button(index));
+}
 
 void fillYearSelector(QComboBox *combo) {
     combo->clear();
@@ -54,7 +59,9 @@ void fillYearSelector(QComboBox *combo) {
     combo->setCurrentIndex(0);
 }
 
-void selectYear(QComboBox *combo, const QString &year) { combo->setCurrentIndex(std::max(0, combo->findText(year))); }
+void selectYear(QComboBox *combo, const QString &year) {
+    combo->setCurrentIndex(std::max(0, combo->findText(year)));
+}
 
 namespace {
 
@@ -78,10 +85,13 @@ QLabel *hiddenLabel(const QString &name, QWidget *parent) {
 
 const QStringList activityChoices = {QStringLiteral("aktive Spieler"), QStringLiteral("nicht aktive Spieler"),
                                      QStringLiteral("alle")};
-const QStringList genderChoices = {QStringLiteral("weiblich"), QStringLiteral("männlich"), QStringLiteral("alle")};
+const QStringList genderChoices = {QStringLiteral("weiblich"), QStringLiteral("männlich"),
+                                   QStringLiteral("alle")};
 
 // A group index that none of the buttons carries counts as "alle".
-int choiceOrAll(const RadioGroup *group) { return group->index() < 0 ? 2 : group->index(); }
+int choiceOrAll(const RadioGroup *group) {
+    return group->index() < 0 ? 2 : group->index();
+}
 
 // The years a class gives, the selectors set to them.
 void applyClass(int classIndex, QComboBox *von, QComboBox *bis) {
@@ -90,7 +100,9 @@ void applyClass(int classIndex, QComboBox *von, QComboBox *bis) {
     selectYear(bis, years.second);
 }
 
-SelectionYears shownYears(const QComboBox *von, const QComboBox *bis) { return {von->currentText(), bis->currentText()}; }
+SelectionYears shownYears(const QComboBox *von, const QComboBox *bis) {
+    return {von->currentText(), bis->currentText()};
+}
 
 void showBoundsOf(int classIndex, const QComboBox *von, const QComboBox *bis, QLabel *lower, QLabel *upper) {
     SelectionYears years = shownYears(von, bis);
@@ -138,7 +150,9 @@ void SpielerAuswahlPanel::prepareSelectors() {
     showBounds();
 }
 
-void SpielerAuswahlPanel::showBounds() { showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper); }
+void SpielerAuswahlPanel::showBounds() {
+    showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper);
+}
 
 void SpielerAuswahlPanel::cmbAltersklasse3Click() {
     applyClass(m_klasse->currentIndex(), m_von, m_bis);
@@ -223,7 +237,8 @@ SpielerDruckPanel::SpielerDruckPanel(QWidget *parent) : QFrame(parent) {
     groups->addWidget(m_aktiv);
     groups->addWidget(m_geschlecht);
     layout->addLayout(groups);
-    auto *privatCaption = new QLabel(QStringLiteral("Private Daten (Anschrift, Telefon, \nFax, Email-Adresse)"), m_privat);
+    auto *privatCaption =
+        new QLabel(QStringLiteral("Private Daten (Anschrift, Telefon, \nFax, Email-Adresse)"), m_privat);
     static_cast<QVBoxLayout *>(m_privat->layout())->insertWidget(0, privatCaption);
     layout->addWidget(m_privat);
     layout->addStretch(1);
@@ -242,7 +257,9 @@ void SpielerDruckPanel::prepareSelectors() {
     showBounds();
 }
 
-void SpielerDruckPanel::showBounds() { showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper); }
+void SpielerDruckPanel::showBounds() {
+    showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper);
+}
 
 void SpielerDruckPanel::cmbAlterClick() {
     applyClass(m_klasse->currentIndex(), m_von, m_bis);
@@ -270,7 +287,9 @@ PlayerSelection SpielerDruckPanel::selection() const {
     return s;
 }
 
-void SpielerDruckPanel::Beschreibung() { m_beschreibung->setText(printDescription(selection())); }
+void SpielerDruckPanel::Beschreibung() {
+    m_beschreibung->setText(printDescription(selection()));
+}
 
 void SpielerDruckPanel::restore(const SelectionPresets &p) {
     m_von->setCurrentIndex(0);
@@ -305,7 +324,8 @@ TaskDialog::TaskDialog(const QString &objectName, const QString &instruction, QW
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(this);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
+    icon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
     head->addWidget(icon, 0, Qt::AlignTop);
     auto *title = new QLabel(instruction, this);
     title->setObjectName(QStringLiteral("lblAnweisung"));

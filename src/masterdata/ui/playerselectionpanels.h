@@ -24,7 +24,8 @@ namespace kb::ui {
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    RadioGroup(const QString &objectName, const QString &caption, const QStringList &choices, QWidget *parent);
+    RadioGroup(const QString &objectName, const QString &caption, const QStringList &choices,
+               QWidget *parent);
     int index() const; // -1 when none is checked
     void setIndex(int index);
     QRadioButton *button(int index) const;

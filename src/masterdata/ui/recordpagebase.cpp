@@ -31,7 +31,8 @@ QTableView *createRecordList(const QString &objectName, QWidget *parent) {
     return view;
 }
 
-RecordPageBase::RecordPageBase(const QStringList &headers, int surnameColumn, int firstNameColumn, QWidget *parent)
+RecordPageBase::RecordPageBase(const QStringList &headers, int surnameColumn, int firstNameColumn,
+                               QWidget *parent)
     : QWidget(parent), m_model(new RecordListModel(headers, surnameColumn, firstNameColumn, this)) {}
 
 void RecordPageBase::setList(QTableView *list) {
@@ -217,7 +218,9 @@ void RecordPageBase::newRecord() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
-void RecordPageBase::insertRecordByKey() { newRecord(); }
+void RecordPageBase::insertRecordByKey() {
+    newRecord();
+}
 
 void RecordPageBase::saveRecordByKey() {
     if (isEditing())
@@ -240,12 +243,14 @@ void RecordPageBase::deleteCurrent() {
 void RecordPageBase::moveTo(int row) {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_list->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                          QItemSelectionModel::Rows);
     m_list->scrollTo(m_model->index(row, 0));
 }
 
-void RecordPageBase::searchNearest(const QString &text) { moveTo(m_model->nearest(text)); }
+void RecordPageBase::searchNearest(const QString &text) {
+    moveTo(m_model->nearest(text));
+}
 
 void RecordPageBase::dropNewRecordAndShow(qint64 id, const QString &surname) {
     m_state = State::Browse;
