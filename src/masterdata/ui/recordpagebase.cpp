@@ -54,11 +54,8 @@ void RecordPageBase::setButtons(QAbstractButton *neu, QAbstractButton *speichern
 
 void RecordPageBase::watchFields(QWidget *root) {
     const auto edited = [this] { markEdited(); };
-    for (auto *edit : root->findChildren<QLineEdit *>()) {
-        if (edit->property("kbNoRecordField").toBool())
-            continue;
+    for (auto *edit : root->findChildren<QLineEdit *>())
         connect(edit, &QLineEdit::textEdited, this, edited);
-    }
     for (auto *box : root->findChildren<QCheckBox *>())
         connect(box, &QCheckBox::clicked, this, edited);
     for (auto *combo : root->findChildren<QComboBox *>())
