@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "backup/ui/sicherung.h"
 #include "core/calendar.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -7,19 +8,20 @@
 #include "core/programfolder.h"
 #include "core/schema.h"
 #include "core/startup.h"
+#include "infodialog.h"
+#include "league/ui/spielbetrieb.h"
 #include "lists/listfiles.h"
+#include "lists/ui/exportdateien.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
+#include "masterdata/ui/addresspage.h"
 #include "masterdata/ui/appearance.h"
 #include "masterdata/ui/clubpage.h"
+#include "masterdata/ui/playerpage.h"
+#include "updatehandoff.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolbar.h"
-#include "backup/ui/sicherung.h"
-#include "league/ui/spielbetrieb.h"
-#include "lists/ui/exportdateien.h"
-#include "infodialog.h"
-#include "updatehandoff.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,7 +37,9 @@
 #include <QVBoxLayout>
 
 // The icons live in the ui library; a static library needs its resources pulled in by hand.
-static void initResources() { Q_INIT_RESOURCE(kaderblatt); }
+static void initResources() {
+    Q_INIT_RESOURCE(kaderblatt);
+}
 
 namespace kb::ui {
 namespace {
@@ -52,7 +56,8 @@ QWidget *placeholderPage(const QString &name, const QString &title) {
     f.setBold(true);
     caption->setFont(f);
     layout->addWidget(caption);
-    layout->addWidget(new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
     layout->addStretch(1);
     return page;
 }
@@ -85,7 +90,9 @@ TStart::TStart(QWidget *parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
 }
 
-TStart::~TStart() { qApp->removeEventFilter(this); }
+TStart::~TStart() {
+    qApp->removeEventFilter(this);
+}
 
 void TStart::buildToolBar() {
     auto *bar = new ToolBarPanel(this);
@@ -95,13 +102,14 @@ void TStart::buildToolBar() {
     };
     ToolGroup *g = bar->addGroup(QStringLiteral("Stammdaten"));
     connectButton(g->addButton(QStringLiteral("btnVerein"), QStringLiteral("Verein"),
-                               QStringLiteral("Vereinsdaten erfassen / ändern"), QStringLiteral(":/icons/verein.png")),
+                               QStringLiteral("Vereinsdaten erfassen / ändern"),
+                               QStringLiteral(":/icons/verein.png")),
                   &TStart::btnVereinClick);
-    connectButton(g->addButton(QStringLiteral("btnSpieler"), QStringLiteral("Spieler"), QStringLiteral("Spieler"),
-                               QStringLiteral(":/icons/spieler.png")),
+    connectButton(g->addButton(QStringLiteral("btnSpieler"), QStringLiteral("Spieler"),
+                               QStringLiteral("Spieler"), QStringLiteral(":/icons/spieler.png")),
                   &TStart::btnSpielerClick);
-    connectButton(g->addButton(QStringLiteral("btnAdressen"), QStringLiteral("Adressen"), QStringLiteral("Adressen"),
-                               QStringLiteral(":/icons/adressen.png")),
+    connectButton(g->addButton(QStringLiteral("btnAdressen"), QStringLiteral("Adressen"),
+                               QStringLiteral("Adressen"), QStringLiteral(":/icons/adressen.png")),
                   &TStart::btnAdressenClick);
 
     // Buttons of modules that come later are present but do nothing yet.
@@ -110,9 +118,11 @@ void TStart::buildToolBar() {
                  QStringLiteral("Spielerkaderblatt erstellen und versenden"),
                  QStringLiteral(":/icons/kaderblatt_erstellen.png"));
     g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
-                 QStringLiteral("Spielerkaderblatt einlesen"), QStringLiteral(":/icons/kaderblatt_einlesen.png"));
+                 QStringLiteral("Spielerkaderblatt einlesen"),
+                 QStringLiteral(":/icons/kaderblatt_einlesen.png"));
     connectButton(g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
-                               QStringLiteral("Exportdateien verwalten"), QStringLiteral(":/icons/exportdateien.png")),
+                               QStringLiteral("Exportdateien verwalten"),
+                               QStringLiteral(":/icons/exportdateien.png")),
                   &TStart::btnExportdateienClick);
 
     g = bar->addGroup(QStringLiteral("Spielbetrieb"));
@@ -123,7 +133,8 @@ void TStart::buildToolBar() {
 
     g = bar->addGroup(QStringLiteral("Hilfsprogramme"));
     connectButton(g->addButton(QStringLiteral("btnUpdate"), QStringLiteral("Update"),
-                               QStringLiteral("Internet-Update installieren"), QStringLiteral(":/icons/update.png")),
+                               QStringLiteral("Internet-Update installieren"),
+                               QStringLiteral(":/icons/update.png")),
                   &TStart::btnUpdateClick);
     connectButton(g->addButton(QStringLiteral("btnSicherung"), QStringLiteral("Sicherung"),
                                QStringLiteral("Datensicherung"), QStringLiteral(":/icons/sicherung.png")),
@@ -145,14 +156,14 @@ void TStart::buildToolBar() {
 
     bar->addStretch();
     g = bar->addGroup(QString());
-    connectButton(g->addButton(QStringLiteral("btnHandbuch"), QStringLiteral("Handbuch"), QStringLiteral("Handbuch"),
-                               QStringLiteral(":/icons/handbuch.png")),
+    connectButton(g->addButton(QStringLiteral("btnHandbuch"), QStringLiteral("Handbuch"),
+                               QStringLiteral("Handbuch"), QStringLiteral(":/icons/handbuch.png")),
                   &TStart::btnHandbuchClick);
     connectButton(g->addButton(QStringLiteral("btnHilfe"), QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
                                QStringLiteral(":/icons/hilfe.png")),
                   &TStart::btnHilfeClick);
-    connectButton(g->addButton(QStringLiteral("btnEnde"), QStringLiteral("Ende"), QStringLiteral("Programm beenden"),
-                               QStringLiteral(":/icons/ende.png")),
+    connectButton(g->addButton(QStringLiteral("btnEnde"), QStringLiteral("Ende"),
+                               QStringLiteral("Programm beenden"), QStringLiteral(":/icons/ende.png")),
                   &TStart::btnEndeClick);
 }
 
@@ -162,13 +173,19 @@ void TStart::buildPages() {
     m_clubPage = new ClubPage;
     m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
     m_pages->addWidget(m_clubPage);
-    m_pages->addWidget(placeholderPage(QStringLiteral("PSpieler"), QStringLiteral("Spieler")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PAdressen"), QStringLiteral("Adressen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
+    m_playerPage = new PlayerPage;
+    m_pages->addWidget(m_playerPage);
+    m_addressPage = new AddressPage;
+    m_pages->addWidget(m_addressPage);
+    m_pages->addWidget(
+        placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
     m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
+    m_pages->addWidget(
+        placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
+    m_pages->addWidget(
+        placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
+    m_pages->addWidget(
+        placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
     m_pages->setCurrentIndex(PVerein);
 }
 
@@ -177,7 +194,7 @@ Status TStart::FormCreate(const Folders &f) {
     setHolidayRegion(9);
     if (Status s = openDataModule(f); !s.ok())
         return s;
-    // 5: the player page's age label and hidden dialog panels belong to the player page.
+    // 5: the player page starts with an empty age label and its dialog panels hidden.
     m_firstActivation = true;
     // 6 to 9: work folders, start-up copy, leftovers of an update.
     f.createWorkFolders();
@@ -185,8 +202,9 @@ Status TStart::FormCreate(const Folders &f) {
     Startup::deleteUpdateLeftovers(f);
     // 10: the in-memory club data start empty.
     clubSettings().clear();
-    // 11 and 12: grids and year selectors of the wizard, reconciliation and selection pages are
-    // prepared by those pages when they are added.
+    // 11 and 12: year and class selectors of the player selection and printout; those of the wizard
+    // and the reconciliation grid are prepared by their pages.
+    m_playerPage->prepareSelectors();
     // 13 and 14: tables, then the repairs that precede the club data.
     for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
         if (Status s = step(); !s.ok())
@@ -211,16 +229,17 @@ Status TStart::FormCreate(const Folders &f) {
             warning(this, QStringLiteral("Kaderblatt-Dateien umwandeln"), s.error());
     // 21: the title.
     const QString program = mainProgramFile();
-    setWindowTitle(QStringLiteral("Kaderblatt, Version %1 vom %2")
-                       .arg(FileVersionText(program), FileDate(program).toString(QStringLiteral("dd.MM.yyyy"))));
+    setWindowTitle(
+        QStringLiteral("Kaderblatt, Version %1 vom %2")
+            .arg(FileVersionText(program), FileDate(program).toString(QStringLiteral("dd.MM.yyyy"))));
     return Status::success();
 }
 
 QList<DateEdit *> TStart::playerDateFields() const {
     // Birth date, competitive, senior, contract end, contract start, end of eligibility, friendly.
     QList<DateEdit *> fields;
-    for (const char *name : {"edGebDat", "edSpielBerPflicht", "edSpielBerSenioren", "edVertragBis", "edVertragVon",
-                             "edSpBerEnde", "edSpielBerFreund"})
+    for (const char *name : {"edGebDat", "edSpielBerPflicht", "edSpielBerSen", "edVertragBis", "edVertragVon",
+                             "edSpielBerEnde", "edSpielBerFreund"})
         if (auto *field = m_pages->findChild<DateEdit *>(QLatin1String(name)))
             fields << field;
     return fields;
@@ -231,46 +250,73 @@ int TStart::helpTopic(int pageIndex) {
     return pageIndex >= 0 && pageIndex < 8 ? topics[pageIndex] : 2;
 }
 
-void TStart::showPage(Page page) { m_pages->setCurrentIndex(page); }
+void TStart::showPage(Page page) {
+    m_pages->setCurrentIndex(page);
+}
 
-void TStart::leaveClubPage() {
+bool TStart::settleRecordPage() {
+    switch (m_pages->currentIndex()) {
+    case PSpieler:
+        return m_playerPage->settlePendingEdit();
+    case PAdressen:
+        return m_addressPage->settlePendingEdit();
+    default:
+        return true;
+    }
+}
+
+bool TStart::leavePage() {
+    if (!settleRecordPage())
+        return false;
     if (m_pages->currentIndex() == PVerein)
         m_clubPage->VereinSpeichern();
     if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s.error());
+    return true;
 }
 
 void TStart::btnVereinClick() {
+    if (!settleRecordPage())
+        return;
     if (Status s = m_clubPage->load(); !s.ok())
         return error(this, QStringLiteral("Vereinsdaten"), s.error());
     showPage(PVerein);
 }
 
 void TStart::btnSpielerClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showPage(PSpieler);
+    m_playerPage->showPage();
 }
 
 void TStart::btnAdressenClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showPage(PAdressen);
+    m_addressPage->showPage();
 }
 
 void TStart::openShippedFile(const QString &relativePath, const QString &caption, const QString &what) {
     const QString path = shippedFile(relativePath);
     if (!QFileInfo::exists(path))
-        return error(this, caption, QStringLiteral("%1\n%2\nwurde nicht gefunden.").arg(what, QDir::toNativeSeparators(path)));
+        return error(
+            this, caption,
+            QStringLiteral("%1\n%2\nwurde nicht gefunden.").arg(what, QDir::toNativeSeparators(path)));
     if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
-        error(this, caption, QStringLiteral("%1\n%2\nkann nicht geöffnet werden.").arg(what, QDir::toNativeSeparators(path)));
+        error(
+            this, caption,
+            QStringLiteral("%1\n%2\nkann nicht geöffnet werden.").arg(what, QDir::toNativeSeparators(path)));
 }
 
 void TStart::btnHandbuchClick() {
-    openShippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"), QStringLiteral("Das Handbuch"));
+    openShippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"),
+                    QStringLiteral("Das Handbuch"));
 }
 
 void TStart::btnHilfeClick() {
-    openShippedFile(QStringLiteral("Hilfe/%1.html").arg(helpTopic(m_pages->currentIndex())), QStringLiteral("Hilfe"),
-                    QStringLiteral("Die Hilfeseite"));
+    openShippedFile(QStringLiteral("Hilfe/%1.html").arg(helpTopic(m_pages->currentIndex())),
+                    QStringLiteral("Hilfe"), QStringLiteral("Die Hilfeseite"));
 }
 
 void TStart::btnInfoClick() {
@@ -278,20 +324,25 @@ void TStart::btnInfoClick() {
     dialog.exec();
 }
 
-void TStart::btnEndeClick() { close(); }
+void TStart::btnEndeClick() {
+    close();
+}
 
 void TStart::btnExportdateienClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showExportDateien(this);
 }
 
 void TStart::btnSpielbetriebClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     showSpielbetrieb(this);
 }
 
 void TStart::btnSicherungClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     if (showSicherung(this)) {
         close();
         return;
@@ -303,12 +354,15 @@ void TStart::btnSicherungClick() {
 }
 
 void TStart::btnUpdateClick() {
-    leaveClubPage();
+    if (!leavePage())
+        return;
     if (handOverToUpdater(this))
         close();
 }
 
-void TStart::cmbSkinClick(int index) { applyStyle(index); }
+void TStart::cmbSkinClick(int index) {
+    applyStyle(index);
+}
 
 void TStart::applyStyle(int index) {
     if (!ApplyAppearanceStyle(index, this))
@@ -366,6 +420,9 @@ bool TStart::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TStart::closeEvent(QCloseEvent *e) {
+    // A typed change of a player or an address is not lost silently; a failed save keeps the window.
+    if (!m_shutDown && !settleRecordPage())
+        return e->ignore();
     FormCloseQuery();
     e->accept();
 }

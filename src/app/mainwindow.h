@@ -1,5 +1,6 @@
 #pragma once
 // The main window: tool bar, page area, start sequence and shutdown.
+#include "app/recordpage.h"
 #include "core/result.h"
 
 #include <QMainWindow>
@@ -14,22 +15,25 @@ struct Folders;
 
 namespace kb::ui {
 
+class AddressPage;
 class ClubPage;
 class DateEdit;
-
-// A page that creates and saves records with F3 and F4.
-class RecordPage {
-public:
-    virtual ~RecordPage() = default;
-    virtual void insertRecordByKey() = 0; // F3
-    virtual void saveRecordByKey() = 0;   // F4
-};
+class PlayerPage;
 
 class TStart : public QMainWindow {
     Q_OBJECT
 public:
     // Page indexes of the page area; the help topics follow them.
-    enum Page { PVerein, PSpieler, PAdressen, PKaderblatt0, PKaderblatt1, PKaderblatt2, PListeLesen0, PListeLesen1 };
+    enum Page {
+        PVerein,
+        PSpieler,
+        PAdressen,
+        PKaderblatt0,
+        PKaderblatt1,
+        PKaderblatt2,
+        PListeLesen0,
+        PListeLesen1
+    };
 
     explicit TStart(QWidget *parent = nullptr);
     ~TStart() override;
@@ -40,6 +44,8 @@ public:
     static int helpTopic(int pageIndex);
     QStackedWidget *pages() const { return m_pages; }
     ClubPage *clubPage() const { return m_clubPage; }
+    PlayerPage *playerPage() const { return m_playerPage; }
+    AddressPage *addressPage() const { return m_addressPage; }
     // The date fields of the player page whose calendars mark holidays.
     QList<DateEdit *> playerDateFields() const;
 
@@ -68,14 +74,20 @@ private:
     void buildPages();
     void FormActivate();
     void FormCloseQuery();
-    // Leaving the club page for another page: saves its pending edit and gives players the number.
-    void leaveClubPage();
+    // Leaving the current page for another page or window: the club page saves its pending edit and
+    // players get the club number; the player and address pages ask about a pending change. False
+    // when the page must stay (a save failed).
+    bool leavePage();
+    // The player or address page settles a pending change (asks); false when it stays pending.
+    bool settleRecordPage();
     void showPage(Page page);
     void applyStyle(int index);
     void openShippedFile(const QString &relativePath, const QString &caption, const QString &what);
 
     QStackedWidget *m_pages = nullptr;
     ClubPage *m_clubPage = nullptr;
+    PlayerPage *m_playerPage = nullptr;
+    AddressPage *m_addressPage = nullptr;
     QComboBox *m_skin = nullptr;
     bool m_firstActivation = false;
     bool m_shutDown = false;

@@ -1,6 +1,8 @@
 #include "ageclasses.h"
 
+#include "core/calendar.h"
 #include "core/clock.h"
+#include "core/database.h"
 
 #include <QDate>
 
@@ -37,8 +39,37 @@ std::optional<YearRange> BirthYearRange(int classIndex, int seniorFirstYear) {
 }
 
 Status RecomputeAgeClasses() {
-    // The age class rules come with the player register; until then the stored classes stay.
-    return Status::success();
+    // The class depends on the birth year alone, so one statement per run of years with the same
+    // class serves the whole register.
+    const int y = Clock::currentYear();
+    struct Band {
+        int newest, oldest; // differences current year - birth year
+        QString cls;
+    };
+    QList<Band> bands;
+    for (int diff = 0; diff <= 101; ++diff) {
+        const QString cls = AgeClassOf(QDate(y - diff, 1, 1));
+        if (!bands.isEmpty() && bands.last().cls == cls)
+            bands.last().oldest = diff;
+        else
+            bands.append({diff, diff, cls});
+    }
+    return Database::transaction([&] {
+        for (const Band &b : bands) {
+            // The newest band reaches into the future, the oldest back to the first stored date.
+            const QString upper = b.newest == 0 ? QStringLiteral("9999-12-31")
+                                                : QDate(y - b.newest, 12, 31).toString(Qt::ISODate);
+            const QString lower = b.oldest == 101 ? QStringLiteral("1899-12-31")
+                                                  : QDate(y - b.oldest, 1, 1).toString(Qt::ISODate);
+            const Status s = Database::exec(
+                QStringLiteral("UPDATE Spieler SET Altersklasse = ? WHERE GebDat >= ? AND GebDat <= ? "
+                               "AND (Altersklasse IS NULL OR Altersklasse <> ?)"),
+                {sqlText(b.cls), lower, upper, sqlText(b.cls)});
+            if (!s.ok())
+                return s;
+        }
+        return Status::success();
+    });
 }
 
 } // namespace kb

@@ -115,6 +115,12 @@ Status storeListDefaults(const ListDefaults &d) {
         {d.geschlecht, d.aktiv, d.privat});
 }
 
+Status storeSelectionPresets(const SelectionPresets &p) {
+    return Database::exec(QStringLiteral("UPDATE Lizenz SET AuswahlAltersklasse = ?, AuswahlJahrVon = ?, "
+                                         "AuswahlJahrBis = ?, AuswahlAktiv = ?, AuswahlGeschlecht = ?"),
+                          {p.altersklasse, sqlText(p.jahrVon), sqlText(p.jahrBis), p.aktiv, p.geschlecht});
+}
+
 Status setClubNumberOfAllPlayers(const QString &clubNumber) {
     return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ?"), {sqlText(clubNumber)});
 }

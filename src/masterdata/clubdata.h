@@ -64,6 +64,7 @@ Result<LizenzRow> load();
 Status save(const LizenzRow &row);
 Status storeSkin(int index);
 Status storeListDefaults(const ListDefaults &defaults);
+Status storeSelectionPresets(const SelectionPresets &presets);
 Status setClubNumberOfAllPlayers(const QString &clubNumber);
 } // namespace ClubRepository
 

@@ -1,8 +1,16 @@
 set(KB_MASTERDATA_DOMAIN
+  masterdata/addresses.cpp masterdata/addresses.h
   masterdata/ageclasses.cpp masterdata/ageclasses.h
   masterdata/clubdata.cpp masterdata/clubdata.h
+  masterdata/players.cpp masterdata/players.h
+  masterdata/playerselection.cpp masterdata/playerselection.h
+  masterdata/recordlistmodel.cpp masterdata/recordlistmodel.h
 )
 set(KB_MASTERDATA_UI
+  masterdata/ui/addresspage.cpp masterdata/ui/addresspage.h
   masterdata/ui/appearance.cpp masterdata/ui/appearance.h
   masterdata/ui/clubpage.cpp masterdata/ui/clubpage.h
+  masterdata/ui/playerpage.cpp masterdata/ui/playerpage.h
+  masterdata/ui/playerselectionpanels.cpp masterdata/ui/playerselectionpanels.h
+  masterdata/ui/recordpagebase.cpp masterdata/ui/recordpagebase.h
 )

@@ -5,6 +5,7 @@
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
+#include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -211,6 +212,47 @@ private Q_SLOTS:
         QVERIFY(!kb::Database::isOpen());
         QVERIFY(pf.open());
         QCOMPARE(scalar("SELECT Verein FROM Lizenz").toString(), QStringLiteral("FC Ende"));
+    }
+
+    void firstActivationMarksThePlayerDateFields() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        QStringList names;
+        for (kb::ui::DateEdit *field : w->playerDateFields()) {
+            names << field->objectName();
+            QVERIFY(!field->holidays());
+        }
+        QCOMPARE(names, (QStringList{"edGebDat", "edSpielBerPflicht", "edSpielBerSen", "edVertragBis", "edVertragVon",
+                                     "edSpielBerEnde", "edSpielBerFreund"}));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (kb::ui::DateEdit *field : w->playerDateFields())
+            QCOMPARE(field->holidays(), &kb::markedHolidays());
+    }
+
+    void f3AndF4ReachTheRecordPages() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(w->findChild<QToolButton *>("btnSpieler"), Qt::LeftButton);
+        auto *pass = w->findChild<QLineEdit *>("EditPassnummer");
+        QTest::keyClick(w->findChild<QWidget *>("DBGrid1"), Qt::Key_F3);
+        QVERIFY(pass->hasFocus());
+        QTest::keyClicks(pass, "77");
+        QTest::keyClicks(w->findChild<QLineEdit *>("EditName"), "Neu");
+        QTest::keyClick(pass, Qt::Key_F4);
+        QCOMPARE(scalar("SELECT Name FROM Spieler WHERE Passnummer = '77'").toString(), QStringLiteral("Neu"));
+
+        QTest::mouseClick(w->findChild<QToolButton *>("btnAdressen"), Qt::LeftButton);
+        auto *verein = w->findChild<QLineEdit *>("EditAdrVerein");
+        QTest::keyClick(w->findChild<QWidget *>("EditAdrOrt"), Qt::Key_F3);
+        QVERIFY(verein->hasFocus());
+        QTest::keyClicks(verein, "TSV");
+        QTest::keyClick(verein, Qt::Key_F4);
+        QCOMPARE(scalar("SELECT AdrVerein FROM Adressen").toString(), QStringLiteral("TSV"));
     }
 
     void informationDialog() {

@@ -1,2 +1,6 @@
 kb_add_test(tst_clubdata masterdata/tst_clubdata.cpp testutil.h)
 kb_add_test(tst_appearance masterdata/tst_appearance.cpp)
+kb_add_test(tst_ageclasses masterdata/tst_ageclasses.cpp testutil.h)
+kb_add_test(tst_playerselection masterdata/tst_playerselection.cpp testutil.h)
+kb_add_test(tst_playerpage masterdata/tst_playerpage.cpp masterdata/pagetestutil.h testutil.h)
+kb_add_test(tst_addresspage masterdata/tst_addresspage.cpp masterdata/pagetestutil.h testutil.h)

@@ -1,0 +1,118 @@
+// Times the start sequence against a register of 10,000 players up to the shown and painted main
+// window (age classes recomputed on the way), then showing the player page, searching it and the
+// recomputation of the classes on its own.
+#include "app/mainwindow.h"
+#include "core/database.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+#include "masterdata/ageclasses.h"
+#include "masterdata/ui/playerpage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kPlayers = 10000;
+
+bool fillRegister(const kb::Folders &folders) {
+    if (!kb::openProgramFolder(folders).ok())
+        return false;
+    const QStringList surnames = {"Müller",  "Schmidt",    "Schneider", "Fischer",  "Weber",    "Meyer",
+                                  "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
+                                  "Bauer",   "Richter",    "Klein",     "Wolf",     "Schröder", "Neumann",
+                                  "Schwarz", "Zimmermann", "Özdemir"};
+    const QStringList firstNames = {"Jonas", "Leon",  "Finn", "Lukas", "Anna",
+                                    "Lea",   "Marie", "Emma", "Paul",  "Ben"};
+    QRandomGenerator random(4711);
+    return kb::Database::transaction([&] {
+               QSqlQuery q(kb::Database::connection());
+               q.prepare(QStringLiteral(
+                   "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status) "
+                   "VALUES (?, ?, ?, ?, ?, ?, 'Amateur')"));
+               for (int i = 0; i < kPlayers; ++i) {
+                   q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
+                   q.addBindValue(
+                       QString(surnames[random.bounded(surnames.size())] + QString::number(i % 97)));
+                   q.addBindValue(firstNames[random.bounded(firstNames.size())]);
+                   q.addBindValue(QDate(1950, 1, 1).addDays(random.bounded(26000)).toString(Qt::ISODate));
+                   q.addBindValue(random.bounded(4) ? 1 : 0);
+                   q.addBindValue(random.bounded(2));
+                   if (!q.exec())
+                       return kb::Status::failure(QStringLiteral("insert failed"));
+               }
+               return kb::Status::success();
+           })
+        .ok();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const kb::Folders folders = kb::Folders::under(dir.path());
+    if (!fillRegister(folders)) {
+        out << "Spielerbestand konnte nicht angelegt werden\n";
+        return 1;
+    }
+    kb::Database::close();
+    out << "Spielerbestand: " << kPlayers << " Spieler\n";
+
+    QElapsedTimer clock;
+    for (const char *round : {"erster Start (alle Altersklassen neu)", "zweiter Start"}) {
+        clock.restart();
+        {
+            kb::ui::TStart window;
+            if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+                out << s.error() << '\n';
+                return 1;
+            }
+            const qint64 created = clock.nsecsElapsed();
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                out << "Fenster nicht gezeigt\n";
+            QApplication::processEvents();
+            out << round << ": Startablauf " << created / 1e6 << " ms, Hauptfenster gezeigt nach "
+                << clock.nsecsElapsed() / 1e6 << " ms\n";
+
+            clock.restart();
+            window.findChild<QToolButton *>(QStringLiteral("btnSpieler"))->click();
+            QApplication::processEvents();
+            out << "  Spielerseite mit " << window.playerPage()->model()->rowCount()
+                << " Spielern gezeigt nach " << clock.nsecsElapsed() / 1e6 << " ms\n";
+
+            auto *search = window.findChild<QLineEdit *>(QStringLiteral("edSpielerSuchen"));
+            search->setFocus();
+            clock.restart();
+            for (const char *typed : {"s", "sch", "schr", "w", "ö", "zz"}) {
+                search->setText(QString::fromUtf8(typed));
+                Q_EMIT search->textEdited(search->text());
+            }
+            out << "  6 Suchen nach Namen: " << clock.nsecsElapsed() / 1e6 << " ms\n";
+            window.close();
+        }
+        kb::Database::close();
+    }
+
+    if (!kb::Database::open(folders).ok())
+        return 1;
+    clock.restart();
+    const kb::Status s = kb::RecomputeAgeClasses();
+    out << "RecomputeAgeClasses allein (nichts zu ändern): " << clock.nsecsElapsed() / 1e6 << " ms"
+        << (s.ok() ? "" : " FEHLER") << '\n';
+    kb::Database::exec(QStringLiteral("UPDATE Spieler SET Altersklasse = NULL"));
+    clock.restart();
+    kb::RecomputeAgeClasses();
+    out << "RecomputeAgeClasses allein (alle neu): " << clock.nsecsElapsed() / 1e6 << " ms\n";
+    kb::Database::close();
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "players.h"
+
+#include "core/calendar.h"
+#include "core/database.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace kb {
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "LfdNr, Passnummer, Verein, Name, Vorname, GebDat, SpielBerPflicht, SpielBerFreund, Strasse, PLZ, Ort, "
+    "Telefon1, Telefon2, TelMobil, Telefax, EMail, SpBerEnde, SpielBerSenioren, Geschlecht, Aktiv, Status, "
+    "VStatus, VertragVon, VertragBis, Bemerkung, Altersklasse");
+
+PlayerRecord fromQuery(const QSqlQuery &q) {
+    PlayerRecord p;
+    int i = 0;
+    const auto text = [&] { return q.value(i++).toString(); };
+    const auto date = [&] {
+        const QDate d = dateFromSql(q.value(i++));
+        return d.isValid() && d > zeroDate() ? d : QDate();
+    };
+    const auto flag = [&] { return q.value(i++).toInt() != 0; };
+    p.lfdNr = q.value(i++).toLongLong();
+    p.passnummer = text();
+    p.verein = text();
+    p.name = text();
+    p.vorname = text();
+    p.gebDat = date();
+    p.spielBerPflicht = date();
+    p.spielBerFreund = date();
+    p.strasse = text();
+    p.plz = text();
+    p.ort = text();
+    p.telefon1 = text();
+    p.telefon2 = text();
+    p.telMobil = text();
+    p.telefax = text();
+    p.email = text();
+    p.spBerEnde = date();
+    p.spielBerSenioren = date();
+    p.geschlecht = flag();
+    p.aktiv = flag();
+    p.status = text();
+    p.vStatus = text();
+    p.vertragVon = date();
+    p.vertragBis = date();
+    p.bemerkung = text();
+    p.altersklasse = text();
+    return p;
+}
+
+// The page's columns without the key, in the order of the statements below.
+QVariantList editableValues(const PlayerRecord &p) {
+    return {sqlText(p.passnummer),
+            sqlText(p.name),
+            sqlText(p.vorname),
+            sqlDate(p.gebDat),
+            sqlDate(p.spielBerPflicht),
+            sqlDate(p.spielBerFreund),
+            sqlText(p.strasse),
+            sqlText(p.plz),
+            sqlText(p.ort),
+            sqlText(p.telefon1),
+            sqlText(p.telefon2),
+            sqlText(p.telMobil),
+            sqlText(p.telefax),
+            sqlText(p.email),
+            sqlDate(p.spBerEnde),
+            sqlDate(p.spielBerSenioren),
+            p.geschlecht ? 1 : 0,
+            p.aktiv ? 1 : 0,
+            sqlText(p.status),
+            sqlText(p.vStatus),
+            sqlDate(p.vertragVon),
+            sqlDate(p.vertragBis),
+            sqlText(p.bemerkung),
+            sqlText(p.altersklasse)};
+}
+
+const char *const kEditable[] = {
+    "Passnummer", "Name",    "Vorname",    "GebDat",           "SpielBerPflicht", "SpielBerFreund",
+    "Strasse",    "PLZ",     "Ort",        "Telefon1",         "Telefon2",        "TelMobil",
+    "Telefax",    "EMail",   "SpBerEnde",  "SpielBerSenioren", "Geschlecht",      "Aktiv",
+    "Status",     "VStatus", "VertragVon", "VertragBis",       "Bemerkung",       "Altersklasse"};
+
+} // namespace
+
+int playerFieldWidth(const QString &column) {
+    static const QHash<QString, int> widths = {
+        {QStringLiteral("Passnummer"), 12}, {QStringLiteral("Name"), 30},
+        {QStringLiteral("Vorname"), 20},    {QStringLiteral("Strasse"), 30},
+        {QStringLiteral("PLZ"), 7},         {QStringLiteral("Ort"), 30},
+        {QStringLiteral("Telefon1"), 20},   {QStringLiteral("Telefon2"), 20},
+        {QStringLiteral("TelMobil"), 20},   {QStringLiteral("Telefax"), 20},
+        {QStringLiteral("EMail"), 40},      {QStringLiteral("Status"), 15},
+        {QStringLiteral("VStatus"), 8},     {QStringLiteral("Bemerkung"), 50}};
+    return widths.value(column, 255);
+}
+
+QStringList playerListHeaders() {
+    return {QStringLiteral("Passnummer"), QStringLiteral("Name"), QStringLiteral("Vorname"),
+            QStringLiteral("Altersklasse")};
+}
+
+namespace PlayerRepository {
+
+Result<QList<ListRow>> list(const PlayerFilter &filter) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE ") %
+                filter.where,
+            filter.values))
+        return Database::errorOf(q);
+    QList<ListRow> rows;
+    while (q.next())
+        rows.append(
+            {q.value(0).toLongLong(),
+             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
+    return rows;
+}
+
+Result<PlayerRecord> load(qint64 lfdNr) {
+    QSqlQuery q(Database::connection());
+    if (!Database::run(q,
+                       QStringLiteral("SELECT ") % kColumns % QStringLiteral(" FROM Spieler WHERE LfdNr = ?"),
+                       {lfdNr}))
+        return Database::errorOf(q);
+    if (!q.next())
+        return Status::failure(QStringLiteral("Der Spieler ist nicht mehr gespeichert."));
+    return fromQuery(q);
+}
+
+Result<qint64> insert(const PlayerRecord &p) {
+    QStringList columns;
+    for (const char *c : kEditable)
+        columns << QLatin1String(c);
+    QVariantList values = editableValues(p);
+    columns << QStringLiteral("Verein");
+    // No club number yet: left empty, so the next check of the club data fills it in.
+    values << (p.verein.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(p.verein));
+    const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?");
+    QSqlQuery q(Database::connection());
+    if (!Database::run(q,
+                       QStringLiteral("INSERT INTO Spieler (") % columns.join(QStringLiteral(", ")) %
+                           QStringLiteral(") VALUES (") % marks % QStringLiteral(")"),
+                       values))
+        return Database::errorOf(q);
+    return q.lastInsertId().toLongLong();
+}
+
+Status update(const PlayerRecord &p) {
+    QStringList sets;
+    for (const char *c : kEditable)
+        sets << QLatin1String(c) + QStringLiteral(" = ?");
+    QVariantList values = editableValues(p);
+    values << p.lfdNr;
+    return Database::exec(QStringLiteral("UPDATE Spieler SET ") % sets.join(QStringLiteral(", ")) %
+                              QStringLiteral(" WHERE LfdNr = ?"),
+                          values);
+}
+
+Status remove(qint64 lfdNr) {
+    return Database::exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr = ?"), {lfdNr});
+}
+
+Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer) {
+    const QString wanted = passnummer.trimmed();
+    if (wanted.isEmpty())
+        return std::optional<PlayerRecord>();
+    // SQL's UPPER knows only ASCII letters; the final comparison is Qt's, for every letter.
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT ") % kColumns %
+                QStringLiteral(
+                    " FROM Spieler WHERE UPPER(TRIM(Passnummer)) = ? OR LENGTH(TRIM(Passnummer)) = ?"),
+            {wanted.toUpper(), wanted.size()}))
+        return Database::errorOf(q);
+    while (q.next()) {
+        PlayerRecord p = fromQuery(q);
+        if (p.passnummer.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return std::optional<PlayerRecord>(std::move(p));
+    }
+    return std::optional<PlayerRecord>();
+}
+
+} // namespace PlayerRepository
+} // namespace kb

@@ -1,0 +1,55 @@
+#pragma once
+// The player register: one record of Spieler, the rows of the player list, and their storage.
+#include "core/result.h"
+#include "masterdata/recordlistmodel.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace kb {
+
+// The columns of a player that the player page shows and edits.
+struct PlayerRecord {
+    qint64 lfdNr = 0; // 0 until stored
+    QString passnummer, verein, name, vorname;
+    QDate gebDat, spielBerPflicht, spielBerFreund;
+    QString strasse, plz, ort, telefon1, telefon2, telMobil, telefax, email;
+    QDate spBerEnde, spielBerSenioren;
+    bool geschlecht = true; // true: male
+    bool aktiv = true;
+    QString status, vStatus;
+    QDate vertragVon, vertragBis;
+    QString bemerkung, altersklasse;
+
+    bool operator==(const PlayerRecord &) const = default;
+};
+
+// A WHERE condition built only from fixed texts; every value is bound.
+struct PlayerFilter {
+    QString where = QStringLiteral("(Name > '')");
+    QVariantList values;
+};
+
+// Maximum input length of a Spieler text column.
+int playerFieldWidth(const QString &column);
+
+// The list columns: "Passnummer", "Name", "Vorname", "Altersklasse".
+QStringList playerListHeaders();
+inline constexpr int playerListSurnameColumn = 1;
+inline constexpr int playerListFirstNameColumn = 2;
+
+namespace PlayerRepository {
+Result<QList<ListRow>> list(const PlayerFilter &filter);
+Result<PlayerRecord> load(qint64 lfdNr);
+// Stores a new record and returns its key.
+Result<qint64> insert(const PlayerRecord &player);
+// Writes the page's columns; columns the page does not show keep their values.
+Status update(const PlayerRecord &player);
+Status remove(qint64 lfdNr);
+// The player holding this pass number, compared without regard to case and surrounding blanks.
+Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer);
+} // namespace PlayerRepository
+
+} // namespace kb

@@ -1,0 +1,280 @@
+#include "addresspage.h"
+
+#include "printouts/ui/adressendrucken.h"
+#include "widgets/dialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kb::ui {
+namespace {
+
+QToolButton *toolButton(const QString &name, const QString &text, const QString &hint, const QIcon &icon,
+                        QWidget *parent) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QWidget *cell(const QString &caption, QWidget *field, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto *label = new QLabel(caption, box);
+    label->setBuddy(field);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return box;
+}
+
+} // namespace
+
+AddressPage::AddressPage(QWidget *parent)
+    : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent) {
+    setObjectName(QStringLiteral("PAdressen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 6, 10, 8);
+    outer->setSpacing(6);
+
+    // Title and tool bar.
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("AdvToolBar3"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Adressen"), bar);
+    title->setObjectName(QStringLiteral("lblTitelAdressen"));
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.6);
+    tf.setBold(true);
+    title->setFont(tf);
+    barRow->addWidget(title);
+    barRow->addSpacing(16);
+    QStyle *s = style();
+    auto *neu = toolButton(QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"),
+                           QStringLiteral("neue Adresse  (F3)"), s->standardIcon(QStyle::SP_FileIcon), bar);
+    auto *speichern = toolButton(QStringLiteral("btnAdrSpeichern"), QStringLiteral("Speichern"),
+                                 QStringLiteral("Adresse speichern (F4)"),
+                                 s->standardIcon(QStyle::SP_DialogSaveButton), bar);
+    auto *loeschen =
+        toolButton(QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"),
+                   QStringLiteral("Adresse löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
+    auto *drucken = toolButton(QStringLiteral("btnAdrDrucken"), QStringLiteral("Drucken"),
+                               QStringLiteral("Adressen drucken"),
+                               QIcon::fromTheme(QStringLiteral("document-print"),
+                                                s->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                               bar);
+    for (QToolButton *b : {neu, speichern, loeschen})
+        barRow->addWidget(b);
+    auto *sep = new QFrame(bar);
+    sep->setFrameShape(QFrame::VLine);
+    sep->setFrameShadow(QFrame::Sunken);
+    barRow->addWidget(sep);
+    barRow->addWidget(drucken);
+    barRow->addStretch(1);
+    outer->addWidget(bar);
+
+    // Fields in tab order, read left to right, row by row.
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnlAdressdaten"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(10, 8, 10, 10);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(6);
+    const auto field = [&](const char *name, const char *column, QString AddressRecord::*member) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMaxLength(addressFieldWidth(QLatin1String(column)));
+        m_fields.append({edit, member});
+        return edit;
+    };
+    QLineEdit *verein = field("EditAdrVerein", "AdrVerein", &AddressRecord::verein);
+    QLineEdit *funktion = field("EditAdrFunktion", "AdrFunktion", &AddressRecord::funktion);
+    m_anrede = new QComboBox(panel);
+    m_anrede->setObjectName(QStringLiteral("DBComboBox1"));
+    m_anrede->addItems(salutations());
+    QLineEdit *name = field("EditAdrName", "AdrName", &AddressRecord::name);
+    QLineEdit *vorname = field("EditAdrVorname", "AdrVorname", &AddressRecord::vorname);
+    QLineEdit *strasse = field("EditAdrStrasse", "AdrStrasse", &AddressRecord::strasse);
+    QLineEdit *plz = field("EditAdrPLZ", "AdrPLZ", &AddressRecord::plz);
+    QLineEdit *ort = field("EditAdrOrt", "AdrOrt", &AddressRecord::ort);
+    QLineEdit *telPriv = field("EditAdrTelPriv", "AdrTelPriv", &AddressRecord::telPriv);
+    QLineEdit *telGesch = field("EditAdrTelGesch", "AdrTelGesch", &AddressRecord::telGesch);
+    QLineEdit *telFax = field("EditAdrTelFax", "AdrTelFax", &AddressRecord::telFax);
+    QLineEdit *telMobil = field("EditAdrTelMobil", "AdrTelMobil", &AddressRecord::telMobil);
+    QLineEdit *email = field("EditAdrEMail", "AdrEMail", &AddressRecord::email);
+    QLineEdit *bemerk = field("EditAdrBemerk", "AdrBemerk", &AddressRecord::bemerk);
+
+    const QList<QList<std::pair<QString, QWidget *>>> rows = {
+        {{QStringLiteral("Verein"), verein},
+         {QStringLiteral("Funktion"), funktion},
+         {QStringLiteral("Anrede"), m_anrede},
+         {QStringLiteral("Name"), name}},
+        {{QStringLiteral("Vorname"), vorname},
+         {QStringLiteral("Straße"), strasse},
+         {QStringLiteral("PLZ"), plz},
+         {QStringLiteral("Ort"), ort}},
+        {{QStringLiteral("Telefon privat"), telPriv},
+         {QStringLiteral("Telefon geschäftlich"), telGesch},
+         {QStringLiteral("Telefax"), telFax},
+         {QStringLiteral("Mobiltelefon"), telMobil}}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->addWidget(cell(rows[r][c].first, rows[r][c].second, panel), r, c);
+    grid->addWidget(cell(QStringLiteral("EMail"), email, panel), 3, 0, 1, 2);
+    grid->addWidget(cell(QStringLiteral("Bemerkung"), bemerk, panel), 3, 2, 1, 2);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnStretch(c, 1);
+    const QList<QWidget *> order = {verein, funktion, m_anrede, name,   vorname,  strasse, plz,
+                                    ort,    telPriv,  telGesch, telFax, telMobil, email,   bemerk};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    outer->addWidget(panel);
+
+    auto *searchRow = new QHBoxLayout;
+    auto *searchLabel = new QLabel(QStringLiteral("Adresse nach Namen suchen"), this);
+    m_suchen = new QLineEdit(this);
+    m_suchen->setObjectName(QStringLiteral("edAdresseSuchen"));
+    m_suchen->setMaximumWidth(200);
+    searchLabel->setBuddy(m_suchen);
+    m_suchen->installEventFilter(this);
+    connect(m_suchen, &QLineEdit::textEdited, this, &AddressPage::edAdresseSuchenKeyUp);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_suchen);
+    searchRow->addStretch(1);
+    outer->addLayout(searchRow);
+
+    QTableView *grid2 = createRecordList(QStringLiteral("DBGridAdressen"), this);
+    setList(grid2);
+    grid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid2->setColumnWidth(0, 48);
+    grid2->setColumnWidth(1, 200);
+    grid2->setColumnWidth(2, 160);
+    grid2->setColumnWidth(3, 140);
+    outer->addWidget(grid2, 1);
+
+    watchFields(panel);
+    setButtons(neu, speichern, loeschen);
+    connect(neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
+    connect(drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
+    setLoading(true);
+    showNewRecord();
+    setLoading(false);
+}
+
+bool AddressPage::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == m_suchen && e->type() == QEvent::FocusIn)
+        m_suchen->clear();
+    return RecordPageBase::eventFilter(watched, e);
+}
+
+void AddressPage::showPage() {
+    reload(currentId());
+    firstField()->setFocus(Qt::OtherFocusReason);
+}
+
+void AddressPage::btnAdrNeuClick() {
+    if (state() == State::Insert)
+        firstField()->setFocus(Qt::OtherFocusReason);
+}
+
+void AddressPage::btnAdrDruckenClick() {
+    showAdressenDrucken(this);
+}
+
+void AddressPage::edAdresseSuchenKeyUp() {
+    const QString text = m_suchen->text();
+    if (!text.isEmpty())
+        searchNearest(text);
+    m_suchen->setFocus(Qt::OtherFocusReason);
+}
+
+void AddressPage::fieldsFrom(const AddressRecord &a) {
+    for (const Field &f : m_fields)
+        f.edit->setText(a.*f.member);
+    int index = m_anrede->findText(a.anrede);
+    if (index < 0) {
+        // A salutation stored by an older version stays visible and is kept.
+        m_anrede->addItem(a.anrede);
+        index = m_anrede->count() - 1;
+    }
+    m_anrede->setCurrentIndex(index);
+}
+
+AddressRecord AddressPage::recordFromFields() const {
+    AddressRecord a;
+    for (const Field &f : m_fields)
+        a.*f.member = f.edit->text();
+    a.anrede = m_anrede->currentText();
+    return a;
+}
+
+Status AddressPage::showRecord(qint64 id) {
+    const Result<AddressRecord> a = AddressRepository::load(id);
+    if (!a.ok())
+        return a.status();
+    fieldsFrom(a.value());
+    return Status::success();
+}
+
+void AddressPage::showNewRecord() {
+    fieldsFrom(AddressRecord());
+}
+
+Result<qint64> AddressPage::storeFields(qint64 id) {
+    AddressRecord a = recordFromFields();
+    if (id == 0)
+        return AddressRepository::insert(a);
+    a.adrLfdNr = id;
+    if (const Status s = AddressRepository::update(a); !s.ok())
+        return s;
+    return id;
+}
+
+Status AddressPage::deleteRecord(qint64 id) {
+    return AddressRepository::remove(id);
+}
+
+Result<QList<ListRow>> AddressPage::readRows() {
+    return AddressRepository::list();
+}
+
+bool AddressPage::newRecordIsEmpty() const {
+    for (const Field &f : m_fields)
+        if (!f.edit->text().trimmed().isEmpty())
+            return false;
+    return m_anrede->currentText().isEmpty();
+}
+
+QString AddressPage::caption() const {
+    return QStringLiteral("Adressen");
+}
+
+QString AddressPage::pendingQuestion() const {
+    return QStringLiteral("Die Änderungen an der Adresse wurden noch nicht gespeichert.\n"
+                          "Sollen sie jetzt gespeichert werden?");
+}
+
+QWidget *AddressPage::firstField() const {
+    return m_fields.first().edit;
+}
+
+} // namespace kb::ui

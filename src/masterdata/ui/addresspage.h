@@ -1,0 +1,49 @@
+#pragma once
+// The address page: one address in fields, all addresses in a list, search and printout.
+#include "masterdata/addresses.h"
+#include "masterdata/ui/recordpagebase.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace kb::ui {
+
+class AddressPage : public RecordPageBase {
+    Q_OBJECT
+public:
+    explicit AddressPage(QWidget *parent = nullptr);
+
+    // Showing the page: the list read again, the focus in the club field.
+    void showPage();
+
+public Q_SLOTS:
+    void btnAdrNeuClick();
+    void btnAdrDruckenClick();
+    void edAdresseSuchenKeyUp();
+
+protected:
+    Status showRecord(qint64 id) override;
+    void showNewRecord() override;
+    Result<qint64> storeFields(qint64 id) override;
+    Status deleteRecord(qint64 id) override;
+    Result<QList<ListRow>> readRows() override;
+    bool newRecordIsEmpty() const override;
+    QString caption() const override;
+    QString pendingQuestion() const override;
+    QWidget *firstField() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fieldsFrom(const AddressRecord &a);
+    AddressRecord recordFromFields() const;
+
+    struct Field {
+        QLineEdit *edit;
+        QString AddressRecord::*member;
+    };
+    QList<Field> m_fields;
+    QComboBox *m_anrede;
+    QLineEdit *m_suchen;
+};
+
+} // namespace kb::ui

@@ -1,0 +1,263 @@
+#include "recordpagebase.h"
+
+#include "widgets/dateedit.h"
+#include "widgets/dialogs.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace kb::ui {
+
+QTableView *createRecordList(const QString &objectName, QWidget *parent) {
+    auto *view = new QTableView(parent);
+    view->setObjectName(objectName);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    // The rows follow the thumb while it is dragged.
+    view->verticalScrollBar()->setTracking(true);
+    return view;
+}
+
+RecordPageBase::RecordPageBase(const QStringList &headers, int surnameColumn, int firstNameColumn,
+                               QWidget *parent)
+    : QWidget(parent), m_model(new RecordListModel(headers, surnameColumn, firstNameColumn, this)) {}
+
+void RecordPageBase::setList(QTableView *list) {
+    m_list = list;
+    m_list->setModel(m_model);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RecordPageBase::currentRowChanged);
+}
+
+void RecordPageBase::setButtons(QAbstractButton *neu, QAbstractButton *speichern, QAbstractButton *loeschen) {
+    m_neu = neu;
+    m_speichern = speichern;
+    m_loeschen = loeschen;
+    connect(neu, &QAbstractButton::clicked, this, &RecordPageBase::newRecord);
+    connect(speichern, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(loeschen, &QAbstractButton::clicked, this, &RecordPageBase::deleteCurrent);
+    updateButtons();
+}
+
+void RecordPageBase::watchFields(QWidget *root) {
+    const auto edited = [this] { markEdited(); };
+    for (auto *edit : root->findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textEdited, this, edited);
+    for (auto *box : root->findChildren<QCheckBox *>())
+        connect(box, &QCheckBox::clicked, this, edited);
+    for (auto *combo : root->findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentTextChanged, this, [this] {
+            if (!m_loading)
+                markEdited();
+        });
+    // A day picked in a calendar is a change as well as a typed one.
+    for (auto *field : root->findChildren<DateEdit *>())
+        connect(field, &DateEdit::dateChanged, this, [this] {
+            if (!m_loading)
+                markEdited();
+        });
+}
+
+void RecordPageBase::setState(State state) {
+    m_state = state;
+    updateButtons();
+    Q_EMIT stateChanged();
+}
+
+void RecordPageBase::updateButtons() {
+    if (!m_neu)
+        return;
+    m_neu->setEnabled(!isEditing());
+    m_speichern->setEnabled(isEditing());
+    m_loeschen->setEnabled(!isEditing() && m_model->rowCount() > 0 && m_currentId != 0);
+}
+
+void RecordPageBase::reportError(const Status &status) {
+    if (!status.ok())
+        error(window(), caption(), status.error());
+}
+
+void RecordPageBase::selectRow(int row) {
+    m_syncing = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, 0);
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        m_list->scrollTo(index);
+    } else {
+        m_list->selectionModel()->clearCurrentIndex();
+        m_list->selectionModel()->clearSelection();
+    }
+    m_syncing = false;
+    m_currentId = m_model->idAt(row);
+}
+
+void RecordPageBase::showCurrent() {
+    m_loading = true;
+    if (m_currentId != 0) {
+        if (const Status s = showRecord(m_currentId); !s.ok()) {
+            m_loading = false;
+            reportError(s);
+            return;
+        }
+    } else {
+        showNewRecord();
+    }
+    m_loading = false;
+}
+
+void RecordPageBase::reload(qint64 keepId) {
+    Result<QList<ListRow>> rows = readRows();
+    if (!rows.ok()) {
+        reportError(rows.status());
+        rows = QList<ListRow>();
+    }
+    m_model->setRows(std::move(rows.value()));
+    int row = m_model->rowOfId(keepId);
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;
+    selectRow(row);
+    m_state = State::Browse;
+    showCurrent();
+    setState(State::Browse);
+}
+
+void RecordPageBase::currentRowChanged(const QModelIndex &current, const QModelIndex &) {
+    if (m_syncing)
+        return;
+    const qint64 target = m_model->idAt(current.row());
+    if (isEditing()) {
+        // Like moving a cursor off an edited record: the change is stored first.
+        if (m_state == State::Insert && newRecordIsEmpty())
+            cancel();
+        else if (!save()) {
+            selectRow(m_model->rowOfId(m_currentId));
+            return;
+        }
+        selectRow(m_model->rowOfId(target));
+    } else {
+        m_currentId = target;
+    }
+    showCurrent();
+    updateButtons();
+}
+
+void RecordPageBase::markEdited() {
+    if (m_loading || isEditing())
+        return;
+    setState(m_currentId != 0 ? State::Edit : State::Insert);
+}
+
+bool RecordPageBase::save() {
+    if (!isEditing())
+        return true;
+    if (!checkFields())
+        return false;
+    if (!isEditing()) // the check dropped the record
+        return false;
+    const Result<qint64> id = storeFields(m_state == State::Insert ? 0 : m_currentId);
+    if (!id.ok()) {
+        reportError(id.status());
+        return false;
+    }
+    reload(id.value());
+    return true;
+}
+
+void RecordPageBase::cancel() {
+    if (!isEditing())
+        return;
+    m_state = State::Browse;
+    if (m_currentId == 0 && m_model->rowCount() > 0)
+        selectRow(std::max(0, m_model->rowOfId(m_beforeInsert)));
+    showCurrent();
+    setState(State::Browse);
+}
+
+bool RecordPageBase::settlePendingEdit() {
+    if (!isEditing())
+        return true;
+    if (m_state == State::Insert && newRecordIsEmpty()) {
+        cancel();
+        return true;
+    }
+    if (!question(window(), caption(), pendingQuestion())) {
+        cancel();
+        return true;
+    }
+    save();
+    return !isEditing();
+}
+
+void RecordPageBase::newRecord() {
+    if (isEditing() && !(m_state == State::Insert && newRecordIsEmpty()) && !save())
+        return;
+    m_beforeInsert = m_currentId;
+    selectRow(-1);
+    m_loading = true;
+    showNewRecord();
+    m_loading = false;
+    setState(State::Insert);
+    if (QWidget *first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordPageBase::insertRecordByKey() {
+    newRecord();
+}
+
+void RecordPageBase::saveRecordByKey() {
+    if (isEditing())
+        save();
+}
+
+void RecordPageBase::deleteCurrent() {
+    if (isEditing() || m_currentId == 0)
+        return;
+    if (!question(window(), caption(), QStringLiteral("Datensatz löschen?"), false))
+        return;
+    const int row = m_model->rowOfId(m_currentId);
+    // The record after the deleted one becomes current, or the one before it at the end.
+    const qint64 next = row + 1 < m_model->rowCount() ? m_model->idAt(row + 1) : m_model->idAt(row - 1);
+    if (const Status s = deleteRecord(m_currentId); !s.ok())
+        return reportError(s);
+    reload(next);
+}
+
+void RecordPageBase::moveTo(int row) {
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_list->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                          QItemSelectionModel::Rows);
+    m_list->scrollTo(m_model->index(row, 0));
+}
+
+void RecordPageBase::searchNearest(const QString &text) {
+    moveTo(m_model->nearest(text));
+}
+
+void RecordPageBase::dropNewRecordAndShow(qint64 id, const QString &surname) {
+    m_state = State::Browse;
+    int row = m_model->rowOfId(id);
+    // A player outside the selection cannot become current; the nearest by name does.
+    if (row < 0)
+        row = m_model->nearest(surname);
+    selectRow(row);
+    showCurrent();
+    setState(State::Browse);
+}
+
+} // namespace kb::ui

@@ -1,0 +1,105 @@
+#pragma once
+// What the player and the address page share: one record edited in fields beside a read-only list
+// in German name order, browsing, editing and inserting, saving, deleting, nearest search.
+#include "app/recordpage.h"
+#include "core/result.h"
+#include "masterdata/recordlistmodel.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+
+namespace kb::ui {
+
+class RecordPageBase : public QWidget, public RecordPage {
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browse; }
+    // Before the page is left or the program ends: a pending change is saved or dropped as the user
+    // answers; a new record still empty is dropped silently. False when the change is still pending
+    // (its save failed), so the page stays.
+    bool settlePendingEdit();
+
+    RecordListModel *model() const { return m_model; }
+    QTableView *list() const { return m_list; }
+    qint64 currentId() const { return m_currentId; }
+
+    void insertRecordByKey() override;
+    void saveRecordByKey() override;
+
+Q_SIGNALS:
+    void stateChanged();
+
+protected:
+    RecordPageBase(const QStringList &headers, int surnameColumn, int firstNameColumn, QWidget *parent);
+
+    // Fields show the stored record (the key is never 0).
+    virtual Status showRecord(qint64 id) = 0;
+    // Fields show the defaults of a new record.
+    virtual void showNewRecord() = 0;
+    // Checks the fields before a save; false stops the save (the check has told the user why).
+    virtual bool checkFields() { return true; }
+    // Stores the fields as the record `id`, or as a new record for 0; returns the key.
+    virtual Result<qint64> storeFields(qint64 id) = 0;
+    virtual Status deleteRecord(qint64 id) = 0;
+    virtual Result<QList<ListRow>> readRows() = 0;
+    // True while a new record holds nothing typed yet.
+    virtual bool newRecordIsEmpty() const = 0;
+    // Caption of the questions and messages ("Spieler", "Adressen") and the text of the question
+    // about a pending change.
+    virtual QString caption() const = 0;
+    virtual QString pendingQuestion() const = 0;
+    // Receives the focus after a new record was started.
+    virtual QWidget *firstField() const = 0;
+
+    void setList(QTableView *list);
+    void setButtons(QAbstractButton *neu, QAbstractButton *speichern, QAbstractButton *loeschen);
+    // Line edits, combo boxes, check boxes and date fields below `root` mark the record as edited
+    // when the user changes them.
+    void watchFields(QWidget *root);
+    // While true, changes of the fields come from the program.
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading) { m_loading = loading; }
+
+    // Reads the list again and makes `keepId` current (or the first row when it is not listed).
+    void reload(qint64 keepId);
+    void markEdited();
+    bool save();
+    void cancel();
+    void newRecord();
+    void deleteCurrent();
+    void moveTo(int row);
+    void searchNearest(const QString &text);
+    void updateButtons();
+    void reportError(const Status &status);
+    // Drops a new record and shows the stored record `id` (duplicate pass number).
+    void dropNewRecordAndShow(qint64 id, const QString &surname);
+
+private:
+    void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void selectRow(int row);
+    void showCurrent();
+    void setState(State state);
+
+    RecordListModel *m_model;
+    QTableView *m_list = nullptr;
+    QAbstractButton *m_neu = nullptr;
+    QAbstractButton *m_speichern = nullptr;
+    QAbstractButton *m_loeschen = nullptr;
+    State m_state = State::Browse;
+    qint64 m_currentId = 0;
+    qint64 m_beforeInsert = 0; // current when a new record was started
+    bool m_loading = false;
+    bool m_syncing = false;
+};
+
+// A list of records: whole rows, no editing, following its scroll thumb.
+QTableView *createRecordList(const QString &objectName, QWidget *parent);
+
+} // namespace kb::ui
