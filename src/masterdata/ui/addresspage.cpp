@@ -16,37 +16,6 @@
 #include <QVBoxLayout>
 
 namespace kb::ui {
-namespace {
-
-QToolButton *toolButton(const QString &name, const QString &text, const QString &hint, const QIcon &icon,
-                        QWidget *parent) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setIcon(icon);
-    b->setIconSize(QSize(20, 20));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QWidget *cell(const QString &caption, QWidget *field, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    auto *label = new QLabel(caption, box);
-    label->setBuddy(field);
-    layout->addWidget(label);
-    layout->addWidget(field);
-    return box;
-}
-
-} // namespace
-
 AddressPage::AddressPage(QWidget *parent)
     : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent) {
     setObjectName(QStringLiteral("PAdressen"));
@@ -55,42 +24,15 @@ AddressPage::AddressPage(QWidget *parent)
     outer->setSpacing(6);
 
     // Title and tool bar.
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("AdvToolBar3"));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(0, 0, 0, 0);
-    barRow->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Adressen"), bar);
-    title->setObjectName(QStringLiteral("lblTitelAdressen"));
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.6);
-    tf.setBold(true);
-    title->setFont(tf);
-    barRow->addWidget(title);
-    barRow->addSpacing(16);
-    QStyle *s = style();
-    auto *neu = toolButton(QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"),
-                           QStringLiteral("neue Adresse  (F3)"), s->standardIcon(QStyle::SP_FileIcon), bar);
-    auto *speichern = toolButton(QStringLiteral("btnAdrSpeichern"), QStringLiteral("Speichern"),
-                                 QStringLiteral("Adresse speichern (F4)"),
-                                 s->standardIcon(QStyle::SP_DialogSaveButton), bar);
-    auto *loeschen =
-        toolButton(QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"),
-                   QStringLiteral("Adresse löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
-    auto *drucken = toolButton(QStringLiteral("btnAdrDrucken"), QStringLiteral("Drucken"),
-                               QStringLiteral("Adressen drucken"),
-                               QIcon::fromTheme(QStringLiteral("document-print"),
-                                                s->standardIcon(QStyle::SP_FileDialogDetailedView)),
-                               bar);
-    for (QToolButton *b : {neu, speichern, loeschen})
-        barRow->addWidget(b);
-    auto *sep = new QFrame(bar);
-    sep->setFrameShape(QFrame::VLine);
-    sep->setFrameShadow(QFrame::Sunken);
-    barRow->addWidget(sep);
-    barRow->addWidget(drucken);
-    barRow->addStretch(1);
-    outer->addWidget(bar);
+    const RecordToolBar tb = createRecordToolBar(
+        this, QStringLiteral("AdvToolBar3"), QStringLiteral("Adressen"), QStringLiteral("lblTitelAdressen"),
+        {{QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"), QStringLiteral("neue Adresse  (F3)")},
+         {QStringLiteral("btnAdrSpeichern"), QStringLiteral("Speichern"),
+          QStringLiteral("Adresse speichern (F4)")},
+         {QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"), QStringLiteral("Adresse löschen")},
+         {QStringLiteral("btnAdrDrucken"), QStringLiteral("Drucken"), QStringLiteral("Adressen drucken")}});
+    tb.row->addStretch(1);
+    outer->addWidget(tb.bar);
 
     // Fields in tab order, read left to right, row by row.
     auto *panel = new QFrame(this);
@@ -138,9 +80,9 @@ AddressPage::AddressPage(QWidget *parent)
          {QStringLiteral("Mobiltelefon"), telMobil}}};
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
-            grid->addWidget(cell(rows[r][c].first, rows[r][c].second, panel), r, c);
-    grid->addWidget(cell(QStringLiteral("EMail"), email, panel), 3, 0, 1, 2);
-    grid->addWidget(cell(QStringLiteral("Bemerkung"), bemerk, panel), 3, 2, 1, 2);
+            grid->addWidget(captionedField(rows[r][c].first, rows[r][c].second, panel), r, c);
+    grid->addWidget(captionedField(QStringLiteral("EMail"), email, panel), 3, 0, 1, 2);
+    grid->addWidget(captionedField(QStringLiteral("Bemerkung"), bemerk, panel), 3, 2, 1, 2);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
     const QList<QWidget *> order = {verein, funktion, m_anrede, name,   vorname,  strasse, plz,
@@ -172,9 +114,9 @@ AddressPage::AddressPage(QWidget *parent)
     outer->addWidget(grid2, 1);
 
     watchFields(panel);
-    setButtons(neu, speichern, loeschen);
-    connect(neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
-    connect(drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
+    setButtons(tb.neu, tb.speichern, tb.loeschen);
+    connect(tb.neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
+    connect(tb.drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
     setLoading(true);
     showNewRecord();
     setLoading(false);

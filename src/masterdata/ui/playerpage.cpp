@@ -56,44 +56,6 @@ QComboBox *choiceField(const QString &name, const QString &column, const QString
     return combo;
 }
 
-// A caption above its field (or a row of fields).
-QWidget *cell(const QString &caption, QWidget *field, QWidget *parent, QWidget *extra = nullptr) {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    auto *label = new QLabel(caption, box);
-    label->setBuddy(field);
-    // Long captions take a second line rather than widen their column beyond the window.
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    if (extra) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(field);
-        row->addWidget(extra, 1);
-        layout->addLayout(row);
-    } else {
-        layout->addWidget(field);
-    }
-    return box;
-}
-
-QToolButton *toolButton(const QString &name, const QString &text, const QString &hint, const QIcon &icon,
-                        QWidget *parent) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setIcon(icon);
-    b->setIconSize(QSize(20, 20));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
 QString ageText(const QDate &birth) {
     if (!birth.isValid() || birth <= zeroDate())
         return {};
@@ -189,52 +151,24 @@ PlayerPage::PlayerPage(QWidget *parent)
 }
 
 QWidget *PlayerPage::buildToolBar() {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("AdvToolBar2"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Spieler"), bar);
-    title->setObjectName(QStringLiteral("lblTitelSpieler"));
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.6);
-    tf.setBold(true);
-    title->setFont(tf);
-    row->addWidget(title);
-    row->addSpacing(16);
-    QStyle *s = style();
-    auto *neu = toolButton(QStringLiteral("btnNeu"), QStringLiteral("Neu"),
-                           QStringLiteral("neuer Spieler (F3)"), s->standardIcon(QStyle::SP_FileIcon), bar);
-    auto *speichern = toolButton(QStringLiteral("btnSpeichern"), QStringLiteral("Speichern"),
-                                 QStringLiteral("Spieler speichern (F4)"),
-                                 s->standardIcon(QStyle::SP_DialogSaveButton), bar);
-    auto *loeschen =
-        toolButton(QStringLiteral("btnLoeschen"), QStringLiteral("Löschen"),
-                   QStringLiteral("Spieler löschen"), s->standardIcon(QStyle::SP_TrashIcon), bar);
-    auto *auswahl =
-        toolButton(QStringLiteral("btnSpielerAuswahl"), QStringLiteral("Auswahl"),
-                   QStringLiteral("Spielerauswahl"), s->standardIcon(QStyle::SP_FileDialogContentsView), bar);
-    auto *drucken = toolButton(QStringLiteral("btnDrucken"), QStringLiteral("Drucken"),
-                               QStringLiteral("Spielerliste drucken"),
-                               QIcon::fromTheme(QStringLiteral("document-print"),
-                                                s->standardIcon(QStyle::SP_FileDialogDetailedView)),
-                               bar);
-    for (QToolButton *b : {neu, speichern, loeschen})
-        row->addWidget(b);
-    auto *sep = new QFrame(bar);
-    sep->setFrameShape(QFrame::VLine);
-    sep->setFrameShadow(QFrame::Sunken);
-    row->addWidget(sep);
-    row->addWidget(auswahl);
-    row->addWidget(drucken);
+    const RecordToolBar tb = createRecordToolBar(
+        this, QStringLiteral("AdvToolBar2"), QStringLiteral("Spieler"), QStringLiteral("lblTitelSpieler"),
+        {{QStringLiteral("btnNeu"), QStringLiteral("Neu"), QStringLiteral("neuer Spieler (F3)")},
+         {QStringLiteral("btnSpeichern"), QStringLiteral("Speichern"),
+          QStringLiteral("Spieler speichern (F4)")},
+         {QStringLiteral("btnLoeschen"), QStringLiteral("Löschen"), QStringLiteral("Spieler löschen")},
+         {QStringLiteral("btnDrucken"), QStringLiteral("Drucken"), QStringLiteral("Spielerliste drucken")}},
+        {{QStringLiteral("btnSpielerAuswahl"), QStringLiteral("Auswahl"), QStringLiteral("Spielerauswahl")}});
+    QFrame *bar = tb.bar;
+    QHBoxLayout *row = tb.row;
     row->addSpacing(16);
     m_summary = new QLabel(bar);
     m_summary->setObjectName(QStringLiteral("lblSpielerAuswahl"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_summary, 1);
-    setButtons(neu, speichern, loeschen);
-    connect(auswahl, &QToolButton::clicked, this, &PlayerPage::btnSpielerAuswahlClick);
-    connect(drucken, &QToolButton::clicked, this, &PlayerPage::btnDruckenClick);
+    setButtons(tb.neu, tb.speichern, tb.loeschen);
+    connect(tb.own.first(), &QToolButton::clicked, this, &PlayerPage::btnSpielerAuswahlClick);
+    connect(tb.drucken, &QToolButton::clicked, this, &PlayerPage::btnDruckenClick);
     return bar;
 }
 
@@ -282,10 +216,10 @@ QWidget *PlayerPage::buildFields() {
     auto *placeRow = new QHBoxLayout(place);
     placeRow->setContentsMargins(0, 0, 0, 0);
     placeRow->setSpacing(6);
-    auto *plzCell = cell(QStringLiteral("PLZ"), m_plz, place);
+    auto *plzCell = captionedField(QStringLiteral("PLZ"), m_plz, place);
     m_plz->setMaximumWidth(70);
     placeRow->addWidget(plzCell);
-    placeRow->addWidget(cell(QStringLiteral("Ort"), m_ort, place), 1);
+    placeRow->addWidget(captionedField(QStringLiteral("Ort"), m_ort, place), 1);
 
     auto *flags = new QWidget(panel);
     auto *flagRow = new QHBoxLayout(flags);
@@ -304,22 +238,24 @@ QWidget *PlayerPage::buildFields() {
     contractRow->addStretch(1);
 
     const QList<QList<QWidget *>> rows = {
-        {cell(QStringLiteral("Passnummer"), m_pass, panel), cell(QStringLiteral("Name"), m_name, panel),
-         cell(QStringLiteral("Vorname"), m_vorname, panel),
-         cell(QStringLiteral("Geburtsdatum"), m_gebDat, panel, m_alter)},
-        {cell(QStringLiteral("Spielberechtigung Pflichtspiele"), m_pflicht, panel),
-         cell(QStringLiteral("Spielberechtigung Freundschaftsspiele"), m_freund, panel),
-         cell(QStringLiteral("Strasse"), m_strasse, panel), place},
-        {cell(QStringLiteral("Telefon privat"), m_tel1, panel),
-         cell(QStringLiteral("Telefon geschäftlich"), m_tel2, panel),
-         cell(QStringLiteral("Mobiltelefon"), m_mobil, panel), cell(QStringLiteral("Telefax"), m_fax, panel)},
-        {cell(QStringLiteral("EMail"), m_email, panel),
-         cell(QStringLiteral("Ende der Spielberechtigung"), m_ende, panel),
-         cell(QStringLiteral("Spielberechtigung Senioren"), m_senioren, panel), flags},
-        {cell(QStringLiteral("Status"), m_status, panel),
-         cell(QStringLiteral("Vertrag von .. bis"), contract, panel),
-         cell(QStringLiteral("Vertragsstatus"), m_vStatus, panel),
-         cell(QStringLiteral("Bemerkung"), m_bemerk, panel)}};
+        {captionedField(QStringLiteral("Passnummer"), m_pass, panel),
+         captionedField(QStringLiteral("Name"), m_name, panel),
+         captionedField(QStringLiteral("Vorname"), m_vorname, panel),
+         captionedField(QStringLiteral("Geburtsdatum"), m_gebDat, panel, m_alter)},
+        {captionedField(QStringLiteral("Spielberechtigung Pflichtspiele"), m_pflicht, panel),
+         captionedField(QStringLiteral("Spielberechtigung Freundschaftsspiele"), m_freund, panel),
+         captionedField(QStringLiteral("Strasse"), m_strasse, panel), place},
+        {captionedField(QStringLiteral("Telefon privat"), m_tel1, panel),
+         captionedField(QStringLiteral("Telefon geschäftlich"), m_tel2, panel),
+         captionedField(QStringLiteral("Mobiltelefon"), m_mobil, panel),
+         captionedField(QStringLiteral("Telefax"), m_fax, panel)},
+        {captionedField(QStringLiteral("EMail"), m_email, panel),
+         captionedField(QStringLiteral("Ende der Spielberechtigung"), m_ende, panel),
+         captionedField(QStringLiteral("Spielberechtigung Senioren"), m_senioren, panel), flags},
+        {captionedField(QStringLiteral("Status"), m_status, panel),
+         captionedField(QStringLiteral("Vertrag von .. bis"), contract, panel),
+         captionedField(QStringLiteral("Vertragsstatus"), m_vStatus, panel),
+         captionedField(QStringLiteral("Bemerkung"), m_bemerk, panel)}};
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(rows[r][c], r, c, Qt::AlignBottom);

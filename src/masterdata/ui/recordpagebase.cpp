@@ -6,12 +6,98 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kb::ui {
+
+namespace {
+
+QToolButton *toolButton(const ToolButtonSpec &spec, const QIcon &icon, QWidget *parent) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(spec.name);
+    b->setText(spec.text);
+    b->setToolTip(spec.hint);
+    b->setAccessibleName(spec.hint);
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent, QWidget *extra) {
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto *label = new QLabel(caption, box);
+    label->setBuddy(field);
+    // Long captions take a second line rather than widen their column beyond the window.
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    if (extra) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(field);
+        row->addWidget(extra, 1);
+        layout->addLayout(row);
+    } else {
+        layout->addWidget(field);
+    }
+    return box;
+}
+
+RecordToolBar createRecordToolBar(QWidget *page, const QString &barName, const QString &title,
+                                  const QString &titleName, const QList<ToolButtonSpec> &standard,
+                                  const QList<ToolButtonSpec> &own) {
+    Q_ASSERT(standard.size() == 4); // Neu, Speichern, Löschen, Drucken
+    RecordToolBar tb{};
+    tb.bar = new QFrame(page);
+    tb.bar->setObjectName(barName);
+    tb.row = new QHBoxLayout(tb.bar);
+    tb.row->setContentsMargins(0, 0, 0, 0);
+    tb.row->setSpacing(2);
+    auto *caption = new QLabel(title, tb.bar);
+    caption->setObjectName(titleName);
+    QFont tf = caption->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.6);
+    tf.setBold(true);
+    caption->setFont(tf);
+    tb.row->addWidget(caption);
+    tb.row->addSpacing(16);
+    QStyle *s = page->style();
+    tb.neu = toolButton(standard[0], s->standardIcon(QStyle::SP_FileIcon), tb.bar);
+    tb.speichern = toolButton(standard[1], s->standardIcon(QStyle::SP_DialogSaveButton), tb.bar);
+    tb.loeschen = toolButton(standard[2], s->standardIcon(QStyle::SP_TrashIcon), tb.bar);
+    for (QToolButton *b : {tb.neu, tb.speichern, tb.loeschen})
+        tb.row->addWidget(b);
+    auto *sep = new QFrame(tb.bar);
+    sep->setFrameShape(QFrame::VLine);
+    sep->setFrameShadow(QFrame::Sunken);
+    tb.row->addWidget(sep);
+    for (const ToolButtonSpec &spec : own) {
+        tb.own << toolButton(spec, s->standardIcon(QStyle::SP_FileDialogContentsView), tb.bar);
+        tb.row->addWidget(tb.own.last());
+    }
+    tb.drucken = toolButton(standard[3],
+                            QIcon::fromTheme(QStringLiteral("document-print"),
+                                             s->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                            tb.bar);
+    tb.row->addWidget(tb.drucken);
+    return tb;
+}
 
 QTableView *createRecordList(const QString &objectName, QWidget *parent) {
     auto *view = new QTableView(parent);

@@ -8,7 +8,11 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QFrame;
+class QHBoxLayout;
+class QIcon;
 class QLineEdit;
+class QToolButton;
 class QModelIndex;
 class QTableView;
 
@@ -101,5 +105,28 @@ private:
 
 // A list of records: whole rows, no editing, following its scroll thumb.
 QTableView *createRecordList(const QString &objectName, QWidget *parent);
+
+// A field with its caption above; `extra` stands beside the field (an age label, say).
+QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent, QWidget *extra = nullptr);
+
+// The title and tool bar of a record page: "Neu", "Speichern", "Löschen", a separator, the page's
+// own buttons and "Drucken".
+struct RecordToolBar {
+    QFrame *bar;
+    QHBoxLayout *row; // for what the page adds after "Drucken"
+    QToolButton *neu;
+    QToolButton *speichern;
+    QToolButton *loeschen;
+    QToolButton *drucken;
+    QList<QToolButton *> own;
+};
+struct ToolButtonSpec {
+    QString name;
+    QString text;
+    QString hint;
+};
+RecordToolBar createRecordToolBar(QWidget *page, const QString &barName, const QString &title,
+                                  const QString &titleName, const QList<ToolButtonSpec> &standard,
+                                  const QList<ToolButtonSpec> &own = {});
 
 } // namespace kb::ui
