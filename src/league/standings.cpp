@@ -1,0 +1,446 @@
+#include "standings.h"
+
+#include "core/database.h"
+#include "leaguestate.h"
+#include "schedulefile.h" // maxTeams
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace kb::league {
+namespace {
+
+// A negative correction may take a total only down to 0; the rest waits for the team's next game.
+void applyCorrection(int &total, int &correction) {
+    if (correction > 0) {
+        total += correction;
+        correction = 0;
+    } else if (correction < 0) {
+        const int before = total;
+        total += correction;
+        if (total < 0) {
+            total = 0;
+            correction += before;
+        } else {
+            correction = 0;
+        }
+    }
+}
+
+// A deduction takes the points down to 0 at most; the rest comes off the next points.
+void applyDeduction(int &points, int &deduction) {
+    if (deduction <= 0)
+        return;
+    const int before = points;
+    points -= deduction;
+    if (points < 0) {
+        points = 0;
+        deduction -= before;
+    } else {
+        deduction = 0;
+    }
+}
+
+struct TeamRow {
+    int verein = 0, platz = 0, platzVor = 0;
+    Counters g, h, a;
+};
+
+enum class Outcome { None, HomeWin, Draw, AwayWin };
+
+Outcome outcomeOf(int e, int g, bool oneSided) {
+    const bool valid = e >= 0 && g >= 0;
+    if ((valid && e > g) || (e == -7 && g == 0))
+        return Outcome::HomeWin;
+    if (valid && e == g)
+        return Outcome::Draw;
+    if ((valid && e < g) || (e == 0 && g == -7))
+        return Outcome::AwayWin;
+    if (oneSided && e == -7 && g == -7)
+        return Outcome::AwayWin;
+    return Outcome::None;
+}
+
+// Both teams in competition, or both out of it: the game counts for both.
+void countForBoth(const StandingsGame &game, TeamRow &c, TeamRow &d, StandingsTeam &tc, StandingsTeam &td, int w) {
+    const int e = game.toreV1Wert, f = game.gToreV1Wert, g = game.toreV2Wert, h = game.gToreV2Wert;
+    const int p = game.pktV1, q = game.pktV2;
+    const bool valid = e >= 0 && g >= 0;
+    ++c.g.spiele, ++c.h.spiele, ++d.g.spiele, ++d.a.spiele;
+    if (valid)
+        c.g.tore += e;
+    applyCorrection(c.g.tore, tc.abzugTore);
+    if (valid)
+        c.h.tore += e, c.g.gegen += f;
+    applyCorrection(c.g.gegen, tc.abzugGegen);
+    if (valid)
+        c.h.gegen += f, d.g.tore += g;
+    applyCorrection(d.g.tore, td.abzugTore);
+    if (valid)
+        d.a.tore += g, d.g.gegen += h;
+    applyCorrection(d.g.gegen, td.abzugGegen);
+    if (valid)
+        d.a.gegen += h;
+    c.g.plus += p;
+    applyDeduction(c.g.plus, tc.abzug);
+    c.g.minus += q;
+    d.g.plus += q;
+    applyDeduction(d.g.plus, td.abzug);
+    d.g.minus += p;
+    switch (outcomeOf(e, g, false)) {
+    case Outcome::HomeWin:
+        ++c.g.gew, ++c.h.gew, ++d.g.verl, ++d.a.verl;
+        c.h.plus += w, d.a.minus += w;
+        break;
+    case Outcome::Draw:
+        if (p > 0 || q > 0) {
+            ++c.g.unent, ++c.h.unent, ++d.g.unent, ++d.a.unent;
+            ++c.h.plus, ++c.h.minus, ++d.a.plus, ++d.a.minus;
+        } else { // a draw without points is lost by both
+            ++c.g.verl, ++c.h.verl, ++d.g.verl, ++d.a.verl;
+            c.g.minus += w, c.h.minus += w, d.g.minus += w, d.a.minus += w;
+        }
+        break;
+    case Outcome::AwayWin:
+        ++c.g.verl, ++c.h.verl, ++d.g.gew, ++d.a.gew;
+        d.a.plus += w, c.h.minus += w;
+        break;
+    case Outcome::None:
+        break;
+    }
+}
+
+// Exactly one team out of competition: only its row changes. `side` holds its home or away values;
+// `own`/`other` its goals and points from this game's point of view.
+void countForOutOfCompetition(TeamRow &x, Counters &side, StandingsTeam &tx, int scored, int conceded, bool valid,
+                              int ownPoints, int otherPoints, Outcome outcome, bool home, int w) {
+    ++x.g.spiele, ++side.spiele;
+    if (valid) {
+        x.g.tore += scored, x.g.gegen += conceded;
+        side.tore += scored, side.gegen += conceded;
+    }
+    if (tx.abzugTore <= x.g.tore) {
+        x.g.tore += tx.abzugTore;
+        tx.abzugTore = 0;
+    }
+    if (x.g.gegen >= tx.abzugGegen) {
+        x.g.gegen += tx.abzugGegen;
+        tx.abzugGegen = 0;
+    }
+    x.g.plus += ownPoints;
+    if (x.g.plus >= tx.abzug) {
+        x.g.plus -= tx.abzug;
+        tx.abzug = 0;
+    }
+    x.g.minus += otherPoints;
+    const bool won = home ? outcome == Outcome::HomeWin : outcome == Outcome::AwayWin;
+    const bool lost = home ? outcome == Outcome::AwayWin : outcome == Outcome::HomeWin;
+    if (won) {
+        ++x.g.gew, ++side.gew;
+        side.plus += w;
+    } else if (outcome == Outcome::Draw) {
+        ++x.g.unent, ++side.unent;
+        ++side.plus, ++side.minus;
+    } else if (lost) {
+        ++x.g.verl, ++side.verl;
+        side.minus += w;
+        if (home)
+            x.g.minus += w;
+    }
+}
+
+} // namespace
+
+std::optional<double> goalQuotient(int goals, int conceded) {
+    if (conceded == 0 && goals > 0)
+        return goals * 1000.0;
+    if (goals == 0 && conceded > 0)
+        return -conceded * 1000.0;
+    if (goals == 0 && conceded == 0)
+        return 0.0;
+    if (goals > 0 && conceded > 0)
+        return double(goals) / double(conceded);
+    return std::nullopt;
+}
+
+QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &rules) {
+    // Goal totals below 0 (only out of competition, through a correction) count as 0 here.
+    const int tore = std::max(g.tore, 0), gegen = std::max(g.gegen, 0);
+    QString key = ak ? QStringLiteral("0") : QStringLiteral("1");
+    key += QString::number(g.plus + 1000);
+    if (rules.winValue() == 2)
+        key += QString::number(9999 - g.minus);
+    if (rules.tordifferenz) {
+        key += QString::number(tore - gegen + 5000);
+    } else {
+        qint64 qv = 0;
+        if (tore > 0 && gegen == 0)
+            qv = qint64(tore) * 1000;
+        else if (tore == 0 && gegen > 0)
+            qv = -qint64(gegen) * 1000;
+        else if (tore > 0 && gegen > 0)
+            qv = qint64(tore) * 100 / gegen;
+        key += QString::number(qv + 50000000);
+    }
+    key += QString::number(tore + 1000);
+    key += QString::number(team + 100);
+    return key;
+}
+
+Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &input) {
+    std::array<StandingsTeam, maxTeams + 1> teams{};
+    std::array<bool, maxTeams + 1> present{};
+    if (input.teams.size() > size_t(maxTeams))
+        return Status::failure(QStringLiteral("Der Spielplan hat mehr als %1 Mannschaften; die Tabellen können nicht berechnet werden.")
+                                   .arg(maxTeams));
+    for (const StandingsTeam &t : input.teams) {
+        if (t.staffNr < 1 || t.staffNr > maxTeams)
+            return Status::failure(QStringLiteral("Die Mannschaftsnummer %1 liegt nicht zwischen 1 und %2; die Tabellen "
+                                                  "können nicht berechnet werden.")
+                                       .arg(t.staffNr)
+                                       .arg(maxTeams));
+        if (present[t.staffNr])
+            return Status::failure(QStringLiteral("Die Mannschaftsnummer %1 kommt mehrfach vor; die Tabellen können nicht "
+                                                  "berechnet werden.")
+                                       .arg(t.staffNr));
+        present[t.staffNr] = true;
+        teams[t.staffNr] = t;
+    }
+    int highest = 0;
+    for (const StandingsGame &game : input.games) {
+        for (int v : {game.verein1, game.verein2})
+            if (v < 0 || v > maxTeams)
+                return Status::failure(QStringLiteral("Ein Spiel des %1. Spieltags nennt die Mannschaftsnummer %2; die Tabellen "
+                                                      "können nicht berechnet werden.")
+                                           .arg(game.spieltag)
+                                           .arg(v));
+        highest = std::max(highest, game.spieltag);
+    }
+    const int last = std::min(input.lastMatchday, highest);
+    std::vector<std::vector<const StandingsGame *>> byMatchday(size_t(std::max(last, 0)) + 1);
+    for (const StandingsGame &game : input.games)
+        if (game.spieltag >= 1 && game.spieltag <= last)
+            byMatchday[game.spieltag].push_back(&game);
+
+    const int w = input.rules.winValue();
+    std::array<TeamRow, maxTeams + 1> rows{};
+    for (int t = 1; t <= maxTeams; ++t)
+        if (present[t])
+            rows[t].verein = t;
+
+    std::vector<MatchdayStandings> result;
+    result.reserve(size_t(std::max(last, 0)));
+    std::vector<std::pair<QString, int>> keys;
+    for (int k = 1; k <= last; ++k) {
+        for (const StandingsGame *game : byMatchday[k]) {
+            const bool counted = (game->toreV1 >= 0 && game->toreV2 >= 0) || game->toreV1 == -7 || game->toreV2 == -7;
+            if (!counted)
+                continue;
+            const int c = game->verein1, d = game->verein2;
+            StandingsTeam &tc = teams[c];
+            StandingsTeam &td = teams[d];
+            if (tc.ak == td.ak) {
+                countForBoth(*game, rows[c], rows[d], tc, td, w);
+                continue;
+            }
+            const int e = game->toreV1Wert, g = game->toreV2Wert;
+            const bool valid = e >= 0 && g >= 0;
+            const Outcome outcome = outcomeOf(e, g, true);
+            if (tc.ak)
+                countForOutOfCompetition(rows[c], rows[c].h, tc, e, game->gToreV1Wert, valid, game->pktV1, game->pktV2,
+                                         outcome, true, w);
+            else
+                countForOutOfCompetition(rows[d], rows[d].a, td, g, game->gToreV2Wert, valid, game->pktV2, game->pktV1,
+                                         outcome, false, w);
+        }
+
+        keys.clear();
+        for (int t = 1; t <= maxTeams; ++t)
+            if (rows[t].verein > 0)
+                keys.emplace_back(orderingKey(t, teams[t].ak, rows[t].g, input.rules), t);
+        std::sort(keys.begin(), keys.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+
+        MatchdayStandings day;
+        day.spieltag = k;
+        day.rows.reserve(keys.size());
+        int position = 0;
+        for (const auto &[key, t] : keys) {
+            TeamRow &r = rows[t];
+            r.platzVor = r.platz;
+            r.platz = ++position;
+            StandingsRow out;
+            out.verein = t;
+            out.platz = r.platz;
+            out.platzVor = r.platzVor;
+            out.g = r.g, out.h = r.h, out.a = r.a;
+            out.gQuot = goalQuotient(r.g.tore, r.g.gegen);
+            out.hQuot = goalQuotient(r.h.tore, r.h.gegen);
+            out.aQuot = goalQuotient(r.a.tore, r.a.gegen);
+            day.rows.push_back(out);
+        }
+        result.push_back(std::move(day));
+    }
+    return result;
+}
+
+Result<StandingsInput> loadStandingsInput(int planId, int last) {
+    StandingsInput in;
+    in.lastMatchday = last;
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"), {planId}))
+        return Database::errorOf(q);
+    if (q.next()) {
+        in.rules.dreipunkte = q.value(0).toBool();
+        in.rules.tordifferenz = q.value(1).toBool();
+    }
+    if (!Database::run(q, QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
+                                         "WHERE PlanID = ? ORDER BY Zaehler"),
+                       {planId}))
+        return Database::errorOf(q);
+    while (q.next())
+        in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
+                            q.value(4).toInt()});
+    if (!Database::run(q, QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
+                                         "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
+                                         "ORDER BY Spieltag, Zaehler"),
+                       {planId}))
+        return Database::errorOf(q);
+    while (q.next()) {
+        const auto value = [&](int i, int none) { return q.isNull(i) ? none : q.value(i).toInt(); };
+        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0), value(6, 0),
+                            value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
+    }
+    return in;
+}
+
+Status TabellenBerechnenInTransaction(int planId, int first, int last) {
+    for (const char *repair : {"UPDATE StVereine SET AusserKon = 0 WHERE AusserKon IS NULL",
+                               "UPDATE StVereine SET KorrTore = 0 WHERE KorrTore IS NULL",
+                               "UPDATE StVereine SET KorrGegen = 0 WHERE KorrGegen IS NULL",
+                               "UPDATE StVereine SET Abzug = 0 WHERE Abzug IS NULL"})
+        if (Status s = Database::exec(QLatin1String(repair)); !s.ok())
+            return s;
+
+    Result<StandingsInput> in = loadStandingsInput(planId, last);
+    if (!in.ok())
+        return in.status();
+    int highest = 0;
+    for (const StandingsGame &g : in->games)
+        highest = std::max(highest, g.spieltag);
+    if (highest <= 0)
+        return Status::success(); // a plan without games keeps what it has
+    Result<std::vector<MatchdayStandings>> standings = computeStandings(in.value());
+    if (!standings.ok())
+        return standings.status();
+
+    // Deductions are carried from matchday 1, so they start there.
+    const bool deduction = std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
+    if (deduction)
+        first = 1;
+
+    // One row per team and matchday, prepared once; otherwise rebuilt from scratch.
+    const int n = int(in->teams.size());
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"), {planId}))
+        return Database::errorOf(q);
+    int matchdaysWithRows = 0;
+    bool layoutOk = true;
+    while (q.next()) {
+        const int day = q.value(0).toInt();
+        ++matchdaysWithRows;
+        if (day < 1 || day > highest || q.value(1).toInt() != n)
+            layoutOk = false;
+    }
+    if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
+        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
+            return s;
+        QSqlQuery insert(Database::connection());
+        if (!insert.prepare(QStringLiteral(
+                "INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
+                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, ASpiele, AGew, "
+                "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, ATorquotient) VALUES "
+                "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
+            return Database::errorOf(insert);
+        for (int day = 1; day <= highest; ++day)
+            for (int d = 1; d <= n; ++d) {
+                insert.bindValue(0, planId);
+                insert.bindValue(1, d);
+                insert.bindValue(2, day);
+                insert.bindValue(3, d);
+                if (!insert.exec())
+                    return Database::errorOf(insert);
+            }
+        first = 1;
+    }
+
+    // The rows of each matchday in stored order take the teams by position.
+    if (!Database::run(q, QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
+                       {planId}))
+        return Database::errorOf(q);
+    std::vector<std::vector<int>> rowIds(size_t(highest) + 1);
+    while (q.next())
+        rowIds[size_t(q.value(1).toInt())].push_back(q.value(0).toInt());
+    q.finish();
+
+    QSqlQuery update(Database::connection());
+    if (!update.prepare(QStringLiteral(
+            "UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = ?, GGew = ?, GUnent = ?, GVerl = ?, "
+            "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, HUnent = ?, HVerl = ?, HTore = ?, "
+            "HGegen = ?, HPlus = ?, HMinus = ?, ASpiele = ?, AGew = ?, AUnent = ?, AVerl = ?, ATore = ?, AGegen = ?, "
+            "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), HTorquotient = COALESCE(?, HTorquotient), "
+            "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
+        return Database::errorOf(update);
+    const auto quotient = [](const std::optional<double> &v) {
+        return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+    };
+    for (const MatchdayStandings &day : standings.value()) {
+        if (day.spieltag < std::max(first, 1))
+            continue;
+        const std::vector<int> &ids = rowIds[size_t(day.spieltag)];
+        for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
+            const StandingsRow &r = day.rows[i];
+            int b = 0;
+            update.bindValue(b++, r.verein);
+            update.bindValue(b++, r.platz);
+            update.bindValue(b++, r.platzVor);
+            for (const Counters *c : {&r.g, &r.h, &r.a})
+                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
+                    update.bindValue(b++, v);
+            update.bindValue(b++, quotient(r.gQuot));
+            update.bindValue(b++, quotient(r.hQuot));
+            update.bindValue(b++, quotient(r.aQuot));
+            update.bindValue(b++, ids[i]);
+            if (!update.exec())
+                return Database::errorOf(update);
+        }
+    }
+
+    // The loaded plan's teams show the stored deductions and corrections.
+    const int loaded = LoadedLeague().PlanID;
+    if (loaded > 0) {
+        if (!Database::run(q, QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
+                           {loaded}))
+            return Database::errorOf(q);
+        QList<Vereine> &teams = LeagueTeams();
+        while (q.next()) {
+            const int nr = q.value(0).toInt();
+            if (nr <= 0 || nr >= teams.size())
+                continue;
+            teams[nr].Abzug = q.value(1).toInt();
+            teams[nr].AbzugTore = q.value(2).toInt();
+            teams[nr].AbzugGegen = q.value(3).toInt();
+        }
+    }
+    return Status::success();
+}
+
+Status TabellenBerechnen(int planId, int first, int last) {
+    return Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
+}
+
+} // namespace kb::league
