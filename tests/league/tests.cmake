@@ -1,0 +1,1 @@
+kb_add_test(tst_schedulefile league/tst_schedulefile.cpp)
