@@ -1,1 +1,2 @@
 kb_add_test(tst_schedulefile league/tst_schedulefile.cpp)
+kb_add_test(tst_scheduleimport league/tst_scheduleimport.cpp testutil.h)
