@@ -1,2 +1,3 @@
 kb_add_test(tst_schedulefile league/tst_schedulefile.cpp)
 kb_add_test(tst_scheduleimport league/tst_scheduleimport.cpp testutil.h)
+kb_add_test(tst_standings league/tst_standings.cpp testutil.h)
