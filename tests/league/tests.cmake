@@ -1,3 +1,4 @@
 kb_add_test(tst_schedulefile league/tst_schedulefile.cpp)
 kb_add_test(tst_scheduleimport league/tst_scheduleimport.cpp testutil.h)
 kb_add_test(tst_standings league/tst_standings.cpp testutil.h)
+kb_add_test(tst_spielbetrieb league/tst_spielbetrieb.cpp testutil.h)
