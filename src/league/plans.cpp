@@ -99,6 +99,15 @@ Result<QList<Vereine>> loadPlan(const PlanListRow &row) {
     return inOrder;
 }
 
+Result<int> planSpieltage(int idNr) {
+    QSqlQuery q(Database::connection());
+    if (!Database::run(q, QStringLiteral("SELECT Spieltage FROM PlanID WHERE IDNr = ?"), {idNr}))
+        return Database::errorOf(q);
+    if (!q.next())
+        return Status::failure(QStringLiteral("Ein Spielplan mit der IDNr %1 ist nicht gespeichert.").arg(idNr));
+    return q.value(0).toInt();
+}
+
 Status deletePlanRows(int idNr) {
     static const char *const statements[] = {
         "DELETE FROM PlanID WHERE IDNr = ?",         "DELETE FROM Spielplan WHERE PlanID = ?",

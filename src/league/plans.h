@@ -28,6 +28,9 @@ Status SpielplanRepairs();
 // for the team chooser. A row without name does nothing and returns an empty list.
 Result<QList<Vereine>> loadPlan(const PlanListRow &row);
 
+// The number of matchdays of a stored plan; a German error for a plan that is not stored.
+Result<int> planSpieltage(int idNr);
+
 // Removes the plan's rows from the six plan tables in one transaction; reference tables stay.
 Status deletePlan(int idNr);
 // The same statements for a caller that runs its own transaction.

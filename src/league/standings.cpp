@@ -439,6 +439,23 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     return Status::success();
 }
 
+Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
+                                         "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
+                                         "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
+                                         "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
+                       {planId, matchday}))
+        return Database::errorOf(q);
+    QList<StoredStanding> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
+                     q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt(), q.value(9).toInt(),
+                     q.value(10).toInt()});
+    return rows;
+}
+
 Status TabellenBerechnen(int planId, int first, int last) {
     return Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
 }

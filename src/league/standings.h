@@ -3,6 +3,7 @@
 // and TabellenBerechnen, which loads, computes and stores them in one transaction.
 #include "core/result.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -74,6 +75,14 @@ std::optional<double> goalQuotient(int goals, int conceded);
 Status TabellenBerechnen(int planId, int first, int last);
 // The same inside a transaction the caller holds (saving results).
 Status TabellenBerechnenInTransaction(int planId, int first, int last);
+
+// The stored standings of one matchday, by position, with the team names.
+struct StoredStanding {
+    int platz = 0, verein = 0;
+    QString name;
+    int spiele = 0, gew = 0, unent = 0, verl = 0, tore = 0, gegen = 0, plus = 0, minus = 0;
+};
+Result<QList<StoredStanding>> storedStandings(int planId, int matchday);
 
 // Loads what the computation needs of a plan (for tests and benchmarks).
 Result<StandingsInput> loadStandingsInput(int planId, int last);
