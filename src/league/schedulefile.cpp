@@ -1,5 +1,6 @@
 #include "schedulefile.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>

@@ -4,6 +4,7 @@ set(KB_LEAGUE_DOMAIN
   league/schedulefile.cpp league/schedulefile.h
   league/scheduleimport.cpp league/scheduleimport.h
   league/standings.cpp league/standings.h
+  league/standingscalc.cpp
 )
 set(KB_LEAGUE_UI
   league/ui/planlistmodel.cpp league/ui/planlistmodel.h
