@@ -115,11 +115,11 @@ QStringList columnsOf(const QList<Field> &fields) {
     return names;
 }
 
-QString fieldError(const ScheduleRecord &r, const Field &f, const QString &what) {
+QString fieldError(const ScheduleRecord &r, const Field &f, QStringView raw, const QString &what) {
     return QStringLiteral("Zeile %1, Feld %2 (%3): „%4“ %5")
         .arg(r.line)
         .arg(f.index)
-        .arg(QLatin1String(f.column), r.field(f.index).left(40), what);
+        .arg(QLatin1String(f.column), raw.left(40).toString(), what);
 }
 
 // "#" and "~" stand for the line breaks CR and LF of a multi-line text.
@@ -138,66 +138,77 @@ QDate parseScheduleDate(const QString &text) {
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-Result<QVariant> convertField(const ScheduleRecord &r, const Field &f, const QString &raw) {
-    const QString text = raw.trimmed();
+// Converts one field into `out`; false with a German text in `error` when it does not fit.
+bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVariant &out, QString &error) {
+    const QStringView text = raw.trimmed();
+    const auto fail = [&](const QString &what) {
+        error = fieldError(r, f, raw, what);
+        return false;
+    };
     switch (f.kind) {
     case Kind::Bool:
-        return QVariant(raw == u"1" ? 1 : 0);
+        out = QVariant(raw == u"1" ? 1 : 0);
+        return true;
     case Kind::Text:
-        if (raw.isEmpty())
-            return QVariant(QMetaType::fromType<QString>());
-        return QVariant(raw.left(f.width));
+        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(raw.left(f.width).toString());
+        return true;
     case Kind::Memo:
-        if (raw.isEmpty())
-            return QVariant(QMetaType::fromType<QString>());
-        return QVariant(withLineBreaks(raw));
+        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(withLineBreaks(raw.toString()));
+        return true;
     case Kind::Date: {
-        if (raw <= u"0")
-            return QVariant(QMetaType::fromType<QString>()); // the zero date: no date
-        const QDate d = parseScheduleDate(raw);
+        if (raw.compare(u"0") <= 0) { // the zero date: no date
+            out = QVariant(QMetaType::fromType<QString>());
+            return true;
+        }
+        const QDate d = parseScheduleDate(raw.toString());
         if (!d.isValid())
-            return Status::failure(fieldError(r, f, QStringLiteral("ist kein gültiges Datum (TT.MM.JJJJ).")));
-        return QVariant(d.toString(Qt::ISODate));
+            return fail(QStringLiteral("ist kein gültiges Datum (TT.MM.JJJJ)."));
+        out = QVariant(d.toString(Qt::ISODate));
+        return true;
     }
     case Kind::Decimal: {
-        if (text.isEmpty())
-            return QVariant(QMetaType::fromType<double>());
-        QString c = text;
+        if (text.isEmpty()) {
+            out = QVariant(QMetaType::fromType<double>());
+            return true;
+        }
+        QString c = text.toString();
         c.replace(u',', u'.');
         bool ok = false;
         const double v = QLocale::c().toDouble(c, &ok);
         if (!ok || !std::isfinite(v))
-            return Status::failure(fieldError(r, f, QStringLiteral("ist keine Zahl.")));
-        return QVariant(v);
+            return fail(QStringLiteral("ist keine Zahl."));
+        out = QVariant(v);
+        return true;
     }
     case Kind::SmallInt:
     case Kind::Int:
     case Kind::Team:
     case Kind::TeamOrNone: {
-        if (text.isEmpty())
-            return QVariant(QMetaType::fromType<int>());
-        static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
-        bool ok = digits.match(text).hasMatch();
-        const qlonglong v = ok ? text.toLongLong(&ok) : 0;
+        if (text.isEmpty()) {
+            out = QVariant(QMetaType::fromType<int>());
+            return true;
+        }
+        bool ok = text.size() <= 11;
+        const qlonglong v = ok ? text.toLongLong(&ok, 10) : 0;
         const bool small = f.kind != Kind::Int;
         if (!ok || v < (small ? -32768 : INT32_MIN) || v > (small ? 32767 : INT32_MAX))
-            return Status::failure(fieldError(r, f, QStringLiteral("ist keine gültige ganze Zahl.")));
+            return fail(QStringLiteral("ist keine gültige ganze Zahl."));
         if ((f.kind == Kind::Team && (v < 1 || v > maxTeams)) || (f.kind == Kind::TeamOrNone && (v < 0 || v > maxTeams)))
-            return Status::failure(fieldError(r, f, QStringLiteral("ist keine Mannschaftsnummer von 1 bis %1.").arg(maxTeams)));
-        return QVariant(int(v));
+            return fail(QStringLiteral("ist keine Mannschaftsnummer von 1 bis %1.").arg(maxTeams));
+        out = QVariant(int(v));
+        return true;
     }
     }
-    return QVariant();
+    return true;
 }
 
-Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields, const QStringList &texts) {
-    Row row;
-    row.reserve(fields.size());
-    for (const Field &f : fields) {
-        Result<QVariant> v = convertField(r, f, f.index < texts.size() ? texts[f.index] : QString());
-        if (!v.ok())
-            return v.status();
-        row << v.value();
+Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields, const QList<QStringView> &texts) {
+    Row row(fields.size());
+    QString error;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Field &f = fields[i];
+        if (!convertField(r, f, f.index < texts.size() ? texts[f.index] : QStringView(), row[i], error))
+            return Status::failure(error);
     }
     return row;
 }
@@ -215,15 +226,27 @@ QString decodeScheduleBytes(const QByteArray &bytes) {
     return decodeCp1252(bytes);
 }
 
-QStringList splitScheduleLine(QStringView line) {
-    QStringList fields;
+namespace {
+
+// Splits one line into views of `line`, or of `unquoted` for a field that was quoted.
+void splitInto(QStringView line, QList<QStringView> &fields, QStringList &unquoted) {
+    if (!line.contains(u'"')) {
+        // The usual line: no quotes, so only the leading blanks need care.
+        for (QStringView field : line.split(u'\t')) {
+            qsizetype i = 0;
+            while (i < field.size() && field[i] == u' ')
+                ++i;
+            fields << field.mid(i);
+        }
+        return;
+    }
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (true) {
         while (i < n && line[i] == u' ')
             ++i;
-        QString field;
         if (i < n && line[i] == u'"') {
+            QString field;
             ++i;
             while (i < n) {
                 if (line[i] == u'"') {
@@ -237,21 +260,40 @@ QStringList splitScheduleLine(QStringView line) {
                 }
                 field += line[i++];
             }
+            const qsizetype tab = line.indexOf(u'\t', i);
+            field += line.mid(i, (tab < 0 ? n : tab) - i);
+            unquoted << field;
+            fields << QStringView(unquoted.last());
+            if (tab < 0)
+                return;
+            i = tab + 1;
+            continue;
         }
         const qsizetype tab = line.indexOf(u'\t', i);
-        const qsizetype end = tab < 0 ? n : tab;
-        field += line.mid(i, end - i);
-        fields << field;
+        fields << line.mid(i, (tab < 0 ? n : tab) - i);
         if (tab < 0)
-            break;
+            return;
         i = tab + 1;
     }
+}
+
+} // namespace
+
+QStringList splitScheduleLine(QStringView line) {
+    QList<QStringView> views;
+    QStringList unquoted;
+    splitInto(line, views, unquoted);
+    QStringList fields;
+    fields.reserve(views.size());
+    for (QStringView v : views)
+        fields << v.toString();
     return fields;
 }
 
 ScheduleFile parseSchedule(const QByteArray &bytes) {
-    const QString text = decodeScheduleBytes(bytes);
     ScheduleFile file;
+    file.text = decodeScheduleBytes(bytes);
+    const QString &text = file.text;
     int lineNo = 0;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -261,11 +303,12 @@ ScheduleFile parseSchedule(const QByteArray &bytes) {
             ++end;
         ++lineNo;
         const QStringView line = QStringView(text).mid(start, end - start);
-        if (lineNo == 1) {
-            file.information = splitScheduleLine(line).value(0);
-        } else {
-            file.records.append({lineNo, splitScheduleLine(line)});
-        }
+        ScheduleRecord record{lineNo, {}};
+        splitInto(line, record.fields, file.unquoted);
+        if (lineNo == 1)
+            file.information = record.field(0);
+        else
+            file.records.append(std::move(record));
         // CR LF ends one line; a lone CR or LF does too.
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             ++end;
@@ -319,12 +362,13 @@ Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
         return Status::failure(ScheduleTexts::olderVersion);
 
     ScheduleRows rows;
-    QStringList pidTexts = pid->fields;
+    static const QString zero = QStringLiteral("0");
+    QList<QStringView> pidTexts = pid->fields;
     for (int i : {13, 14}) {
         if (pidTexts.size() <= i)
             pidTexts.resize(i + 1);
         if (pidTexts[i].trimmed().isEmpty())
-            pidTexts[i] = QStringLiteral("0");
+            pidTexts[i] = zero;
     }
     Result<Row> plan = convertRecord(*pid, kPid, pidTexts);
     if (!plan.ok())
@@ -337,16 +381,16 @@ Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
 
     QSet<int> teamNumbers;
     for (const ScheduleRecord &r : file.records) {
-        const QString kind = r.kind();
+        const QStringView kind = r.kind();
         QList<Row> *target = nullptr;
         const QList<Field> *fields = nullptr;
-        QStringList texts = r.fields;
+        QList<QStringView> texts = r.fields;
         if (kind == u"SPLAN") {
             if (texts.size() < 52)
                 texts.resize(52);
             for (int i = 24; i <= 50; ++i)
                 if (i != 38 && i != 47 && texts[i].trimmed().isEmpty())
-                    texts[i] = QStringLiteral("0");
+                    texts[i] = zero;
             if (cup)
                 texts[25] = texts[23]; // a cup shows its game numbers as they are
             target = &rows.games;

@@ -12,16 +12,21 @@ class QByteArray;
 
 namespace kb::league {
 
+// Fields are views into the decoded text held by their ScheduleFile (or its copies), so reading a
+// season does not allocate one string per field.
 struct ScheduleRecord {
     int line = 0; // line number in the file, from 1
-    QStringList fields;
-    QString field(int i) const { return i < fields.size() ? fields[i] : QString(); }
-    QString kind() const { return field(0); }
+    QList<QStringView> fields;
+    QStringView view(int i) const { return i < fields.size() ? fields[i] : QStringView(); }
+    QString field(int i) const { return view(i).toString(); }
+    QStringView kind() const { return view(0); }
 };
 
 struct ScheduleFile {
-    QString information;          // field 0 of the heading line
+    QString information;           // field 0 of the heading line
     QList<ScheduleRecord> records; // every line after the heading, in file order
+    QString text;                  // what the fields point into
+    QStringList unquoted;          // quoted fields as read, which the text does not hold
 };
 
 // Windows-1252 unless the bytes start with a UTF-8 or UTF-16 byte-order mark.

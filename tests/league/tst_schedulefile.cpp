@@ -73,7 +73,7 @@ private Q_SLOTS:
         QStringList gotKinds;
         QList<int> gotLines;
         for (const ScheduleRecord &r : f.records)
-            gotKinds << r.kind(), gotLines << r.line;
+            gotKinds << r.kind().toString(), gotLines << r.line;
         QCOMPARE(gotKinds, kinds);
         QCOMPARE(gotLines, lines);
     }
