@@ -45,7 +45,7 @@ QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &
     b->setIcon(group->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(58);
+    b->setMinimumWidth(std::max(50, b->fontMetrics().horizontalAdvance(text) + 10));
     if (hint.isEmpty())
         b->setToolTip(QString());
     return b;
@@ -164,14 +164,21 @@ QWidget *TSpielbetrieb::buildToolBar() {
                                     &TSpielbetrieb::btnSerienClick);
     m_viewButtons = {spDruck, plan, results, tables, ergDruck, chart, series};
 
+    // The loose buttons show their icons only; the text names them for screen readers.
     g = bar->addGroup(QString());
-    connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Verein"), QStringLiteral("Spiele eines Vereins"),
-                              QStyle::SP_DirHomeIcon),
-              &TSpielbetrieb::btnSpieleVereinClick);
-    connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QString(), QStyle::SP_DialogHelpButton),
-              &TSpielbetrieb::btnHilfeClick);
-    connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QString(), QStyle::SP_DialogCloseButton),
-              &TSpielbetrieb::btnEndeClick);
+    for (QToolButton *b : {connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Spiele eines Vereins"),
+                                                     QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
+                                     &TSpielbetrieb::btnSpieleVereinClick),
+                           connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
+                                                     QStyle::SP_DialogHelpButton),
+                                     &TSpielbetrieb::btnHilfeClick),
+                           connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QStringLiteral("Fenster schließen"),
+                                                     QStyle::SP_DialogCloseButton),
+                                     &TSpielbetrieb::btnEndeClick)}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIconSize(QSize(28, 28));
+        b->setMinimumWidth(40);
+    }
     bar->addStretch();
     return bar;
 }
