@@ -1,5 +1,6 @@
 set(KB_LEAGUE_DOMAIN
   league/leaguestate.cpp league/leaguestate.h
+  league/matchday.cpp league/matchday.h
   league/plans.cpp league/plans.h
   league/schedulefile.cpp league/schedulefile.h
   league/scheduleimport.cpp league/scheduleimport.h

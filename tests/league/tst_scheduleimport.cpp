@@ -1,4 +1,5 @@
 #include "league/leaguestate.h"
+#include "league/matchday.h"
 #include "league/plans.h"
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
@@ -73,6 +74,27 @@ private Q_SLOTS:
         QVERIFY(SpielplanRepairs().ok());
         QCOMPARE(count("Spielplan", "SchiriNr IS NULL OR Linie1 IS NULL OR Linie2 IS NULL OR PlatzNr IS NULL"), 0);
         QCOMPARE(scalar("SELECT SchiriNr FROM Spielplan WHERE SpielNr = 12").toString(), "0");
+    }
+
+    void matchdayListsEachGameOnce() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        Result<int> id = importSchedule(rowsOf("liga.MSP"));
+        QVERIFY(id.ok());
+        // The game without referee and venue numbers is not shown until the repairs gave it "0".
+        QCOMPARE(SpieltagLaden(id.value(), 1).value().games.size(), 1);
+        QVERIFY(SpielplanRepairs().ok());
+        exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Doppelt', 'Eingetragen')");
+        Result<Matchday> day = SpieltagLaden(id.value(), 1);
+        QVERIFY(day.ok());
+        QCOMPARE(day->bezeichnung, "1. Spieltag"); // the own date row, not the further "N" row
+        QCOMPARE(day->spielfrei, "SG West");
+        QStringList games;
+        for (const MatchdayGame &g : day->games)
+            games << QStringLiteral("%1 %2-%3 %4 %5").arg(g.spielNrAnzeige).arg(g.verein1).arg(g.verein2).arg(g.schiri, g.platz);
+        QCOMPARE(games, (QStringList{"0 3-4   ", "5 1-2 Schmidt Karl Sportplatz Am Wald"}));
+        QCOMPARE(day->games[1].datumAngesetzt, QDate(2017, 8, 13));
+        QVERIFY(SpieltagLaden(id.value(), 2).value().games.isEmpty()); // no date row, no games
     }
 
     void existingReferenceRowsAreKept() {
