@@ -32,10 +32,11 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
                                          "D.PokalHeim, D.PokalAusw, D.DatumAngesetzt, D.Zeit, D3.SRName, D3.SRVorname, "
                                          "D4.PlBezeichnung, D.Zaehler FROM Spielplan D, Schiri D3, Platz D4 "
                                          "WHERE D.PlanID = ? AND D.Spieltag = ? AND D3.SRNummer = D.SchiriNr "
-                                         "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler"),
+                                         "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
                        {planId, matchday}))
         return Database::errorOf(q);
-    // A referee or venue number stored twice in the shared tables must not list a game twice.
+    // A referee or venue number stored twice in the shared tables must not list a game twice; the
+    // first stored row names it.
     QSet<int> seen;
     while (q.next()) {
         const int row = q.value(13).toInt();
