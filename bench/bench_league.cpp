@@ -20,7 +20,9 @@
 
 namespace {
 
-QString fields(std::initializer_list<QString> values) { return QStringList(values).join(u'\t'); }
+QString fields(std::initializer_list<QString> values) {
+    return QStringList(values).join(u'\t');
+}
 
 // A double round robin with random results, as the league-management program exports it.
 QByteArray season(int teams) {
@@ -28,29 +30,58 @@ QByteArray season(int teams) {
     const int rounds = teams - 1;
     QStringList lines;
     lines << QStringLiteral("RUNVEX Benchmark");
-    QStringList pid = {QStringLiteral("PID"), QStringLiteral("Bezirksliga %1").arg(teams), QString::number(teams),
-                       QString::number(2 * rounds), QStringLiteral("1"), QStringLiteral("2017/2018"),
-                       QStringLiteral("01.07.2017"), QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1"),
-                       QStringLiteral("90"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                       QStringLiteral("3"), QStringLiteral("Viel Erfolg#~in der Saison"), QStringLiteral("Staffelleiter"),
-                       QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("M"), QString(), QStringLiteral("1"),
-                       QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("K1"),
-                       QStringLiteral("V1"), QStringLiteral("B%1").arg(teams), QStringLiteral("1"), QStringLiteral("0"),
-                       QStringLiteral("0"), QStringLiteral("0")};
+    QStringList pid = {QStringLiteral("PID"),
+                       QStringLiteral("Bezirksliga %1").arg(teams),
+                       QString::number(teams),
+                       QString::number(2 * rounds),
+                       QStringLiteral("1"),
+                       QStringLiteral("2017/2018"),
+                       QStringLiteral("01.07.2017"),
+                       QStringLiteral("S"),
+                       QStringLiteral("A"),
+                       QStringLiteral("1"),
+                       QStringLiteral("90"),
+                       QStringLiteral("0"),
+                       QStringLiteral("1"),
+                       QStringLiteral("2"),
+                       QStringLiteral("3"),
+                       QStringLiteral("Viel Erfolg#~in der Saison"),
+                       QStringLiteral("Staffelleiter"),
+                       QStringLiteral("3"),
+                       QStringLiteral("7"),
+                       QStringLiteral("M"),
+                       QString(),
+                       QStringLiteral("1"),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("12"),
+                       QStringLiteral("K1"),
+                       QStringLiteral("V1"),
+                       QStringLiteral("B%1").arg(teams),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0")};
     lines << pid.join(u'\t');
     for (int t = 1; t <= teams; ++t) {
-        lines << fields({QStringLiteral("STV"), QString::number(t), QString::number(30000 + t), QStringLiteral("Verein %1").arg(t),
+        lines << fields({QStringLiteral("STV"), QString::number(t), QString::number(30000 + t),
+                         QStringLiteral("Verein %1").arg(t),
                          t == 3 ? QStringLiteral("2") : QStringLiteral("0"), QStringLiteral("0"),
-                         t == 5 ? QStringLiteral("-3") : QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0")});
-        lines << fields({QStringLiteral("V"), QString::number(30000 + t), QStringLiteral("Verein %1 e.V.").arg(t)});
-        lines << fields({QStringLiteral("P"), QStringLiteral("P%1").arg(t), QStringLiteral("Sportplatz %1").arg(t), QString::number(30000 + t)});
-        lines << fields({QStringLiteral("SR"), QStringLiteral("S%1").arg(t), QString(), QStringLiteral("Name%1").arg(t), QStringLiteral("Vorname")});
+                         t == 5 ? QStringLiteral("-3") : QStringLiteral("0"), QStringLiteral("0"), QString(),
+                         QStringLiteral("0")});
+        lines << fields(
+            {QStringLiteral("V"), QString::number(30000 + t), QStringLiteral("Verein %1 e.V.").arg(t)});
+        lines << fields({QStringLiteral("P"), QStringLiteral("P%1").arg(t),
+                         QStringLiteral("Sportplatz %1").arg(t), QString::number(30000 + t)});
+        lines << fields({QStringLiteral("SR"), QStringLiteral("S%1").arg(t), QString(),
+                         QStringLiteral("Name%1").arg(t), QStringLiteral("Vorname")});
     }
     int game = 0;
     for (int day = 1; day <= 2 * rounds; ++day) {
         const int r = (day - 1) % rounds;
-        lines << fields({QStringLiteral("TERM"), QString::number(day), QString(), QStringLiteral("10.09.2017"),
-                         QStringLiteral("15:00"), QStringLiteral("%1. Spieltag").arg(day), QString(), QString()});
+        lines << fields({QStringLiteral("TERM"), QString::number(day), QString(),
+                         QStringLiteral("10.09.2017"), QStringLiteral("15:00"),
+                         QStringLiteral("%1. Spieltag").arg(day), QString(), QString()});
         for (int i = 0; i < teams / 2; ++i) {
             // Circle method: team `teams` stays, the others rotate.
             int home = i == 0 ? teams : (r + i) % (teams - 1) + 1;
@@ -58,24 +89,51 @@ QByteArray season(int teams) {
             if (day > rounds)
                 std::swap(home, away);
             const int h = int(random.bounded(5)), a = int(random.bounded(4));
-            QStringList g = {QStringLiteral("SPLAN"), QString::number(day), QString::number(home), QString::number(away),
-                             QString::number(30000 + home), QString::number(30000 + away), QString::number(h),
-                             QString::number(a), QString::number(h), QString::number(a), QStringLiteral("0"),
-                             QStringLiteral("0"), QStringLiteral("S%1").arg(home), QStringLiteral("P%1").arg(home),
-                             QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10.09.2017"),
-                             QStringLiteral("10.09.2017"), QStringLiteral("15:00"), QStringLiteral("0"), QStringLiteral("0"),
-                             QStringLiteral("%1 : %2").arg(h).arg(a), QString(), QString::number(++game), QString(),
-                             QString::number(game), QStringLiteral("25,50"), QStringLiteral("80")};
+            QStringList g = {QStringLiteral("SPLAN"),
+                             QString::number(day),
+                             QString::number(home),
+                             QString::number(away),
+                             QString::number(30000 + home),
+                             QString::number(30000 + away),
+                             QString::number(h),
+                             QString::number(a),
+                             QString::number(h),
+                             QString::number(a),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("S%1").arg(home),
+                             QStringLiteral("P%1").arg(home),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("10.09.2017"),
+                             QStringLiteral("10.09.2017"),
+                             QStringLiteral("15:00"),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("%1 : %2").arg(h).arg(a),
+                             QString(),
+                             QString::number(++game),
+                             QString(),
+                             QString::number(game),
+                             QStringLiteral("25,50"),
+                             QStringLiteral("80")};
             for (int f = 28; f <= 37; ++f)
                 g << QStringLiteral("0");
-            g << QStringLiteral("0") << QString::number(h) << QString::number(a) << QString::number(h) << QString::number(a)
-              << QString::number(a) << QString::number(h) << QString::number(h > a ? 3 : h == a ? 1 : 0)
-              << QString::number(h < a ? 3 : h == a ? 1 : 0) << QStringLiteral("0") << QStringLiteral("0")
-              << QStringLiteral("0") << QStringLiteral("1") << QString();
+            g << QStringLiteral("0") << QString::number(h) << QString::number(a) << QString::number(h)
+              << QString::number(a) << QString::number(a) << QString::number(h)
+              << QString::number(h > a    ? 3
+                                 : h == a ? 1
+                                          : 0)
+              << QString::number(h < a    ? 3
+                                 : h == a ? 1
+                                          : 0)
+              << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("1")
+              << QString();
             lines << g.join(u'\t');
         }
         for (int t = 1; t <= teams; ++t) {
-            QStringList tab = {QStringLiteral("TAB"), QString::number(t), QString::number(day), QString::number(t), QStringLiteral("0")};
+            QStringList tab = {QStringLiteral("TAB"), QString::number(t), QString::number(day),
+                               QString::number(t), QStringLiteral("0")};
             for (int f = 5; f <= 28; ++f)
                 tab << QStringLiteral("0");
             tab << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
@@ -110,7 +168,8 @@ int main(int argc, char *argv[]) {
         out << s.error() << '\n';
         return 1;
     }
-    out << "Mannschaften x Spieltage | Import (ms) | Tabellen neu inkl. Laden/Speichern (ms) | erste Berechnung mit Anlegen (ms) | nur Berechnung (ms)\n";
+    out << "Mannschaften x Spieltage | Import (ms) | Tabellen neu inkl. Laden/Speichern (ms) | erste "
+           "Berechnung mit Anlegen (ms) | nur Berechnung (ms)\n";
     for (const int teams : {18, 24}) {
         const QString path = dir.path() + QStringLiteral("/saison%1.MSP").arg(teams);
         QFile file(path);
@@ -133,12 +192,14 @@ int main(int argc, char *argv[]) {
 
         // The file's own standings rows do not fit teams x matchdays after the rows are touched, so
         // the first run prepares them; every later run updates in place.
-        kb::Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ? AND Spieltag = 1 AND Verein = 1"), {plan});
+        kb::Database::exec(
+            QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ? AND Spieltag = 1 AND Verein = 1"), {plan});
         QElapsedTimer clock;
         clock.start();
         failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
         const double first = clock.nsecsElapsed() / 1e6;
-        const double full = median(31, [&] { failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok(); });
+        const double full =
+            median(31, [&] { failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok(); });
 
         kb::Result<kb::league::StandingsInput> input = kb::league::loadStandingsInput(plan, matchdays);
         const double pure = median(201, [&] { failed |= !kb::league::computeStandings(input.value()).ok(); });
@@ -146,8 +207,8 @@ int main(int argc, char *argv[]) {
             out << "Fehler bei " << teams << " Mannschaften\n";
             return 1;
         }
-        out << teams << " x " << matchdays << " (" << input->games.size() << " Spiele) | " << import << " | " << full << " | "
-            << first << " | " << pure << '\n';
+        out << teams << " x " << matchdays << " (" << input->games.size() << " Spiele) | " << import << " | "
+            << full << " | " << first << " | " << pure << '\n';
     }
     return 0;
 }

@@ -12,9 +12,12 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
     // The own date row is the first that is not marked "N"; further rows only add dates.
-    if (!Database::run(q, QStringLiteral("SELECT Typ, Bezeichnung, spielfrei FROM Termine WHERE PlanID = ? AND Spieltag = ? "
-                                         "ORDER BY LfdNr"),
-                       {planId, matchday}))
+    if (!Database::run(
+            q,
+            QStringLiteral(
+                "SELECT Typ, Bezeichnung, spielfrei FROM Termine WHERE PlanID = ? AND Spieltag = ? "
+                "ORDER BY LfdNr"),
+            {planId, matchday}))
         return Database::errorOf(q);
     bool haveRow = false, ownRow = false;
     while (q.next() && !ownRow) {
@@ -28,12 +31,15 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
     }
     if (!haveRow)
         return day;
-    if (!Database::run(q, QStringLiteral("SELECT D.SpielNr, D.SpielNrAnzeige, D.Verein1, D.Verein2, D.ToreV1, D.ToreV2, "
-                                         "D.PokalHeim, D.PokalAusw, D.DatumAngesetzt, D.Zeit, D3.SRName, D3.SRVorname, "
-                                         "D4.PlBezeichnung, D.Zaehler FROM Spielplan D, Schiri D3, Platz D4 "
-                                         "WHERE D.PlanID = ? AND D.Spieltag = ? AND D3.SRNummer = D.SchiriNr "
-                                         "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
-                       {planId, matchday}))
+    if (!Database::run(
+            q,
+            QStringLiteral(
+                "SELECT D.SpielNr, D.SpielNrAnzeige, D.Verein1, D.Verein2, D.ToreV1, D.ToreV2, "
+                "D.PokalHeim, D.PokalAusw, D.DatumAngesetzt, D.Zeit, D3.SRName, D3.SRVorname, "
+                "D4.PlBezeichnung, D.Zaehler FROM Spielplan D, Schiri D3, Platz D4 "
+                "WHERE D.PlanID = ? AND D.Spieltag = ? AND D3.SRNummer = D.SchiriNr "
+                "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
+            {planId, matchday}))
         return Database::errorOf(q);
     // A referee or venue number stored twice in the shared tables must not list a game twice; the
     // first stored row names it.

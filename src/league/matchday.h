@@ -21,8 +21,8 @@ struct MatchdayGame {
 };
 
 struct Matchday {
-    QString bezeichnung; // label of the matchday's date row
-    QString spielfrei;   // teams with a bye
+    QString bezeichnung;       // label of the matchday's date row
+    QString spielfrei;         // teams with a bye
     QList<MatchdayGame> games; // by shown game number
 };
 

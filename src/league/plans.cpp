@@ -11,16 +11,17 @@ namespace kb::league {
 
 namespace PlanTexts {
 QString deleteQuestion(const QString &bezeichnung, const QString &spielzeit) {
-    return QStringLiteral("Soll der Spielplan\n\n") + bezeichnung + QStringLiteral(", Spielzeit ") + spielzeit +
-           QStringLiteral("\n\nwirklich gelöscht werden ?");
+    return QStringLiteral("Soll der Spielplan\n\n") + bezeichnung + QStringLiteral(", Spielzeit ") +
+           spielzeit + QStringLiteral("\n\nwirklich gelöscht werden ?");
 }
 } // namespace PlanTexts
 
 Result<QList<PlanListRow>> PlanListeLaden() {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT Bezeichnung, Spielzeit, PlanTyp, IDNr, Spieltage, AnzSpiele, Kennung, "
-                                         "Aufsteiger, Absteiger, Relegation, RelegationAbstieg, Vereine FROM PlanID")))
+    if (!Database::run(
+            q, QStringLiteral("SELECT Bezeichnung, Spielzeit, PlanTyp, IDNr, Spieltage, AnzSpiele, Kennung, "
+                              "Aufsteiger, Absteiger, Relegation, RelegationAbstieg, Vereine FROM PlanID")))
         return Database::errorOf(q);
     QList<PlanListRow> rows;
     while (q.next()) {
@@ -41,7 +42,8 @@ Result<QList<PlanListRow>> PlanListeLaden() {
 
 Status SpielplanRepairs() {
     for (const char *column : {"SchiriNr", "Linie1", "Linie2", "PlatzNr"}) {
-        const Status s = Database::exec(QStringLiteral("UPDATE Spielplan SET %1 = '0' WHERE %1 IS NULL").arg(QLatin1String(column)));
+        const Status s = Database::exec(
+            QStringLiteral("UPDATE Spielplan SET %1 = '0' WHERE %1 IS NULL").arg(QLatin1String(column)));
         if (!s.ok())
             return s;
     }
@@ -69,8 +71,10 @@ Result<QList<Vereine>> loadPlan(const PlanListRow &row) {
 
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT StaffNr, StammNr, Name FROM StVereine WHERE PlanID = ? ORDER BY Zaehler"),
-                       {s.PlanID}))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT StaffNr, StammNr, Name FROM StVereine WHERE PlanID = ? ORDER BY Zaehler"),
+            {s.PlanID}))
         return Database::errorOf(q);
     QList<Vereine> inOrder;
     int highest = 0;
@@ -89,7 +93,9 @@ Result<QList<Vereine>> loadPlan(const PlanListRow &row) {
             teams[v.StaffNr] = v;
 
     // The latest matchday with an entered result; postponed and cancelled games are below 0.
-    if (!Database::run(q, QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND ToreV1 >= 0"), {s.PlanID}))
+    if (!Database::run(q,
+                       QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND ToreV1 >= 0"),
+                       {s.PlanID}))
         return Database::errorOf(q);
     if (q.next() && !q.value(0).isNull())
         s.CurrentMatchday = q.value(0).toInt();
@@ -104,15 +110,16 @@ Result<int> planSpieltage(int idNr) {
     if (!Database::run(q, QStringLiteral("SELECT Spieltage FROM PlanID WHERE IDNr = ?"), {idNr}))
         return Database::errorOf(q);
     if (!q.next())
-        return Status::failure(QStringLiteral("Ein Spielplan mit der IDNr %1 ist nicht gespeichert.").arg(idNr));
+        return Status::failure(
+            QStringLiteral("Ein Spielplan mit der IDNr %1 ist nicht gespeichert.").arg(idNr));
     return q.value(0).toInt();
 }
 
 Status deletePlanRows(int idNr) {
     static const char *const statements[] = {
-        "DELETE FROM PlanID WHERE IDNr = ?",         "DELETE FROM Spielplan WHERE PlanID = ?",
-        "DELETE FROM Termine WHERE PlanID = ?",      "DELETE FROM PSpielfrei WHERE PlanID = ?",
-        "DELETE FROM StVereine WHERE PlanID = ?",    "DELETE FROM Tabellen WHERE PlanID = ?"};
+        "DELETE FROM PlanID WHERE IDNr = ?",      "DELETE FROM Spielplan WHERE PlanID = ?",
+        "DELETE FROM Termine WHERE PlanID = ?",   "DELETE FROM PSpielfrei WHERE PlanID = ?",
+        "DELETE FROM StVereine WHERE PlanID = ?", "DELETE FROM Tabellen WHERE PlanID = ?"};
     for (const char *sql : statements)
         if (Status s = Database::exec(QLatin1String(sql), {idNr}); !s.ok())
             return s;

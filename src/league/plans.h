@@ -12,8 +12,21 @@ namespace kb::league {
 
 // One row of the plan list, as the texts of its twelve cells.
 struct PlanListRow {
-    enum Column { Bezeichnung, Spielzeit, PlanTyp, IDNr, Spieltage, AnzSpiele, Kennung, Aufsteiger, Absteiger,
-                  Relegation, RelegationAbstieg, Vereine, ColumnCount };
+    enum Column {
+        Bezeichnung,
+        Spielzeit,
+        PlanTyp,
+        IDNr,
+        Spieltage,
+        AnzSpiele,
+        Kennung,
+        Aufsteiger,
+        Absteiger,
+        Relegation,
+        RelegationAbstieg,
+        Vereine,
+        ColumnCount
+    };
     std::array<QString, ColumnCount> cells;
     const QString &operator[](Column c) const { return cells[c]; }
 };

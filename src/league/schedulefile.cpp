@@ -12,10 +12,10 @@ namespace kb::league {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; used when the ICU codec is missing.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeCp1252(const QByteArray &bytes) {
     QStringDecoder icu("windows-1252");
@@ -41,56 +41,114 @@ struct Field {
 
 // Field number in the record -> column of the table, per record kind.
 const QList<Field> kPid = {
-    {1, "Bezeichnung", Kind::Text, 50}, {2, "Vereine", Kind::SmallInt},     {3, "Spieltage", Kind::SmallInt},
-    {4, "Kontrolle", Kind::Bool},       {5, "Spielzeit", Kind::Text, 9},    {6, "Erstellt", Kind::Date},
-    {7, "PlanTyp", Kind::Text, 1},      {8, "StaffelTyp", Kind::Text, 1},   {9, "Dreipunkte", Kind::Bool},
-    {10, "Spieldauer", Kind::SmallInt}, {11, "Archiv", Kind::Bool},         {12, "ErsteSpielNr", Kind::Int},
-    {13, "Aufsteiger", Kind::SmallInt}, {14, "Absteiger", Kind::SmallInt},  {15, "Endetext1", Kind::Memo},
-    {16, "Lizenz", Kind::Text, 200},    {17, "Altersstufe", Kind::SmallInt}, {18, "Spielklasse", Kind::SmallInt},
-    {19, "Geschlecht", Kind::Text, 1},  {21, "Relegation", Kind::SmallInt}, {22, "RelegationAbstieg", Kind::SmallInt},
-    {23, "Tordifferenz", Kind::Bool},   {24, "LfdNrStaffelleiter", Kind::Int}, {25, "KreisNr", Kind::Text, 6},
-    {26, "VerbandNr", Kind::Text, 6},   {27, "Kennung", Kind::Text, 4},     {28, "Senioren", Kind::Bool},
-    {29, "Junioren", Kind::Bool},       {30, "Frauen", Kind::Bool},         {31, "Maedchen", Kind::Bool},
+    {1, "Bezeichnung", Kind::Text, 50},
+    {2, "Vereine", Kind::SmallInt},
+    {3, "Spieltage", Kind::SmallInt},
+    {4, "Kontrolle", Kind::Bool},
+    {5, "Spielzeit", Kind::Text, 9},
+    {6, "Erstellt", Kind::Date},
+    {7, "PlanTyp", Kind::Text, 1},
+    {8, "StaffelTyp", Kind::Text, 1},
+    {9, "Dreipunkte", Kind::Bool},
+    {10, "Spieldauer", Kind::SmallInt},
+    {11, "Archiv", Kind::Bool},
+    {12, "ErsteSpielNr", Kind::Int},
+    {13, "Aufsteiger", Kind::SmallInt},
+    {14, "Absteiger", Kind::SmallInt},
+    {15, "Endetext1", Kind::Memo},
+    {16, "Lizenz", Kind::Text, 200},
+    {17, "Altersstufe", Kind::SmallInt},
+    {18, "Spielklasse", Kind::SmallInt},
+    {19, "Geschlecht", Kind::Text, 1},
+    {21, "Relegation", Kind::SmallInt},
+    {22, "RelegationAbstieg", Kind::SmallInt},
+    {23, "Tordifferenz", Kind::Bool},
+    {24, "LfdNrStaffelleiter", Kind::Int},
+    {25, "KreisNr", Kind::Text, 6},
+    {26, "VerbandNr", Kind::Text, 6},
+    {27, "Kennung", Kind::Text, 4},
+    {28, "Senioren", Kind::Bool},
+    {29, "Junioren", Kind::Bool},
+    {30, "Frauen", Kind::Bool},
+    {31, "Maedchen", Kind::Bool},
 };
 
 const QList<Field> kGame = {
-    {1, "Spieltag", Kind::SmallInt},      {2, "Verein1", Kind::TeamOrNone},     {3, "Verein2", Kind::TeamOrNone},
-    {4, "Verein1Stamm", Kind::Text, 10},  {5, "Verein2Stamm", Kind::Text, 10},  {6, "ToreV1", Kind::SmallInt},
-    {7, "ToreV2", Kind::SmallInt},        {8, "Tore90V1", Kind::SmallInt},      {9, "Tore90V2", Kind::SmallInt},
-    {10, "ToreHzV1", Kind::SmallInt},     {11, "ToreHzV2", Kind::SmallInt},     {12, "SchiriNr", Kind::Text, 15},
-    {13, "PlatzNr", Kind::Text, 10},      {14, "Linie1", Kind::Text, 15},       {15, "Linie2", Kind::Text, 15},
-    {16, "Datum", Kind::Date},            {17, "DatumAngesetzt", Kind::Date},   {18, "Zeit", Kind::Text, 5},
-    {19, "Wertung", Kind::Bool},          {20, "WertDruck", Kind::Bool},        {21, "ErgText", Kind::Text, 9},
-    {22, "Zusatz", Kind::Text, 10},       {23, "SpielNr", Kind::Int},           {24, "SpielNrRueck", Kind::Int},
-    {25, "SpielNrAnzeige", Kind::Int},    {26, "SchiriKosten", Kind::Decimal},  {27, "Zuschauer", Kind::Int},
-    {28, "FPGelbHeim", Kind::SmallInt},   {29, "FPGRHeim", Kind::SmallInt},     {30, "FPRotHeim", Kind::SmallInt},
-    {31, "FPZeitHeim", Kind::SmallInt},   {32, "FPExtraHeim", Kind::SmallInt},  {33, "FPGelbAusw", Kind::SmallInt},
-    {34, "FPGRAusw", Kind::SmallInt},     {35, "FPRotAusw", Kind::SmallInt},    {36, "FPZeitAusw", Kind::SmallInt},
-    {37, "FPExtraAusw", Kind::SmallInt},  {38, "WertOpt", Kind::Bool},          {39, "ToreV1Orig", Kind::SmallInt},
-    {40, "ToreV2Orig", Kind::SmallInt},   {41, "ToreV1Wert", Kind::SmallInt},   {42, "GToreV1Wert", Kind::SmallInt},
-    {43, "ToreV2Wert", Kind::SmallInt},   {44, "GToreV2Wert", Kind::SmallInt},  {45, "PktV1", Kind::SmallInt},
-    {46, "PktV2", Kind::SmallInt},        {47, "Ausg", Kind::Bool},             {48, "PokalHeim", Kind::SmallInt},
-    {49, "PokalAusw", Kind::SmallInt},    {50, "Spielart", Kind::SmallInt},     {51, "BText", Kind::Memo},
+    {1, "Spieltag", Kind::SmallInt},
+    {2, "Verein1", Kind::TeamOrNone},
+    {3, "Verein2", Kind::TeamOrNone},
+    {4, "Verein1Stamm", Kind::Text, 10},
+    {5, "Verein2Stamm", Kind::Text, 10},
+    {6, "ToreV1", Kind::SmallInt},
+    {7, "ToreV2", Kind::SmallInt},
+    {8, "Tore90V1", Kind::SmallInt},
+    {9, "Tore90V2", Kind::SmallInt},
+    {10, "ToreHzV1", Kind::SmallInt},
+    {11, "ToreHzV2", Kind::SmallInt},
+    {12, "SchiriNr", Kind::Text, 15},
+    {13, "PlatzNr", Kind::Text, 10},
+    {14, "Linie1", Kind::Text, 15},
+    {15, "Linie2", Kind::Text, 15},
+    {16, "Datum", Kind::Date},
+    {17, "DatumAngesetzt", Kind::Date},
+    {18, "Zeit", Kind::Text, 5},
+    {19, "Wertung", Kind::Bool},
+    {20, "WertDruck", Kind::Bool},
+    {21, "ErgText", Kind::Text, 9},
+    {22, "Zusatz", Kind::Text, 10},
+    {23, "SpielNr", Kind::Int},
+    {24, "SpielNrRueck", Kind::Int},
+    {25, "SpielNrAnzeige", Kind::Int},
+    {26, "SchiriKosten", Kind::Decimal},
+    {27, "Zuschauer", Kind::Int},
+    {28, "FPGelbHeim", Kind::SmallInt},
+    {29, "FPGRHeim", Kind::SmallInt},
+    {30, "FPRotHeim", Kind::SmallInt},
+    {31, "FPZeitHeim", Kind::SmallInt},
+    {32, "FPExtraHeim", Kind::SmallInt},
+    {33, "FPGelbAusw", Kind::SmallInt},
+    {34, "FPGRAusw", Kind::SmallInt},
+    {35, "FPRotAusw", Kind::SmallInt},
+    {36, "FPZeitAusw", Kind::SmallInt},
+    {37, "FPExtraAusw", Kind::SmallInt},
+    {38, "WertOpt", Kind::Bool},
+    {39, "ToreV1Orig", Kind::SmallInt},
+    {40, "ToreV2Orig", Kind::SmallInt},
+    {41, "ToreV1Wert", Kind::SmallInt},
+    {42, "GToreV1Wert", Kind::SmallInt},
+    {43, "ToreV2Wert", Kind::SmallInt},
+    {44, "GToreV2Wert", Kind::SmallInt},
+    {45, "PktV1", Kind::SmallInt},
+    {46, "PktV2", Kind::SmallInt},
+    {47, "Ausg", Kind::Bool},
+    {48, "PokalHeim", Kind::SmallInt},
+    {49, "PokalAusw", Kind::SmallInt},
+    {50, "Spielart", Kind::SmallInt},
+    {51, "BText", Kind::Memo},
 };
 
-const QList<Field> kDate = {{1, "Spieltag", Kind::SmallInt}, {2, "Typ", Kind::Text, 1},
-                            {3, "Datum", Kind::Date},        {4, "Zeit", Kind::Text, 5},
+const QList<Field> kDate = {{1, "Spieltag", Kind::SmallInt},    {2, "Typ", Kind::Text, 1},
+                            {3, "Datum", Kind::Date},           {4, "Zeit", Kind::Text, 5},
                             {5, "Bezeichnung", Kind::Text, 40}, {6, "spielfrei", Kind::Text, 255},
                             {7, "DatumBis", Kind::Date}};
 
-const QList<Field> kBye = {{1, "Runde", Kind::SmallInt}, {2, "VereinStaff", Kind::Int}, {3, "VereinStamm", Kind::Text, 10}};
+const QList<Field> kBye = {
+    {1, "Runde", Kind::SmallInt}, {2, "VereinStaff", Kind::Int}, {3, "VereinStamm", Kind::Text, 10}};
 
-const QList<Field> kTeam = {{1, "StaffNr", Kind::Team},   {2, "StammNr", Kind::Text, 10}, {3, "Name", Kind::Text, 30},
-                            {4, "Abzug", Kind::Int},      {5, "AusserKon", Kind::Bool},   {6, "KorrTore", Kind::SmallInt},
-                            {7, "KorrGegen", Kind::SmallInt}, {8, "Sortier", Kind::Text, 10}, {9, "SpielGem", Kind::Bool}};
+const QList<Field> kTeam = {
+    {1, "StaffNr", Kind::Team},       {2, "StammNr", Kind::Text, 10}, {3, "Name", Kind::Text, 30},
+    {4, "Abzug", Kind::Int},          {5, "AusserKon", Kind::Bool},   {6, "KorrTore", Kind::SmallInt},
+    {7, "KorrGegen", Kind::SmallInt}, {8, "Sortier", Kind::Text, 10}, {9, "SpielGem", Kind::Bool}};
 
 QList<Field> tableFields() {
-    QList<Field> f = {{1, "Verein", Kind::Team}, {2, "Spieltag", Kind::SmallInt}, {3, "Platz", Kind::SmallInt},
+    QList<Field> f = {{1, "Verein", Kind::Team},
+                      {2, "Spieltag", Kind::SmallInt},
+                      {3, "Platz", Kind::SmallInt},
                       {4, "PlatzVor", Kind::SmallInt}};
-    static const char *const counters[] = {
-        "GSpiele", "GGew", "GUnent", "GVerl", "GTore", "GGegen", "GPlus", "GMinus",
-        "HSpiele", "HGew", "HUnent", "HVerl", "HTore", "HGegen", "HPlus", "HMinus",
-        "ASpiele", "AGew", "AUnent", "AVerl", "ATore", "AGegen", "APlus", "AMinus"};
+    static const char *const counters[] = {"GSpiele", "GGew",   "GUnent",  "GVerl",  "GTore",   "GGegen",
+                                           "GPlus",   "GMinus", "HSpiele", "HGew",   "HUnent",  "HVerl",
+                                           "HTore",   "HGegen", "HPlus",   "HMinus", "ASpiele", "AGew",
+                                           "AUnent",  "AVerl",  "ATore",   "AGegen", "APlus",   "AMinus"};
     int i = 5;
     for (const char *c : counters)
         f.append({i++, c, Kind::SmallInt});
@@ -102,11 +160,12 @@ QList<Field> tableFields() {
 const QList<Field> kTable = tableFields();
 
 const QList<Field> kClub = {{1, "VNr", Kind::Text, 10}, {2, "VereinName", Kind::Text, 30}};
-const QList<Field> kDistrict = {{1, "Nummer", Kind::Text, 6}, {2, "Name", Kind::Text, 60}, {10, "Verband", Kind::Text, 6}};
-const QList<Field> kVenue = {{1, "PlNummer", Kind::Text, 10}, {2, "PlBezeichnung", Kind::Text, 50},
-                             {3, "PlVerein", Kind::Text, 10}};
-const QList<Field> kReferee = {{1, "SRNummer", Kind::Text, 15}, {3, "SRName", Kind::Text, 30},
-                               {4, "SRVorname", Kind::Text, 20}};
+const QList<Field> kDistrict = {
+    {1, "Nummer", Kind::Text, 6}, {2, "Name", Kind::Text, 60}, {10, "Verband", Kind::Text, 6}};
+const QList<Field> kVenue = {
+    {1, "PlNummer", Kind::Text, 10}, {2, "PlBezeichnung", Kind::Text, 50}, {3, "PlVerein", Kind::Text, 10}};
+const QList<Field> kReferee = {
+    {1, "SRNummer", Kind::Text, 15}, {3, "SRName", Kind::Text, 30}, {4, "SRVorname", Kind::Text, 20}};
 
 QStringList columnsOf(const QList<Field> &fields) {
     QStringList names;
@@ -131,7 +190,8 @@ QString withLineBreaks(QString text) {
 
 QDate parseScheduleDate(const QString &text) {
     // A date, optionally followed by a time.
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return {};
@@ -150,10 +210,12 @@ bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVar
         out = QVariant(raw == u"1" ? 1 : 0);
         return true;
     case Kind::Text:
-        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(raw.left(f.width).toString());
+        out =
+            raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(raw.left(f.width).toString());
         return true;
     case Kind::Memo:
-        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(withLineBreaks(raw.toString()));
+        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                            : QVariant(withLineBreaks(raw.toString()));
         return true;
     case Kind::Date: {
         if (raw.compare(u"0") <= 0) { // the zero date: no date
@@ -193,7 +255,8 @@ bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVar
         const bool small = f.kind != Kind::Int;
         if (!ok || v < (small ? -32768 : INT32_MIN) || v > (small ? 32767 : INT32_MAX))
             return fail(QStringLiteral("ist keine gültige ganze Zahl."));
-        if ((f.kind == Kind::Team && (v < 1 || v > maxTeams)) || (f.kind == Kind::TeamOrNone && (v < 0 || v > maxTeams)))
+        if ((f.kind == Kind::Team && (v < 1 || v > maxTeams)) ||
+            (f.kind == Kind::TeamOrNone && (v < 0 || v > maxTeams)))
             return fail(QStringLiteral("ist keine Mannschaftsnummer von 1 bis %1.").arg(maxTeams));
         out = QVariant(int(v));
         return true;
@@ -202,7 +265,8 @@ bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVar
     return true;
 }
 
-Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields, const QList<QStringView> &texts) {
+Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
+                          const QList<QStringView> &texts) {
     Row row(fields.size());
     QString error;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -219,7 +283,8 @@ QString decodeScheduleBytes(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE,
                              QStringConverter::Flag::Default);
         return utf16.decode(QByteArrayView(bytes).sliced(2));
     }
@@ -320,7 +385,8 @@ ScheduleFile parseSchedule(const QByteArray &bytes) {
 Result<ScheduleFile> readScheduleFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
+        return Status::failure(
+            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
     return parseSchedule(f.readAll());
 }
 
@@ -338,16 +404,36 @@ SchedulePreview previewOf(const ScheduleFile &file) {
     return p;
 }
 
-QStringList planColumns() { return columnsOf(kPid) << QStringLiteral("AnzSpiele"); }
-QStringList gameColumns() { return columnsOf(kGame); }
-QStringList dateColumns() { return columnsOf(kDate); }
-QStringList byeColumns() { return columnsOf(kBye); }
-QStringList teamColumns() { return columnsOf(kTeam); }
-QStringList tableColumns() { return columnsOf(kTable); }
-QStringList clubColumns() { return columnsOf(kClub); }
-QStringList districtColumns() { return columnsOf(kDistrict); }
-QStringList venueColumns() { return columnsOf(kVenue); }
-QStringList refereeColumns() { return columnsOf(kReferee); }
+QStringList planColumns() {
+    return columnsOf(kPid) << QStringLiteral("AnzSpiele");
+}
+QStringList gameColumns() {
+    return columnsOf(kGame);
+}
+QStringList dateColumns() {
+    return columnsOf(kDate);
+}
+QStringList byeColumns() {
+    return columnsOf(kBye);
+}
+QStringList teamColumns() {
+    return columnsOf(kTeam);
+}
+QStringList tableColumns() {
+    return columnsOf(kTable);
+}
+QStringList clubColumns() {
+    return columnsOf(kClub);
+}
+QStringList districtColumns() {
+    return columnsOf(kDistrict);
+}
+QStringList venueColumns() {
+    return columnsOf(kVenue);
+}
+QStringList refereeColumns() {
+    return columnsOf(kReferee);
+}
 
 Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
     const ScheduleRecord *pid = nullptr;
@@ -355,7 +441,8 @@ Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
         if (r.kind() != u"PID")
             continue;
         if (pid)
-            return Status::failure(QStringLiteral("Zeile %1: die Importdatei enthält mehr als einen Satz „PID“.").arg(r.line));
+            return Status::failure(
+                QStringLiteral("Zeile %1: die Importdatei enthält mehr als einen Satz „PID“.").arg(r.line));
         pid = &r;
     }
     if (!pid || pid->field(1).isEmpty())
@@ -420,15 +507,18 @@ Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
         if (kind == u"STV") {
             const int nr = row.value()[0].toInt();
             if (row.value()[0].isNull())
-                return Status::failure(QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer fehlt.").arg(r.line));
+                return Status::failure(
+                    QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer fehlt.").arg(r.line));
             if (teamNumbers.contains(nr))
-                return Status::failure(QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer %2 kommt mehrfach vor.")
-                                           .arg(r.line)
-                                           .arg(nr));
+                return Status::failure(
+                    QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer %2 kommt mehrfach vor.")
+                        .arg(r.line)
+                        .arg(nr));
             teamNumbers.insert(nr);
         }
         // A reference row without its number could never be found again.
-        if (target == &rows.clubs || target == &rows.districts || target == &rows.venues || target == &rows.referees)
+        if (target == &rows.clubs || target == &rows.districts || target == &rows.venues ||
+            target == &rows.referees)
             if (row.value()[0].isNull())
                 continue;
         target->append(row.value());

@@ -75,8 +75,9 @@ inline constexpr int maxTeams = 24;
 
 namespace ScheduleTexts {
 inline const QString caption = QStringLiteral("Spielplan importieren");
-inline const QString olderVersion = QStringLiteral("Die Importdatei wurde mit einer älteren RUNVEX-Version erstellt.\n\n"
-                                                   "Der Spielplan kann nicht importiert werden !\n");
+inline const QString olderVersion =
+    QStringLiteral("Die Importdatei wurde mit einer älteren RUNVEX-Version erstellt.\n\n"
+                   "Der Spielplan kann nicht importiert werden !\n");
 } // namespace ScheduleTexts
 
 } // namespace kb::league

@@ -46,7 +46,8 @@ Status insertMissing(const QString &table, const QStringList &columns, const QLi
         return Status::success();
     QSqlQuery find(Database::connection());
     QSqlQuery insert(Database::connection());
-    if (!find.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(table, columns.first())))
+    if (!find.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(table, columns.first())))
         return Database::errorOf(find);
     if (!insert.prepare(insertStatement(table, columns, false)))
         return Database::errorOf(insert);
@@ -70,22 +71,25 @@ Status insertMissing(const QString &table, const QStringList &columns, const QLi
 
 namespace ImportTexts {
 QString replaceQuestion(const QString &kennung, const QString &spielzeit) {
-    return QStringLiteral("Ein Spielplan mit der Kennung ") + kennung + QStringLiteral(" ist in der Spielzeit ") + spielzeit +
+    return QStringLiteral("Ein Spielplan mit der Kennung ") + kennung +
+           QStringLiteral(" ist in der Spielzeit ") + spielzeit +
            QStringLiteral(" bereits gespeichert !\n\nSoll der Spielplan importiert werden ?\n\n"
                           "Klicken Sie auf JA um den vorhandenen Spielplan zu ersetzen.\n"
                           "Klicken Sie auf NEIN um den Vorgang abzubrechen.");
 }
 QString importedAndMoved(const QString &archiveName, const QString &archiveDir) {
-    return QStringLiteral("Der Spielplan wurde importiert.\n\nDie Import-Datei wurde unter dem Namen\n\n") + archiveName +
-           QStringLiteral("\n\nin das Archiv-Verzeichnis\n\n") + archiveDir + QStringLiteral("\n\nverschoben.");
+    return QStringLiteral("Der Spielplan wurde importiert.\n\nDie Import-Datei wurde unter dem Namen\n\n") +
+           archiveName + QStringLiteral("\n\nin das Archiv-Verzeichnis\n\n") + archiveDir +
+           QStringLiteral("\n\nverschoben.");
 }
 } // namespace ImportTexts
 
 Result<int> findExistingPlan(const QString &spielzeit, const QString &kennung) {
     QSqlQuery q(Database::connection());
     // An empty code is stored as no value; a plan without code is found again all the same.
-    if (!Database::run(q, QStringLiteral("SELECT IDNr FROM PlanID WHERE COALESCE(Spielzeit, '') = ? "
-                                         "AND COALESCE(Kennung, '') = ? ORDER BY IDNr"),
+    if (!Database::run(q,
+                       QStringLiteral("SELECT IDNr FROM PlanID WHERE COALESCE(Spielzeit, '') = ? "
+                                      "AND COALESCE(Kennung, '') = ? ORDER BY IDNr"),
                        {sqlText(spielzeit), sqlText(kennung)}))
         return Database::errorOf(q);
     return q.next() ? q.value(0).toInt() : 0;
@@ -149,11 +153,13 @@ Result<QString> moveToArchive(const QString &path, const QString &archiveDir) {
     const QString target = archiveDir + name;
     QFile::remove(target);
     if (!QFile::copy(path, target))
-        return Status::failure(QStringLiteral("Die Importdatei\n%1\nkonnte nicht in das Archiv-Verzeichnis\n%2\nkopiert werden.")
-                                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(archiveDir)));
+        return Status::failure(
+            QStringLiteral("Die Importdatei\n%1\nkonnte nicht in das Archiv-Verzeichnis\n%2\nkopiert werden.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(archiveDir)));
     if (!QFile::remove(path))
-        return Status::failure(QStringLiteral("Die Importdatei wurde als %1 archiviert, aber\n%2\nkonnte nicht gelöscht werden.")
-                                   .arg(name, QDir::toNativeSeparators(path)));
+        return Status::failure(
+            QStringLiteral("Die Importdatei wurde als %1 archiviert, aber\n%2\nkonnte nicht gelöscht werden.")
+                .arg(name, QDir::toNativeSeparators(path)));
     return name;
 }
 

@@ -13,28 +13,32 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
     in.lastMatchday = last;
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"), {planId}))
+    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
+                       {planId}))
         return Database::errorOf(q);
     if (q.next()) {
         in.rules.dreipunkte = q.value(0).toBool();
         in.rules.tordifferenz = q.value(1).toBool();
     }
-    if (!Database::run(q, QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
-                                         "WHERE PlanID = ? ORDER BY Zaehler"),
+    if (!Database::run(q,
+                       QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
+                                      "WHERE PlanID = ? ORDER BY Zaehler"),
                        {planId}))
         return Database::errorOf(q);
     while (q.next())
         in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
                             q.value(4).toInt()});
-    if (!Database::run(q, QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
-                                         "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
-                                         "ORDER BY Spieltag, Zaehler"),
-                       {planId}))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
+                           "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
+                           "ORDER BY Spieltag, Zaehler"),
+            {planId}))
         return Database::errorOf(q);
     while (q.next()) {
         const auto value = [&](int i, int none) { return q.isNull(i) ? none : q.value(i).toInt(); };
-        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0), value(6, 0),
-                            value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
+        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
+                            value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
     }
     return in;
 }
@@ -60,7 +64,8 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
         return standings.status();
 
     // Deductions are carried from matchday 1, so they start there.
-    const bool deduction = std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
+    const bool deduction =
+        std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
     if (deduction)
         first = 1;
 
@@ -68,7 +73,9 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     const int n = int(in->teams.size());
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"), {planId}))
+    if (!Database::run(
+            q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"),
+            {planId}))
         return Database::errorOf(q);
     int matchdaysWithRows = 0;
     bool layoutOk = true;
@@ -79,14 +86,18 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
             layoutOk = false;
     }
     if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
-        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
+        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
+            !s.ok())
             return s;
         QSqlQuery insert(Database::connection());
-        if (!insert.prepare(QStringLiteral(
-                "INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
-                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, ASpiele, AGew, "
-                "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, ATorquotient) VALUES "
-                "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
+        if (!insert.prepare(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+                                           "GSpiele, GGew, GUnent, GVerl, GTore, "
+                                           "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
+                                           "HGegen, HPlus, HMinus, ASpiele, AGew, "
+                                           "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
+                                           "HTorquotient, ATorquotient) VALUES "
+                                           "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
             return Database::errorOf(insert);
         for (int day = 1; day <= highest; ++day)
             for (int d = 1; d <= n; ++d) {
@@ -101,8 +112,10 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     }
 
     // The rows of each matchday in stored order take the teams by position.
-    if (!Database::run(q, QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
-                       {planId}))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
+            {planId}))
         return Database::errorOf(q);
     std::vector<std::vector<int>> rowIds(size_t(highest) + 1);
     while (q.next())
@@ -110,12 +123,15 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     q.finish();
 
     QSqlQuery update(Database::connection());
-    if (!update.prepare(QStringLiteral(
-            "UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = ?, GGew = ?, GUnent = ?, GVerl = ?, "
-            "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, HUnent = ?, HVerl = ?, HTore = ?, "
-            "HGegen = ?, HPlus = ?, HMinus = ?, ASpiele = ?, AGew = ?, AUnent = ?, AVerl = ?, ATore = ?, AGegen = ?, "
-            "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), HTorquotient = COALESCE(?, HTorquotient), "
-            "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
+    if (!update.prepare(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
+                                       "?, GGew = ?, GUnent = ?, GVerl = ?, "
+                                       "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
+                                       "HUnent = ?, HVerl = ?, HTore = ?, "
+                                       "HGegen = ?, HPlus = ?, HMinus = ?, ASpiele = ?, AGew = ?, AUnent = "
+                                       "?, AVerl = ?, ATore = ?, AGegen = ?, "
+                                       "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
+                                       "HTorquotient = COALESCE(?, HTorquotient), "
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
         return Database::errorOf(update);
     const auto quotient = [](const std::optional<double> &v) {
         return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
@@ -145,8 +161,10 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     // The loaded plan's teams show the stored deductions and corrections.
     const int loaded = LoadedLeague().PlanID;
     if (loaded > 0) {
-        if (!Database::run(q, QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
-                           {loaded}))
+        if (!Database::run(
+                q,
+                QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
+                {loaded}))
             return Database::errorOf(q);
         QList<Vereine> &teams = LeagueTeams();
         while (q.next()) {
@@ -164,17 +182,19 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
 Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
-                                         "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
-                                         "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
-                                         "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
-                       {planId, matchday}))
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
+                           "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
+                           "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
+                           "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
+            {planId, matchday}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
-                     q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt(), q.value(9).toInt(),
-                     q.value(10).toInt()});
+        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
+                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
+                     q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
     return rows;
 }
 

@@ -60,7 +60,8 @@ Outcome outcomeOf(int e, int g, bool oneSided) {
 }
 
 // Both teams in competition, or both out of it: the game counts for both.
-void countForBoth(const StandingsGame &game, TeamRow &c, TeamRow &d, StandingsTeam &tc, StandingsTeam &td, int w) {
+void countForBoth(const StandingsGame &game, TeamRow &c, TeamRow &d, StandingsTeam &tc, StandingsTeam &td,
+                  int w) {
     const int e = game.toreV1Wert, f = game.gToreV1Wert, g = game.toreV2Wert, h = game.gToreV2Wert;
     const int p = game.pktV1, q = game.pktV2;
     const bool valid = e >= 0 && g >= 0;
@@ -110,8 +111,8 @@ void countForBoth(const StandingsGame &game, TeamRow &c, TeamRow &d, StandingsTe
 
 // Exactly one team out of competition: only its row changes. `side` holds its home or away values;
 // `own`/`other` its goals and points from this game's point of view.
-void countForOutOfCompetition(TeamRow &x, Counters &side, StandingsTeam &tx, int scored, int conceded, bool valid,
-                              int ownPoints, int otherPoints, Outcome outcome, bool home, int w) {
+void countForOutOfCompetition(TeamRow &x, Counters &side, StandingsTeam &tx, int scored, int conceded,
+                              bool valid, int ownPoints, int otherPoints, Outcome outcome, bool home, int w) {
     ++x.g.spiele, ++side.spiele;
     if (valid) {
         x.g.tore += scored, x.g.gegen += conceded;
@@ -189,18 +190,22 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
     std::array<StandingsTeam, maxTeams + 1> teams{};
     std::array<bool, maxTeams + 1> present{};
     if (input.teams.size() > size_t(maxTeams))
-        return Status::failure(QStringLiteral("Der Spielplan hat mehr als %1 Mannschaften; die Tabellen können nicht berechnet werden.")
-                                   .arg(maxTeams));
+        return Status::failure(
+            QStringLiteral(
+                "Der Spielplan hat mehr als %1 Mannschaften; die Tabellen können nicht berechnet werden.")
+                .arg(maxTeams));
     for (const StandingsTeam &t : input.teams) {
         if (t.staffNr < 1 || t.staffNr > maxTeams)
-            return Status::failure(QStringLiteral("Die Mannschaftsnummer %1 liegt nicht zwischen 1 und %2; die Tabellen "
-                                                  "können nicht berechnet werden.")
-                                       .arg(t.staffNr)
-                                       .arg(maxTeams));
+            return Status::failure(
+                QStringLiteral("Die Mannschaftsnummer %1 liegt nicht zwischen 1 und %2; die Tabellen "
+                               "können nicht berechnet werden.")
+                    .arg(t.staffNr)
+                    .arg(maxTeams));
         if (present[t.staffNr])
-            return Status::failure(QStringLiteral("Die Mannschaftsnummer %1 kommt mehrfach vor; die Tabellen können nicht "
-                                                  "berechnet werden.")
-                                       .arg(t.staffNr));
+            return Status::failure(
+                QStringLiteral("Die Mannschaftsnummer %1 kommt mehrfach vor; die Tabellen können nicht "
+                               "berechnet werden.")
+                    .arg(t.staffNr));
         present[t.staffNr] = true;
         teams[t.staffNr] = t;
     }
@@ -208,10 +213,11 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
     for (const StandingsGame &game : input.games) {
         for (int v : {game.verein1, game.verein2})
             if (v < 0 || v > maxTeams)
-                return Status::failure(QStringLiteral("Ein Spiel des %1. Spieltags nennt die Mannschaftsnummer %2; die Tabellen "
-                                                      "können nicht berechnet werden.")
-                                           .arg(game.spieltag)
-                                           .arg(v));
+                return Status::failure(
+                    QStringLiteral("Ein Spiel des %1. Spieltags nennt die Mannschaftsnummer %2; die Tabellen "
+                                   "können nicht berechnet werden.")
+                        .arg(game.spieltag)
+                        .arg(v));
         highest = std::max(highest, game.spieltag);
     }
     const int last = std::min(input.lastMatchday, highest);
@@ -231,7 +237,8 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
     std::vector<std::pair<QString, int>> keys;
     for (int k = 1; k <= last; ++k) {
         for (const StandingsGame *game : byMatchday[k]) {
-            const bool counted = (game->toreV1 >= 0 && game->toreV2 >= 0) || game->toreV1 == -7 || game->toreV2 == -7;
+            const bool counted =
+                (game->toreV1 >= 0 && game->toreV2 >= 0) || game->toreV1 == -7 || game->toreV2 == -7;
             if (!counted)
                 continue;
             const int c = game->verein1, d = game->verein2;
@@ -245,11 +252,11 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
             const bool valid = e >= 0 && g >= 0;
             const Outcome outcome = outcomeOf(e, g, true);
             if (tc.ak)
-                countForOutOfCompetition(rows[c], rows[c].h, tc, e, game->gToreV1Wert, valid, game->pktV1, game->pktV2,
-                                         outcome, true, w);
+                countForOutOfCompetition(rows[c], rows[c].h, tc, e, game->gToreV1Wert, valid, game->pktV1,
+                                         game->pktV2, outcome, true, w);
             else
-                countForOutOfCompetition(rows[d], rows[d].a, td, g, game->gToreV2Wert, valid, game->pktV2, game->pktV1,
-                                         outcome, false, w);
+                countForOutOfCompetition(rows[d], rows[d].a, td, g, game->gToreV2Wert, valid, game->pktV2,
+                                         game->pktV1, outcome, false, w);
         }
 
         keys.clear();

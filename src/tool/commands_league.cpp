@@ -23,7 +23,8 @@ bool planNumber(const QString &text, int &plan, Io &io) {
     bool ok = false;
     plan = text.toInt(&ok);
     if (!ok || plan <= 0) {
-        io.err << QStringLiteral("\"%1\" ist keine Spielplan-Nummer (IDNr, siehe kbtool plaene).\n").arg(text);
+        io.err
+            << QStringLiteral("\"%1\" ist keine Spielplan-Nummer (IDNr, siehe kbtool plaene).\n").arg(text);
         return false;
     }
     return true;
@@ -53,10 +54,12 @@ int spielplanImport(const QStringList &args, Io &io) {
         return 1;
     }
     if (existing.value() > 0 && !replace) {
-        io.err << QStringLiteral("Ein Spielplan mit der Kennung %1 ist in der Spielzeit %2 bereits gespeichert (IDNr %3).\n"
-                                 "Zum Ersetzen: kbtool spielplan-import DATEI --ersetzen\n")
-                      .arg(rows->kennung, rows->spielzeit)
-                      .arg(existing.value());
+        io.err
+            << QStringLiteral(
+                   "Ein Spielplan mit der Kennung %1 ist in der Spielzeit %2 bereits gespeichert (IDNr %3).\n"
+                   "Zum Ersetzen: kbtool spielplan-import DATEI --ersetzen\n")
+                   .arg(rows->kennung, rows->spielzeit)
+                   .arg(existing.value());
         return 1;
     }
     Result<int> id = league::importSchedule(rows.value(), existing.value());
@@ -78,7 +81,8 @@ int plaene(const QStringList &, Io &io) {
     io.out << "IDNr;Bezeichnung;Spielzeit;Kennung\n";
     for (const league::PlanListRow &r : rows.value())
         io.out << r[league::PlanListRow::IDNr] << ';' << csv(r[league::PlanListRow::Bezeichnung]) << ';'
-               << csv(r[league::PlanListRow::Spielzeit]) << ';' << csv(r[league::PlanListRow::Kennung]) << '\n';
+               << csv(r[league::PlanListRow::Spielzeit]) << ';' << csv(r[league::PlanListRow::Kennung])
+               << '\n';
     return 0;
 }
 
@@ -125,17 +129,21 @@ int tabelle(const QStringList &args, Io &io) {
         return 1;
     }
     if (rows->isEmpty()) {
-        io.err << QStringLiteral("Für den Spielplan %1 ist zum %2. Spieltag keine Tabelle gespeichert.\n").arg(plan).arg(matchday);
+        io.err << QStringLiteral("Für den Spielplan %1 ist zum %2. Spieltag keine Tabelle gespeichert.\n")
+                      .arg(plan)
+                      .arg(matchday);
         return 1;
     }
     if (asCsv) {
         io.out << "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n";
         for (const league::StoredStanding &r : rows.value())
-            io.out << r.platz << ';' << csv(r.name) << ';' << r.spiele << ';' << r.gew << ';' << r.unent << ';' << r.verl
-                   << ';' << r.tore << ';' << r.gegen << ';' << r.tore - r.gegen << ';' << r.plus << ';' << r.minus << '\n';
+            io.out << r.platz << ';' << csv(r.name) << ';' << r.spiele << ';' << r.gew << ';' << r.unent
+                   << ';' << r.verl << ';' << r.tore << ';' << r.gegen << ';' << r.tore - r.gegen << ';'
+                   << r.plus << ';' << r.minus << '\n';
         return 0;
     }
-    io.out << QStringLiteral("Pl.  %1 Sp.   G   U   V    Tore  Diff  Pkt.\n").arg(QStringLiteral("Verein"), -30);
+    io.out
+        << QStringLiteral("Pl.  %1 Sp.   G   U   V    Tore  Diff  Pkt.\n").arg(QStringLiteral("Verein"), -30);
     for (const league::StoredStanding &r : rows.value())
         io.out << QStringLiteral("%1. %2 %3 %4 %5 %6 %7:%8 %9 %10\n")
                       .arg(r.platz, 3)
@@ -156,16 +164,19 @@ int tabelle(const QStringList &args, Io &io) {
 QList<Command> leagueCommands() {
     return {
         {QStringLiteral("spielplan-import"), QStringLiteral("DATEI [--ersetzen]"),
-         QStringLiteral("Spielplan-Datei (*.MSP) importieren, die Datei bleibt liegen; gibt die IDNr des neuen Plans aus; "
+         QStringLiteral("Spielplan-Datei (*.MSP) importieren, die Datei bleibt liegen; gibt die IDNr des "
+                        "neuen Plans aus; "
                         "ein Plan gleicher Spielzeit und Kennung wird nur mit --ersetzen ersetzt"),
          true, 1, 2, spielplanImport},
-        {QStringLiteral("plaene"), QString(), QStringLiteral("gespeicherte Spielpläne als CSV: IDNr;Bezeichnung;Spielzeit;Kennung"),
-         false, 0, 0, plaene},
+        {QStringLiteral("plaene"), QString(),
+         QStringLiteral("gespeicherte Spielpläne als CSV: IDNr;Bezeichnung;Spielzeit;Kennung"), false, 0, 0,
+         plaene},
         {QStringLiteral("tabelle-berechnen"), QStringLiteral("PLAN"),
-         QStringLiteral("Tabellen eines Spielplans (IDNr) für alle Spieltage neu berechnen und speichern"), true, 1, 1,
-         tabelleBerechnen},
+         QStringLiteral("Tabellen eines Spielplans (IDNr) für alle Spieltage neu berechnen und speichern"),
+         true, 1, 1, tabelleBerechnen},
         {QStringLiteral("tabelle"), QStringLiteral("PLAN SPIELTAG [--csv]"),
-         QStringLiteral("gespeicherte Tabelle eines Spieltags; CSV: Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus"),
+         QStringLiteral("gespeicherte Tabelle eines Spieltags; CSV: "
+                        "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus"),
          false, 2, 3, tabelle},
     };
 }

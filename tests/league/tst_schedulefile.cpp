@@ -7,7 +7,9 @@ using kb::Result;
 
 namespace {
 
-QString fixture(const char *name) { return QStringLiteral(KB_TEST_DATA "/league/") + QLatin1String(name); }
+QString fixture(const char *name) {
+    return QStringLiteral(KB_TEST_DATA "/league/") + QLatin1String(name);
+}
 
 ScheduleRows convertedFixture(const char *name) {
     Result<ScheduleFile> file = readScheduleFile(fixture(name));
@@ -42,11 +44,13 @@ private Q_SLOTS:
     void decoding_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Windows-1252") << QByteArray("\x80 \xe4\xf6\xfc\xdf \x84x\x93 \x9f") << QStringLiteral("€ äöüß „x“ Ÿ");
+        QTest::newRow("Windows-1252")
+            << QByteArray("\x80 \xe4\xf6\xfc\xdf \x84x\x93 \x9f") << QStringLiteral("€ äöüß „x“ Ÿ");
         QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf\xc3\xa4\xe2\x82\xac") << QStringLiteral("ä€");
         QTest::newRow("UTF-16 LE mark") << QByteArray("\xff\xfe\xe4\x00\xac\x20", 6) << QStringLiteral("ä€");
         QTest::newRow("UTF-16 BE mark") << QByteArray("\xfe\xff\x00\xe4\x20\xac", 6) << QStringLiteral("ä€");
-        QTest::newRow("UTF-8 without mark is read as Windows-1252") << QByteArray("\xc3\xa4") << QStringLiteral("Ã¤");
+        QTest::newRow("UTF-8 without mark is read as Windows-1252")
+            << QByteArray("\xc3\xa4") << QStringLiteral("Ã¤");
     }
     void decoding() {
         QFETCH(QByteArray, bytes);
@@ -58,11 +62,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("kinds");
         QTest::addColumn<QList<int>>("lines");
-        QTest::newRow("CR LF") << QByteArray("Kopf\r\nV\r\nSR\r\n") << QStringList{"V", "SR"} << QList<int>{2, 3};
+        QTest::newRow("CR LF") << QByteArray("Kopf\r\nV\r\nSR\r\n") << QStringList{"V", "SR"}
+                               << QList<int>{2, 3};
         QTest::newRow("CR") << QByteArray("Kopf\rV\rSR") << QStringList{"V", "SR"} << QList<int>{2, 3};
         QTest::newRow("LF") << QByteArray("Kopf\nV\nSR\n") << QStringList{"V", "SR"} << QList<int>{2, 3};
-        QTest::newRow("mixed, empty line kept") << QByteArray("Kopf\r\n\nV\rSR") << QStringList{"", "V", "SR"}
-                                                << QList<int>{2, 3, 4};
+        QTest::newRow("mixed, empty line kept")
+            << QByteArray("Kopf\r\n\nV\rSR") << QStringList{"", "V", "SR"} << QList<int>{2, 3, 4};
         QTest::newRow("heading only") << QByteArray("PID\tnur Kopf") << QStringList{} << QList<int>{};
     }
     void lineEnds() {
@@ -156,30 +161,81 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value"); // invalid: NULL
         const QStringList counted = {"SpielNrRueck", "SpielNrAnzeige", "SchiriKosten", "Zuschauer"};
-        const QList<std::pair<const char *, QVariant>> full = {
-            {"Spieltag", 1},       {"Verein1", 1},         {"Verein2", 2},      {"Verein1Stamm", "10001"},
-            {"Verein2Stamm", "10002"}, {"ToreV1", 2},      {"ToreV2", 1},       {"Tore90V1", 2},
-            {"Tore90V2", 1},       {"ToreHzV1", 1},        {"ToreHzV2", 0},     {"SchiriNr", "SR7"},
-            {"PlatzNr", "PL3"},    {"Linie1", "L1"},       {"Linie2", "L2"},    {"Datum", "2017-08-12"},
-            {"DatumAngesetzt", "2017-08-13"}, {"Zeit", "15:00"}, {"Wertung", 1}, {"WertDruck", 0},
-            {"ErgText", "2 : 1"},  {"Zusatz", "n.V."},     {"SpielNr", 11},     {"SpielNrRueck", 21},
-            {"SpielNrAnzeige", 5}, {"SchiriKosten", 12.5}, {"Zuschauer", 150},  {"FPGelbHeim", 1},
-            {"FPGRHeim", 2},       {"FPRotHeim", 3},       {"FPZeitHeim", 4},   {"FPExtraHeim", 5},
-            {"FPGelbAusw", 6},     {"FPGRAusw", 7},        {"FPRotAusw", 8},    {"FPZeitAusw", 9},
-            {"FPExtraAusw", 10},   {"WertOpt", 1},         {"ToreV1Orig", 2},   {"ToreV2Orig", 1},
-            {"ToreV1Wert", 2},     {"GToreV1Wert", 1},     {"ToreV2Wert", 1},   {"GToreV2Wert", 2},
-            {"PktV1", 3},          {"PktV2", 0},           {"Ausg", 0},         {"PokalHeim", 0},
-            {"PokalAusw", 0},      {"Spielart", 1},        {"BText", "Spiel\r\nabgebrochen"}};
+        const QList<std::pair<const char *, QVariant>> full = {{"Spieltag", 1},
+                                                               {"Verein1", 1},
+                                                               {"Verein2", 2},
+                                                               {"Verein1Stamm", "10001"},
+                                                               {"Verein2Stamm", "10002"},
+                                                               {"ToreV1", 2},
+                                                               {"ToreV2", 1},
+                                                               {"Tore90V1", 2},
+                                                               {"Tore90V2", 1},
+                                                               {"ToreHzV1", 1},
+                                                               {"ToreHzV2", 0},
+                                                               {"SchiriNr", "SR7"},
+                                                               {"PlatzNr", "PL3"},
+                                                               {"Linie1", "L1"},
+                                                               {"Linie2", "L2"},
+                                                               {"Datum", "2017-08-12"},
+                                                               {"DatumAngesetzt", "2017-08-13"},
+                                                               {"Zeit", "15:00"},
+                                                               {"Wertung", 1},
+                                                               {"WertDruck", 0},
+                                                               {"ErgText", "2 : 1"},
+                                                               {"Zusatz", "n.V."},
+                                                               {"SpielNr", 11},
+                                                               {"SpielNrRueck", 21},
+                                                               {"SpielNrAnzeige", 5},
+                                                               {"SchiriKosten", 12.5},
+                                                               {"Zuschauer", 150},
+                                                               {"FPGelbHeim", 1},
+                                                               {"FPGRHeim", 2},
+                                                               {"FPRotHeim", 3},
+                                                               {"FPZeitHeim", 4},
+                                                               {"FPExtraHeim", 5},
+                                                               {"FPGelbAusw", 6},
+                                                               {"FPGRAusw", 7},
+                                                               {"FPRotAusw", 8},
+                                                               {"FPZeitAusw", 9},
+                                                               {"FPExtraAusw", 10},
+                                                               {"WertOpt", 1},
+                                                               {"ToreV1Orig", 2},
+                                                               {"ToreV2Orig", 1},
+                                                               {"ToreV1Wert", 2},
+                                                               {"GToreV1Wert", 1},
+                                                               {"ToreV2Wert", 1},
+                                                               {"GToreV2Wert", 2},
+                                                               {"PktV1", 3},
+                                                               {"PktV2", 0},
+                                                               {"Ausg", 0},
+                                                               {"PokalHeim", 0},
+                                                               {"PokalAusw", 0},
+                                                               {"Spielart", 1},
+                                                               {"BText", "Spiel\r\nabgebrochen"}};
         QCOMPARE(full.size(), gameColumns().size());
         for (const auto &[column, value] : full)
             QTest::addRow("full %s", column) << 0 << QString::fromLatin1(column) << value;
         // Empty fields 24 to 50 are 0, the booleans among them False; empty fields up to 23 stay empty.
-        const QList<std::pair<const char *, QVariant>> sparse = {
-            {"Tore90V1", QVariant()}, {"SchiriNr", QVariant()}, {"Datum", QVariant()}, {"ErgText", QVariant()},
-            {"SpielNr", 12},          {"SpielNrRueck", 0},      {"SpielNrAnzeige", 0}, {"SchiriKosten", 0},
-            {"Zuschauer", 0},         {"FPGelbHeim", 0},        {"FPExtraAusw", 0},    {"WertOpt", 0},
-            {"ToreV1Orig", 0},        {"GToreV2Wert", 0},       {"PktV2", 0},          {"Ausg", 0},
-            {"PokalHeim", 0},         {"PokalAusw", 0},         {"Spielart", 0},       {"BText", QVariant()}};
+        const QList<std::pair<const char *, QVariant>> sparse = {{"Tore90V1", QVariant()},
+                                                                 {"SchiriNr", QVariant()},
+                                                                 {"Datum", QVariant()},
+                                                                 {"ErgText", QVariant()},
+                                                                 {"SpielNr", 12},
+                                                                 {"SpielNrRueck", 0},
+                                                                 {"SpielNrAnzeige", 0},
+                                                                 {"SchiriKosten", 0},
+                                                                 {"Zuschauer", 0},
+                                                                 {"FPGelbHeim", 0},
+                                                                 {"FPExtraAusw", 0},
+                                                                 {"WertOpt", 0},
+                                                                 {"ToreV1Orig", 0},
+                                                                 {"GToreV2Wert", 0},
+                                                                 {"PktV2", 0},
+                                                                 {"Ausg", 0},
+                                                                 {"PokalHeim", 0},
+                                                                 {"PokalAusw", 0},
+                                                                 {"Spielart", 0},
+                                                                 {"BText", QVariant()}};
         for (const auto &[column, value] : sparse)
             QTest::addRow("empty %s", column) << 1 << QString::fromLatin1(column) << value;
     }
@@ -235,14 +291,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value"); // "NULL" for none
-        QTest::newRow("boolean exactly 1") << QByteArray("STV\t1\t1\tA\t0\t1") << "AusserKon" << "1";
-        QTest::newRow("boolean 01 is False") << QByteArray("STV\t1\t1\tA\t0\t01") << "AusserKon" << "0";
-        QTest::newRow("boolean empty is False") << QByteArray("STV\t1\t1\tA\t0\t") << "AusserKon" << "0";
-        QTest::newRow("negative number") << QByteArray("STV\t1\t1\tA\t0\t0\t-5") << "KorrTore" << "-5";
-        QTest::newRow("number with blanks") << QByteArray("STV\t1\t1\tA\t 7 ") << "Abzug" << "7";
-        QTest::newRow("empty number") << QByteArray("STV\t1\t1\tA\t") << "Abzug" << "NULL";
-        QTest::newRow("long name cut to the column") << QByteArray("STV\t1\t1\t1234567890123456789012345678901234")
-                                                     << "Name" << "123456789012345678901234567890";
+        QTest::newRow("boolean exactly 1") << QByteArray("STV\t1\t1\tA\t0\t1") << "AusserKon"
+                                           << "1";
+        QTest::newRow("boolean 01 is False") << QByteArray("STV\t1\t1\tA\t0\t01") << "AusserKon"
+                                             << "0";
+        QTest::newRow("boolean empty is False") << QByteArray("STV\t1\t1\tA\t0\t") << "AusserKon"
+                                                << "0";
+        QTest::newRow("negative number") << QByteArray("STV\t1\t1\tA\t0\t0\t-5") << "KorrTore"
+                                         << "-5";
+        QTest::newRow("number with blanks") << QByteArray("STV\t1\t1\tA\t 7 ") << "Abzug"
+                                            << "7";
+        QTest::newRow("empty number") << QByteArray("STV\t1\t1\tA\t") << "Abzug"
+                                      << "NULL";
+        QTest::newRow("long name cut to the column")
+            << QByteArray("STV\t1\t1\t1234567890123456789012345678901234") << "Name"
+            << "123456789012345678901234567890";
     }
     void values() {
         QFETCH(QByteArray, line);
@@ -275,17 +338,24 @@ private Q_SLOTS:
     void refused_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters in a number") << QByteArray("SPLAN\t1\t1\t2\t\t\tx") << "Zeile 3, Feld 6 (ToreV1): „x“";
-        QTest::newRow("number too large") << QByteArray("SPLAN\t40000") << "Zeile 3, Feld 1 (Spieltag): „40000“";
-        QTest::newRow("malformed date") << QByteArray("TERM\t1\t\t32.13.2017") << "Zeile 3, Feld 3 (Datum): „32.13.2017“";
+        QTest::newRow("letters in a number")
+            << QByteArray("SPLAN\t1\t1\t2\t\t\tx") << "Zeile 3, Feld 6 (ToreV1): „x“";
+        QTest::newRow("number too large")
+            << QByteArray("SPLAN\t40000") << "Zeile 3, Feld 1 (Spieltag): „40000“";
+        QTest::newRow("malformed date")
+            << QByteArray("TERM\t1\t\t32.13.2017") << "Zeile 3, Feld 3 (Datum): „32.13.2017“";
         QTest::newRow("malformed decimal") << QByteArray("TAB\t1\t1" + QByteArray(26, '\t') + "\t1,2,3")
                                            << "Zeile 3, Feld 29 (GTorquotient)";
         QTest::newRow("team above 24") << QByteArray("SPLAN\t1\t1\t25") << "Zeile 3, Feld 3 (Verein2): „25“";
         QTest::newRow("negative team") << QByteArray("SPLAN\t1\t-1\t2") << "Zeile 3, Feld 2 (Verein1)";
-        QTest::newRow("team 0 in the team list") << QByteArray("STV\t0\t1\tA") << "Zeile 3, Feld 1 (StaffNr): „0“";
+        QTest::newRow("team 0 in the team list")
+            << QByteArray("STV\t0\t1\tA") << "Zeile 3, Feld 1 (StaffNr): „0“";
         QTest::newRow("table row of team 25") << QByteArray("TAB\t25\t1") << "Zeile 3, Feld 1 (Verein)";
-        QTest::newRow("team twice") << QByteArray("STV\t3\t1\tA\r\nSTV\t3\t2\tB") << "Zeile 4, Feld 1 (StaffNr): die Mannschaftsnummer 3 kommt mehrfach vor";
-        QTest::newRow("second header") << QByteArray("PID\tNoch eine") << "Zeile 3: die Importdatei enthält mehr als einen Satz „PID“";
+        QTest::newRow("team twice")
+            << QByteArray("STV\t3\t1\tA\r\nSTV\t3\t2\tB")
+            << "Zeile 4, Feld 1 (StaffNr): die Mannschaftsnummer 3 kommt mehrfach vor";
+        QTest::newRow("second header")
+            << QByteArray("PID\tNoch eine") << "Zeile 3: die Importdatei enthält mehr als einen Satz „PID“";
     }
     void refused() {
         QFETCH(QByteArray, line);

@@ -15,7 +15,9 @@ using kbtest::scalar;
 
 namespace {
 
-QString fixture(const QString &name) { return QStringLiteral(KB_TEST_DATA "/league/") + name; }
+QString fixture(const QString &name) {
+    return QStringLiteral(KB_TEST_DATA "/league/") + name;
+}
 
 ScheduleRows rowsOf(const QString &name) {
     Result<ScheduleFile> file = readScheduleFile(fixture(name));
@@ -28,15 +30,16 @@ ScheduleRows rowsOf(const QString &name) {
 }
 
 int count(const QString &table, const QString &where = QString()) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                  (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
         .toInt();
 }
 
 // Rows of every plan table, to show that a failed operation changed nothing.
 QString planTablesSnapshot() {
     QStringList parts;
-    for (const char *t : {"PlanID", "Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen", "Vereine", "Kreise",
-                          "Platz", "Schiri"})
+    for (const char *t : {"PlanID", "Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen", "Vereine",
+                          "Kreise", "Platz", "Schiri"})
         parts << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(count(QLatin1String(t)));
     return parts.join(u' ');
 }
@@ -64,15 +67,20 @@ private Q_SLOTS:
         QCOMPARE(count("PSpielfrei", "PlanID = " + plan), 1);
         QCOMPARE(count("StVereine", "PlanID = " + plan), 4);
         QCOMPARE(scalar("SELECT Name FROM StVereine WHERE StaffNr = 2").toString(), "SV \"Ost\"");
-        QCOMPARE(count("Tabellen", "PlanID = " + plan + " AND GTorquotient = 2.5 AND ATorquotient IS NULL"), 1);
-        QCOMPARE(scalar("SELECT VereinName FROM Vereine WHERE VNr = '10009'").toString(), "Verein \"Neu\" e.V.");
+        QCOMPARE(count("Tabellen", "PlanID = " + plan + " AND GTorquotient = 2.5 AND ATorquotient IS NULL"),
+                 1);
+        QCOMPARE(scalar("SELECT VereinName FROM Vereine WHERE VNr = '10009'").toString(),
+                 "Verein \"Neu\" e.V.");
         QCOMPARE(scalar("SELECT Name FROM Kreise WHERE Nummer = 'K12'").toString(), "Kreis Süd");
-        QCOMPARE(scalar("SELECT PlBezeichnung FROM Platz WHERE PlNummer = 'PL3'").toString(), "Sportplatz Am Wald");
-        QCOMPARE(scalar("SELECT SRName || ' ' || SRVorname FROM Schiri WHERE SRNummer = 'SR7'").toString(), "Schmidt Karl");
+        QCOMPARE(scalar("SELECT PlBezeichnung FROM Platz WHERE PlNummer = 'PL3'").toString(),
+                 "Sportplatz Am Wald");
+        QCOMPARE(scalar("SELECT SRName || ' ' || SRVorname FROM Schiri WHERE SRNummer = 'SR7'").toString(),
+                 "Schmidt Karl");
 
         // The load page's repairs give games without referee, assistants or venue "0".
         QVERIFY(SpielplanRepairs().ok());
-        QCOMPARE(count("Spielplan", "SchiriNr IS NULL OR Linie1 IS NULL OR Linie2 IS NULL OR PlatzNr IS NULL"), 0);
+        QCOMPARE(
+            count("Spielplan", "SchiriNr IS NULL OR Linie1 IS NULL OR Linie2 IS NULL OR PlatzNr IS NULL"), 0);
         QCOMPARE(scalar("SELECT SchiriNr FROM Spielplan WHERE SpielNr = 12").toString(), "0");
     }
 
@@ -91,7 +99,11 @@ private Q_SLOTS:
         QCOMPARE(day->spielfrei, "SG West");
         QStringList games;
         for (const MatchdayGame &g : day->games)
-            games << QStringLiteral("%1 %2-%3 %4 %5").arg(g.spielNrAnzeige).arg(g.verein1).arg(g.verein2).arg(g.schiri, g.platz);
+            games << QStringLiteral("%1 %2-%3 %4 %5")
+                         .arg(g.spielNrAnzeige)
+                         .arg(g.verein1)
+                         .arg(g.verein2)
+                         .arg(g.schiri, g.platz);
         QCOMPARE(games, (QStringList{"0 3-4   ", "5 1-2 Schmidt Karl Sportplatz Am Wald"}));
         QCOMPARE(day->games[1].datumAngesetzt, QDate(2017, 8, 13));
         QVERIFY(SpieltagLaden(id.value(), 2).value().games.isEmpty()); // no date row, no games
@@ -126,7 +138,9 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT PlanTyp FROM PlanID").toString(), "P");
         QCOMPARE(scalar("SELECT Lizenz FROM PlanID").toString(), "Anna Weiß");
         QCOMPARE(count("Spielplan", "SpielNr = 101 AND SpielNrAnzeige = 101"), 1);
-        QCOMPARE(count("Spielplan", "SpielNr = 102 AND SpielNrAnzeige = 102 AND Verein1 = 0 AND PokalHeim = 101"), 1);
+        QCOMPARE(
+            count("Spielplan", "SpielNr = 102 AND SpielNrAnzeige = 102 AND Verein1 = 0 AND PokalHeim = 101"),
+            1);
     }
 
     void replaceKeepsOnePlan() {
@@ -173,9 +187,11 @@ private Q_SLOTS:
         Result<int> second = importSchedule(rows, first.value());
         QVERIFY(!second.ok());
         QVERIFY(second.error().startsWith("Datenbankfehler"));
-        exec("CREATE TABLE PSpielfrei (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, PlanID INTEGER, Runde INTEGER, "
+        exec("CREATE TABLE PSpielfrei (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, PlanID INTEGER, Runde "
+             "INTEGER, "
              "VereinStaff INTEGER, VereinStamm TEXT)");
-        exec("INSERT INTO PSpielfrei (PlanID, Runde, VereinStaff, VereinStamm) VALUES (?, 1, 4, '10004')", {first.value()});
+        exec("INSERT INTO PSpielfrei (PlanID, Runde, VereinStaff, VereinStamm) VALUES (?, 1, 4, '10004')",
+             {first.value()});
         QCOMPARE(planTablesSnapshot(), before);
         QCOMPARE(scalar("SELECT IDNr FROM PlanID").toInt(), first.value());
     }
@@ -234,9 +250,10 @@ private Q_SLOTS:
     void planListOrder() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        for (const char *values : {"'Zeta-Liga', '2017/2018'", "'Ärzteliga', '2017/2018'", "'Bezirksliga', '2017/2018'",
-                                   "'Altliga', '2016/2017'"})
-            exec(QStringLiteral("INSERT INTO PlanID (Bezeichnung, Spielzeit) VALUES (%1)").arg(QString::fromUtf8(values)));
+        for (const char *values : {"'Zeta-Liga', '2017/2018'", "'Ärzteliga', '2017/2018'",
+                                   "'Bezirksliga', '2017/2018'", "'Altliga', '2016/2017'"})
+            exec(QStringLiteral("INSERT INTO PlanID (Bezeichnung, Spielzeit) VALUES (%1)")
+                     .arg(QString::fromUtf8(values)));
         Result<QList<PlanListRow>> rows = PlanListeLaden();
         QVERIFY(rows.ok());
         QStringList names;
@@ -257,11 +274,14 @@ private Q_SLOTS:
         QFETCH(int, matchday);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        exec("INSERT INTO PlanID (IDNr, Bezeichnung, Spielzeit, PlanTyp, Spieltage, Aufsteiger) VALUES (5, 'Liga', '2017/2018', 'S', 10, NULL)");
-        exec("INSERT INTO StVereine (PlanID, StaffNr, StammNr, Name) VALUES (5, 2, '2', 'Zwei'), (5, 1, '1', 'Eins'), (5, 5, '5', 'Fünf')");
+        exec("INSERT INTO PlanID (IDNr, Bezeichnung, Spielzeit, PlanTyp, Spieltage, Aufsteiger) VALUES (5, "
+             "'Liga', '2017/2018', 'S', 10, NULL)");
+        exec("INSERT INTO StVereine (PlanID, StaffNr, StammNr, Name) VALUES (5, 2, '2', 'Zwei'), (5, 1, '1', "
+             "'Eins'), (5, 5, '5', 'Fünf')");
         for (const QString &game : results.split(u' ')) {
             const QStringList p = game.split(u':');
-            exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1) VALUES (5, ?, 1, 2, ?)", {p[0].toInt(), p[1].toInt()});
+            exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1) VALUES (5, ?, 1, 2, ?)",
+                 {p[0].toInt(), p[1].toInt()});
         }
         Result<QList<PlanListRow>> list = PlanListeLaden();
         QVERIFY(list.ok());

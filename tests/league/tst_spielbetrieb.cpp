@@ -20,12 +20,14 @@
 #include <QToolButton>
 
 using namespace kb::ui;
-using kbtest::scalar;
 using kb::Result;
+using kbtest::scalar;
 
 namespace {
 
-QString fixture(const QString &name) { return QStringLiteral(KB_TEST_DATA "/league/") + name; }
+QString fixture(const QString &name) {
+    return QStringLiteral(KB_TEST_DATA "/league/") + name;
+}
 
 template <class T> T *child(QWidget *w, const char *name) {
     T *c = w->findChild<T *>(QLatin1String(name));
@@ -55,7 +57,9 @@ void clickFile(QListWidget *list, const QString &name) {
     QCOMPARE(list->currentItem(), found.first());
 }
 
-int plans() { return scalar("SELECT COUNT(*) FROM PlanID").toInt(); }
+int plans() {
+    return scalar("SELECT COUNT(*) FROM PlanID").toInt();
+}
 
 } // namespace
 
@@ -76,20 +80,23 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), "Spielbetrieb");
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageLaden");
         QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
-        for (const char *name : {"btnSpDruck", "btnSpielplan", "btnErgebnisse", "btnTabellen", "btnErgDruck", "btnEntwick", "btnSerien"})
+        for (const char *name : {"btnSpDruck", "btnSpielplan", "btnErgebnisse", "btnTabellen", "btnErgDruck",
+                                 "btnEntwick", "btnSerien"})
             QVERIFY2(!child<QToolButton>(&w, name)->isEnabled(), name);
-        for (const char *name : {"btnStaffelladen", "btnSpielplanImportieren", "btnSpieleVerein", "btnHilfe", "btnEnde"})
+        for (const char *name :
+             {"btnStaffelladen", "btnSpielplanImportieren", "btnSpieleVerein", "btnHilfe", "btnEnde"})
             QVERIFY2(child<QToolButton>(&w, name)->isEnabled(), name);
         QVERIFY(child<QGroupBox>(&w, "pnlSteuer")->isHidden());
         QStringList pageNames;
         for (int i = 0; i < w.pages()->count(); ++i)
             pageNames << w.pages()->widget(i)->objectName();
-        QCOMPARE(pageNames, (QStringList{"PageLaden", "PageImport", "PageErgebnisse", "PagePlan", "PageTabellen",
-                                         "PageSerien", "PageEntwick"}));
+        QCOMPARE(pageNames, (QStringList{"PageLaden", "PageImport", "PageErgebnisse", "PagePlan",
+                                         "PageTabellen", "PageSerien", "PageEntwick"}));
         // Opening the window ran the load page's repairs.
         QCOMPARE(scalar("SELECT SchiriNr || Linie1 || Linie2 || PlatzNr FROM Spielplan").toString(), "0000");
         QCOMPARE(child<QToolButton>(&w, "btnStaffelladen")->toolTip(), "Staffel laden");
-        QCOMPARE(child<QToolButton>(&w, "btnIVerz")->toolTip(), "Spielpläne aus Import-Export-Verzeichnis anzeigen");
+        QCOMPARE(child<QToolButton>(&w, "btnIVerz")->toolTip(),
+                 "Spielpläne aus Import-Export-Verzeichnis anzeigen");
         // Loading with an empty plan list does nothing.
         click(&w, "btnPlanLaden");
         QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
@@ -125,9 +132,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, Icon::Information);
         QCOMPARE(dialogs.shown[0].title, "Spielplan importieren");
-        QCOMPARE(dialogs.lastText(), "Der Spielplan wurde importiert.\n\nDie Import-Datei wurde unter dem Namen\n\nSPIELPLAN1.MSP"
-                                     "\n\nin das Archiv-Verzeichnis\n\n" + QDir::toNativeSeparators(pf.folders.archiveDir) +
-                                         "\n\nverschoben.");
+        QCOMPARE(dialogs.lastText(),
+                 "Der Spielplan wurde importiert.\n\nDie Import-Datei wurde unter dem Namen\n\nSPIELPLAN1.MSP"
+                 "\n\nin das Archiv-Verzeichnis\n\n" +
+                     QDir::toNativeSeparators(pf.folders.archiveDir) + "\n\nverschoben.");
         QVERIFY(!QFile::exists(pf.folders.exportDir + "liga.MSP"));
         QVERIFY(QFile::exists(pf.folders.archiveDir + "SPIELPLAN1.MSP"));
         QCOMPARE(items(files), QStringList{});
@@ -164,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(matchdays->count(), 3);
         QCOMPARE(matchdays->currentText(), "1");
         QCOMPARE(child<QComboBox>(&w, "cmbVereine")->count(), 4);
-        for (const char *name : {"btnSpDruck", "btnSpielplan", "btnErgebnisse", "btnTabellen", "btnErgDruck", "btnEntwick", "btnSerien"})
+        for (const char *name : {"btnSpDruck", "btnSpielplan", "btnErgebnisse", "btnTabellen", "btnErgDruck",
+                                 "btnEntwick", "btnSerien"})
             QVERIFY2(child<QToolButton>(&w, name)->isEnabled(), name);
 
         // Matchday navigation stays within the plan.
@@ -185,7 +194,8 @@ private Q_SLOTS:
         dialogs.setNextAnswer(false);
         click(&w, "btnPlanLoeschen");
         QCOMPARE(dialogs.shown.last().title, "Spielplan löschen");
-        QCOMPARE(dialogs.lastText(), "Soll der Spielplan\n\nKreisliga Süd, Spielzeit 2017/2018\n\nwirklich gelöscht werden ?");
+        QCOMPARE(dialogs.lastText(),
+                 "Soll der Spielplan\n\nKreisliga Süd, Spielzeit 2017/2018\n\nwirklich gelöscht werden ?");
         QCOMPARE(plans(), 1);
         dialogs.setNextAnswer(true);
         click(&w, "btnPlanLoeschen");
@@ -214,10 +224,12 @@ private Q_SLOTS:
             if (round == 0)
                 continue;
             QCOMPARE(dialogs.shown.first().title, "Spielplan bereits vorhanden");
-            QCOMPARE(dialogs.shown.first().text,
-                     "Ein Spielplan mit der Kennung KLS ist in der Spielzeit 2017/2018 bereits gespeichert !\n\n"
-                     "Soll der Spielplan importiert werden ?\n\nKlicken Sie auf JA um den vorhandenen Spielplan zu ersetzen.\n"
-                     "Klicken Sie auf NEIN um den Vorgang abzubrechen.");
+            QCOMPARE(
+                dialogs.shown.first().text,
+                "Ein Spielplan mit der Kennung KLS ist in der Spielzeit 2017/2018 bereits gespeichert !\n\n"
+                "Soll der Spielplan importiert werden ?\n\nKlicken Sie auf JA um den vorhandenen Spielplan "
+                "zu ersetzen.\n"
+                "Klicken Sie auf NEIN um den Vorgang abzubrechen.");
             if (!answer) {
                 QCOMPARE(dialogs.shown.size(), 1); // no further message
                 QCOMPARE(scalar("SELECT IDNr FROM PlanID").toInt(), before);
@@ -257,7 +269,8 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(&w, "btnPlanImport")->isEnabled());
         click(&w, "btnPlanImport");
         QCOMPARE(dialogs.shown.last().icon, Icon::Error);
-        QVERIFY2(dialogs.lastText().contains("Zeile 6, Feld 6 (ToreV1): „x“"), qPrintable(dialogs.lastText()));
+        QVERIFY2(dialogs.lastText().contains("Zeile 6, Feld 6 (ToreV1): „x“"),
+                 qPrintable(dialogs.lastText()));
         QVERIFY(dialogs.lastText().endsWith("Es wurde nichts gespeichert."));
         QCOMPARE(plans(), 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Schiri WHERE SRNummer = 'SR8'").toInt(), 0);
@@ -298,7 +311,8 @@ private Q_SLOTS:
     void planListModel() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kbtest::exec("INSERT INTO PlanID (Bezeichnung, Spielzeit, Kennung) VALUES ('A', '2017/2018', 'X'), ('B', '2016/2017', 'Y')");
+        kbtest::exec("INSERT INTO PlanID (Bezeichnung, Spielzeit, Kennung) VALUES ('A', '2017/2018', 'X'), "
+                     "('B', '2016/2017', 'Y')");
         PlanListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         Result<QList<kb::league::PlanListRow>> rows = kb::league::PlanListeLaden();

@@ -134,18 +134,20 @@ QWidget *TSpielbetrieb::buildToolBar() {
     connectTo(captionedButton(g, "btnStaffelladen", QStringLiteral("laden"), QStringLiteral("Staffel laden"),
                               QStyle::SP_DialogOpenButton),
               &TSpielbetrieb::btnStaffelladenClick);
-    connectTo(captionedButton(g, "btnSpielplanImportieren", QStringLiteral("importieren"), QString(), QStyle::SP_ArrowDown),
+    connectTo(captionedButton(g, "btnSpielplanImportieren", QStringLiteral("importieren"), QString(),
+                              QStyle::SP_ArrowDown),
               &TSpielbetrieb::btnSpielplanImportierenClick);
-    QToolButton *spDruck = connectTo(captionedButton(g, "btnSpDruck", QStringLiteral("drucken"),
-                                                     QStringLiteral("Spielplan drucken"), QStyle::SP_FileDialogDetailedView),
-                                     &TSpielbetrieb::btnSpDruckClick);
+    QToolButton *spDruck =
+        connectTo(captionedButton(g, "btnSpDruck", QStringLiteral("drucken"),
+                                  QStringLiteral("Spielplan drucken"), QStyle::SP_FileDialogDetailedView),
+                  &TSpielbetrieb::btnSpDruckClick);
 
     g = bar->addGroup(QStringLiteral("Spielbetrieb"));
     QToolButton *plan = connectTo(captionedButton(g, "btnSpielplan", QStringLiteral("Spielplan"), QString(),
                                                   QStyle::SP_FileDialogListView),
                                   &TSpielbetrieb::btnSpielplanClick);
-    QToolButton *results = connectTo(captionedButton(g, "btnErgebnisse", QStringLiteral("Ergebnisse"), QString(),
-                                                     QStyle::SP_FileDialogContentsView),
+    QToolButton *results = connectTo(captionedButton(g, "btnErgebnisse", QStringLiteral("Ergebnisse"),
+                                                     QString(), QStyle::SP_FileDialogContentsView),
                                      &TSpielbetrieb::btnErgebnisseClick);
     QToolButton *tables = connectTo(captionedButton(g, "btnTabellen", QStringLiteral("Tabellen"), QString(),
                                                     QStyle::SP_FileDialogInfoView),
@@ -156,25 +158,26 @@ QWidget *TSpielbetrieb::buildToolBar() {
                                       &TSpielbetrieb::btnErgDruckClick);
 
     g = bar->addGroup(QStringLiteral("Statistik"));
-    QToolButton *chart = connectTo(captionedButton(g, "btnEntwick", QStringLiteral("Entwickl."), QString(),
-                                                   QStyle::SP_ArrowUp),
-                                   &TSpielbetrieb::btnEntwickClick);
-    QToolButton *series = connectTo(captionedButton(g, "btnSerien", QStringLiteral("Serien"), QString(),
-                                                    QStyle::SP_BrowserReload),
-                                    &TSpielbetrieb::btnSerienClick);
+    QToolButton *chart = connectTo(
+        captionedButton(g, "btnEntwick", QStringLiteral("Entwickl."), QString(), QStyle::SP_ArrowUp),
+        &TSpielbetrieb::btnEntwickClick);
+    QToolButton *series = connectTo(
+        captionedButton(g, "btnSerien", QStringLiteral("Serien"), QString(), QStyle::SP_BrowserReload),
+        &TSpielbetrieb::btnSerienClick);
     m_viewButtons = {spDruck, plan, results, tables, ergDruck, chart, series};
 
     // The loose buttons show their icons only; the text names them for screen readers.
     g = bar->addGroup(QString());
-    for (QToolButton *b : {connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Spiele eines Vereins"),
-                                                     QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
-                                     &TSpielbetrieb::btnSpieleVereinClick),
-                           connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
-                                                     QStyle::SP_DialogHelpButton),
-                                     &TSpielbetrieb::btnHilfeClick),
-                           connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QStringLiteral("Fenster schließen"),
-                                                     QStyle::SP_DialogCloseButton),
-                                     &TSpielbetrieb::btnEndeClick)}) {
+    for (QToolButton *b :
+         {connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Spiele eines Vereins"),
+                                    QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
+                    &TSpielbetrieb::btnSpieleVereinClick),
+          connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
+                                    QStyle::SP_DialogHelpButton),
+                    &TSpielbetrieb::btnHilfeClick),
+          connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QStringLiteral("Fenster schließen"),
+                                    QStyle::SP_DialogCloseButton),
+                    &TSpielbetrieb::btnEndeClick)}) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setIconSize(QSize(28, 28));
         b->setMinimumWidth(40);
@@ -198,7 +201,8 @@ QWidget *TSpielbetrieb::buildNavigator() {
         connect(b, &QToolButton::clicked, this, slot);
         row->addWidget(b);
     };
-    arrow("btnErsterSpieltag", QStringLiteral("|<"), QStringLiteral("erster Spieltag"), &TSpielbetrieb::btnErsterSpieltagClick);
+    arrow("btnErsterSpieltag", QStringLiteral("|<"), QStringLiteral("erster Spieltag"),
+          &TSpielbetrieb::btnErsterSpieltagClick);
     arrow("btnSpieltagZurueck", QStringLiteral("<"), QStringLiteral("einen Spieltag zurück"),
           &TSpielbetrieb::btnSpieltagZurueckClick);
     m_matchdays = new QComboBox(m_navigator);
@@ -206,7 +210,8 @@ QWidget *TSpielbetrieb::buildNavigator() {
     m_matchdays->setMinimumContentsLength(3);
     connect(m_matchdays, &QComboBox::activated, this, &TSpielbetrieb::cmbSpieltagChange);
     row->addWidget(m_matchdays);
-    arrow("btnSpieltagVor", QStringLiteral(">"), QStringLiteral("einen Spieltag vor"), &TSpielbetrieb::btnSpieltagVorClick);
+    arrow("btnSpieltagVor", QStringLiteral(">"), QStringLiteral("einen Spieltag vor"),
+          &TSpielbetrieb::btnSpieltagVorClick);
     arrow("btnLetzterSpieltag", QStringLiteral(">|"), QStringLiteral("letzter Spieltag"),
           &TSpielbetrieb::btnLetzterSpieltagClick);
     m_navigator->setVisible(false);
@@ -287,7 +292,8 @@ QWidget *TSpielbetrieb::buildImportPage() {
     });
     groupLayout->addWidget(m_files, 1);
     auto *folderButtons = new QVBoxLayout;
-    const auto folderButton = [group, folderButtons](const char *name, const QString &text, const QString &hint) {
+    const auto folderButton = [group, folderButtons](const char *name, const QString &text,
+                                                     const QString &hint) {
         auto *b = new QToolButton(group);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
@@ -300,7 +306,8 @@ QWidget *TSpielbetrieb::buildImportPage() {
     };
     m_importFolder = folderButton("btnIVerz", QStringLiteral("Import-Export"),
                                   QStringLiteral("Spielpläne aus Import-Export-Verzeichnis anzeigen"));
-    m_archiveFolder = folderButton("btnAVerz", QStringLiteral("Archiv"), QStringLiteral("Spielpläne aus Archiv-Verzeichnis anzeigen"));
+    m_archiveFolder = folderButton("btnAVerz", QStringLiteral("Archiv"),
+                                   QStringLiteral("Spielpläne aus Archiv-Verzeichnis anzeigen"));
     for (QToolButton *b : {m_importFolder, m_archiveFolder})
         b->setCheckable(true);
     auto *folders = new QButtonGroup(group);
@@ -311,7 +318,8 @@ QWidget *TSpielbetrieb::buildImportPage() {
     connect(m_importFolder, &QToolButton::clicked, this, &TSpielbetrieb::btnIVerzClick);
     connect(m_archiveFolder, &QToolButton::clicked, this, &TSpielbetrieb::btnAVerzClick);
     folderButtons->addSpacing(12);
-    QToolButton *remove = folderButton("btnIDateiLoeschen", QStringLiteral("Datei löschen"), QStringLiteral("Importdatei löschen"));
+    QToolButton *remove = folderButton("btnIDateiLoeschen", QStringLiteral("Datei löschen"),
+                                       QStringLiteral("Importdatei löschen"));
     connect(remove, &QToolButton::clicked, this, &TSpielbetrieb::btnIDateiLoeschenClick);
     folderButtons->addStretch(1);
     groupLayout->addLayout(folderButtons);
@@ -360,19 +368,26 @@ QWidget *TSpielbetrieb::placeholder(const QString &name, const QString &headerNa
         layout->addWidget(header);
         m_headers << header;
     }
-    layout->addWidget(new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
     layout->addStretch(1);
     return page;
 }
 
 int TSpielbetrieb::helpTopic(int page) {
     switch (page) {
-    case PageLaden: return 320;
-    case PageImport: return 310;
-    case PageErgebnisse: return 85;
-    case PageSerien: return 350;
-    case PageEntwick: return 340;
-    default: return 0;
+    case PageLaden:
+        return 320;
+    case PageImport:
+        return 310;
+    case PageErgebnisse:
+        return 85;
+    case PageSerien:
+        return 350;
+    case PageEntwick:
+        return 340;
+    default:
+        return 0;
     }
 }
 
@@ -389,13 +404,14 @@ void TSpielbetrieb::saveResultsIfDirty() {
 void TSpielbetrieb::SpieltagAnzeigen() {
     const league::LoadedLeagueState &l = league::LoadedLeague();
     for (QLabel *header : std::as_const(m_headers))
-        header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") + QString::number(l.CurrentMatchday) +
-                                           QStringLiteral(". Spieltag")
+        header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
+                                           QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
                                      : QString());
 }
 
 void TSpielbetrieb::notYetAvailable(const QString &caption) {
-    information(this, caption, QStringLiteral("Diese Funktion steht in dieser Version noch nicht zur Verfügung."));
+    information(this, caption,
+                QStringLiteral("Diese Funktion steht in dieser Version noch nicht zur Verfügung."));
 }
 
 // Plan list page.
@@ -424,7 +440,9 @@ const league::PlanListRow *TSpielbetrieb::selectedPlan() const {
     return m_planList->row(current.isValid() ? current.row() : 0);
 }
 
-void TSpielbetrieb::GDblClick(const QModelIndex &) { btnPlanLadenClick(); }
+void TSpielbetrieb::GDblClick(const QModelIndex &) {
+    btnPlanLadenClick();
+}
 
 void TSpielbetrieb::btnPlanLadenClick() {
     const league::PlanListRow *row = selectedPlan();
@@ -459,7 +477,8 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
         return;
     const league::PlanListRow plan = *row;
     if (!question(this, league::PlanTexts::deleteCaption,
-                  league::PlanTexts::deleteQuestion(plan[league::PlanListRow::Bezeichnung], plan[league::PlanListRow::Spielzeit]),
+                  league::PlanTexts::deleteQuestion(plan[league::PlanListRow::Bezeichnung],
+                                                    plan[league::PlanListRow::Spielzeit]),
                   false))
         return;
     if (Status s = league::deletePlan(plan[league::PlanListRow::IDNr].toInt()); !s.ok())
@@ -533,8 +552,9 @@ void TSpielbetrieb::btnPlanImportClick() {
     const QString &caption = league::ScheduleTexts::caption;
     Result<league::ScheduleRows> rows = league::convertSchedule(m_preview);
     if (!rows.ok())
-        return error(this, caption, QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + rows.error() +
-                                        QStringLiteral("\n\nEs wurde nichts gespeichert."));
+        return error(this, caption,
+                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + rows.error() +
+                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
     Result<int> existing = league::findExistingPlan(rows->spielzeit, rows->kennung);
     if (!existing.ok())
         return error(this, caption, existing.error());
@@ -547,14 +567,16 @@ void TSpielbetrieb::btnPlanImportClick() {
         return league::importSchedule(rows.value(), existing.value());
     }();
     if (!imported.ok())
-        return error(this, caption, QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + imported.error() +
-                                        QStringLiteral("\n\nEs wurde nichts gespeichert."));
+        return error(this, caption,
+                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + imported.error() +
+                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
     m_import->setEnabled(false);
     if (m_importFolder->isChecked()) {
         Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
         if (archived.ok())
             information(this, caption,
-                        league::ImportTexts::importedAndMoved(archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
+                        league::ImportTexts::importedAndMoved(
+                            archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
         else
             warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
         clearPreview();
@@ -568,12 +590,14 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
     const QListWidgetItem *item = m_files->currentItem();
     if (!item)
         return;
-    if (!question(this, league::ImportTexts::deleteFileCaption, league::ImportTexts::deleteFileQuestion, false))
+    if (!question(this, league::ImportTexts::deleteFileCaption, league::ImportTexts::deleteFileQuestion,
+                  false))
         return;
     const QString path = selectedFolder() + item->text();
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        error(this, league::ImportTexts::deleteFileCaption,
-              QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
+        error(
+            this, league::ImportTexts::deleteFileCaption,
+            QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
     listFolder();
     clearPreview();
     m_import->setEnabled(false);
@@ -652,9 +676,13 @@ void TSpielbetrieb::btnSpieleVereinClick() {
     notYetAvailable(QStringLiteral("Spiele eines Vereins"));
 }
 
-void TSpielbetrieb::btnEntwickClick() { showPage(PageEntwick); }
+void TSpielbetrieb::btnEntwickClick() {
+    showPage(PageEntwick);
+}
 
-void TSpielbetrieb::btnSerienClick() { showPage(PageSerien); }
+void TSpielbetrieb::btnSerienClick() {
+    showPage(PageSerien);
+}
 
 void TSpielbetrieb::btnHilfeClick() {
     const int topic = helpTopic(m_pages->currentIndex());
@@ -662,12 +690,15 @@ void TSpielbetrieb::btnHilfeClick() {
         return;
     const QString path = shippedFile(QStringLiteral("Hilfe/%1.html").arg(topic));
     if (!QFileInfo::exists(path))
-        return error(this, QStringLiteral("Hilfe"),
-                     QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
+        return error(
+            this, QStringLiteral("Hilfe"),
+            QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
     Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
 }
 
-void TSpielbetrieb::btnEndeClick() { close(); }
+void TSpielbetrieb::btnEndeClick() {
+    close();
+}
 
 void TSpielbetrieb::reject() {
     saveResultsIfDirty();
