@@ -1,7 +1,184 @@
 #include "commands.h"
 
-namespace kb::tool {
+#include "league/plans.h"
+#include "league/schedulefile.h"
+#include "league/scheduleimport.h"
+#include "league/standings.h"
 
-QList<Command> leagueCommands() { return {}; }
+#include <QTextStream>
+
+namespace kb::tool {
+namespace {
+
+// A CSV field: quoted when it holds the separator, a quote or a line break.
+QString csv(const QString &text) {
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+bool planNumber(const QString &text, int &plan, Io &io) {
+    bool ok = false;
+    plan = text.toInt(&ok);
+    if (!ok || plan <= 0) {
+        io.err
+            << QStringLiteral("\"%1\" ist keine Spielplan-Nummer (IDNr, siehe kbtool plaene).\n").arg(text);
+        return false;
+    }
+    return true;
+}
+
+int spielplanImport(const QStringList &args, Io &io) {
+    QStringList files = args;
+    const bool replace = files.removeAll(QStringLiteral("--ersetzen")) > 0;
+    if (files.size() != 1) {
+        io.err << QStringLiteral("Falsche Argumente. Aufruf: kbtool spielplan-import DATEI [--ersetzen]\n");
+        return 1;
+    }
+    Result<league::ScheduleFile> file = league::readScheduleFile(files[0]);
+    if (!file.ok()) {
+        io.err << file.error() << '\n';
+        return 1;
+    }
+    Result<league::ScheduleRows> rows = league::convertSchedule(file.value());
+    if (!rows.ok()) {
+        io.err << QStringLiteral("Der Spielplan kann nicht importiert werden.\n") << rows.error().trimmed()
+               << QStringLiteral("\nEs wurde nichts gespeichert.\n");
+        return 1;
+    }
+    Result<int> existing = league::findExistingPlan(rows->spielzeit, rows->kennung);
+    if (!existing.ok()) {
+        io.err << existing.error() << '\n';
+        return 1;
+    }
+    if (existing.value() > 0 && !replace) {
+        io.err
+            << QStringLiteral(
+                   "Ein Spielplan mit der Kennung %1 ist in der Spielzeit %2 bereits gespeichert (IDNr %3).\n"
+                   "Zum Ersetzen: kbtool spielplan-import DATEI --ersetzen\n")
+                   .arg(rows->kennung, rows->spielzeit)
+                   .arg(existing.value());
+        return 1;
+    }
+    Result<int> id = league::importSchedule(rows.value(), existing.value());
+    if (!id.ok()) {
+        io.err << QStringLiteral("Der Spielplan kann nicht importiert werden.\n") << id.error()
+               << QStringLiteral("\nEs wurde nichts gespeichert.\n");
+        return 1;
+    }
+    io.out << id.value() << '\n';
+    return 0;
+}
+
+int plaene(const QStringList &, Io &io) {
+    Result<QList<league::PlanListRow>> rows = league::PlanListeLaden();
+    if (!rows.ok()) {
+        io.err << rows.error() << '\n';
+        return 1;
+    }
+    io.out << "IDNr;Bezeichnung;Spielzeit;Kennung\n";
+    for (const league::PlanListRow &r : rows.value())
+        io.out << r[league::PlanListRow::IDNr] << ';' << csv(r[league::PlanListRow::Bezeichnung]) << ';'
+               << csv(r[league::PlanListRow::Spielzeit]) << ';' << csv(r[league::PlanListRow::Kennung])
+               << '\n';
+    return 0;
+}
+
+int tabelleBerechnen(const QStringList &args, Io &io) {
+    int plan = 0;
+    if (!planNumber(args[0], plan, io))
+        return 1;
+    Result<int> matchdays = league::planSpieltage(plan);
+    if (!matchdays.ok()) {
+        io.err << matchdays.error() << '\n';
+        return 1;
+    }
+    // Every matchday that has games, whatever the plan row says.
+    if (Status s = league::TabellenBerechnen(plan, 1, 32767); !s.ok()) {
+        io.err << s.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int tabelle(const QStringList &args, Io &io) {
+    QStringList rest = args;
+    const bool asCsv = rest.removeAll(QStringLiteral("--csv")) > 0;
+    if (rest.size() != 2) {
+        io.err << QStringLiteral("Falsche Argumente. Aufruf: kbtool tabelle PLAN SPIELTAG [--csv]\n");
+        return 1;
+    }
+    int plan = 0;
+    if (!planNumber(rest[0], plan, io))
+        return 1;
+    bool ok = false;
+    const int matchday = rest[1].toInt(&ok);
+    if (!ok || matchday <= 0) {
+        io.err << QStringLiteral("\"%1\" ist kein Spieltag.\n").arg(rest[1]);
+        return 1;
+    }
+    if (Result<int> exists = league::planSpieltage(plan); !exists.ok()) {
+        io.err << exists.error() << '\n';
+        return 1;
+    }
+    Result<QList<league::StoredStanding>> rows = league::storedStandings(plan, matchday);
+    if (!rows.ok()) {
+        io.err << rows.error() << '\n';
+        return 1;
+    }
+    if (rows->isEmpty()) {
+        io.err << QStringLiteral("Für den Spielplan %1 ist zum %2. Spieltag keine Tabelle gespeichert.\n")
+                      .arg(plan)
+                      .arg(matchday);
+        return 1;
+    }
+    if (asCsv) {
+        io.out << "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n";
+        for (const league::StoredStanding &r : rows.value())
+            io.out << r.platz << ';' << csv(r.name) << ';' << r.spiele << ';' << r.gew << ';' << r.unent
+                   << ';' << r.verl << ';' << r.tore << ';' << r.gegen << ';' << r.tore - r.gegen << ';'
+                   << r.plus << ';' << r.minus << '\n';
+        return 0;
+    }
+    io.out
+        << QStringLiteral("Pl.  %1 Sp.   G   U   V    Tore  Diff  Pkt.\n").arg(QStringLiteral("Verein"), -30);
+    for (const league::StoredStanding &r : rows.value())
+        io.out << QStringLiteral("%1. %2 %3 %4 %5 %6 %7:%8 %9 %10\n")
+                      .arg(r.platz, 3)
+                      .arg(r.name.left(30), -30)
+                      .arg(r.spiele, 3)
+                      .arg(r.gew, 3)
+                      .arg(r.unent, 3)
+                      .arg(r.verl, 3)
+                      .arg(r.tore, 4)
+                      .arg(r.gegen, -3)
+                      .arg(r.tore - r.gegen, 5)
+                      .arg(r.plus, 5);
+    return 0;
+}
+
+} // namespace
+
+QList<Command> leagueCommands() {
+    return {
+        {QStringLiteral("spielplan-import"), QStringLiteral("DATEI [--ersetzen]"),
+         QStringLiteral("Spielplan-Datei (*.MSP) importieren, die Datei bleibt liegen; gibt die IDNr des "
+                        "neuen Plans aus; "
+                        "ein Plan gleicher Spielzeit und Kennung wird nur mit --ersetzen ersetzt"),
+         true, 1, 2, spielplanImport},
+        {QStringLiteral("plaene"), QString(),
+         QStringLiteral("gespeicherte Spielpläne als CSV: IDNr;Bezeichnung;Spielzeit;Kennung"), false, 0, 0,
+         plaene},
+        {QStringLiteral("tabelle-berechnen"), QStringLiteral("PLAN"),
+         QStringLiteral("Tabellen eines Spielplans (IDNr) für alle Spieltage neu berechnen und speichern"),
+         true, 1, 1, tabelleBerechnen},
+        {QStringLiteral("tabelle"), QStringLiteral("PLAN SPIELTAG [--csv]"),
+         QStringLiteral("gespeicherte Tabelle eines Spieltags; CSV: "
+                        "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus"),
+         false, 2, 3, tabelle},
+    };
+}
 
 } // namespace kb::tool

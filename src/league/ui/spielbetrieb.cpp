@@ -1,9 +1,708 @@
 #include "spielbetrieb.h"
 
+#include "core/folders.h"
+#include "league/leaguestate.h"
+#include "league/plans.h"
+#include "league/scheduleimport.h"
+#include "planlistmodel.h"
+#include "widgets/dialogs.h"
+#include "widgets/toolbar.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
 namespace kb::ui {
+namespace {
+
+const QString kCaption = QStringLiteral("Spielbetrieb");
+
+// Shows the wait cursor while it lives.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &text, const QString &hint,
+                             QStyle::StandardPixmap icon) {
+    QToolButton *b = group->addButton(QLatin1String(name), text, hint.isEmpty() ? text : hint, QString());
+    b->setIcon(group->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(std::max(50, b->fontMetrics().horizontalAdvance(text) + 10));
+    if (hint.isEmpty())
+        b->setToolTip(QString());
+    return b;
+}
+
+QLabel *valueLabel(const char *name, QWidget *parent) {
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+} // namespace
 
 void showSpielbetrieb(QWidget *mainWindow) {
-    (void)mainWindow;
+    auto *window = new TSpielbetrieb(mainWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (mainWindow)
+        window->move(mainWindow->geometry().center() - window->rect().center());
+    // The main window comes back however the league window ends.
+    struct Restore {
+        QWidget *main;
+        TSpielbetrieb *window;
+        ~Restore() {
+            delete window;
+            if (main)
+                main->show();
+        }
+    } restore{mainWindow, window};
+    if (mainWindow)
+        mainWindow->hide();
+    window->exec();
+}
+
+TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TSpielbetrieb"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 6, 0);
+    top->addWidget(buildToolBar(), 1);
+    top->addWidget(buildNavigator());
+    layout->addLayout(top);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PC1"));
+    m_pages->addWidget(buildLoadPage());
+    m_pages->addWidget(buildImportPage());
+    m_pages->addWidget(placeholder(QStringLiteral("PageErgebnisse"), QStringLiteral("pnlSpieltag2")));
+    m_pages->addWidget(placeholder(QStringLiteral("PagePlan"), QStringLiteral("pnlSpieltag")));
+    m_pages->addWidget(placeholder(QStringLiteral("PageTabellen"), QStringLiteral("pnlSpieltag1")));
+    QWidget *series = placeholder(QStringLiteral("PageSerien"), QString());
+    m_teams = new QComboBox(series);
+    m_teams->setObjectName(QStringLiteral("cmbVereine"));
+    static_cast<QVBoxLayout *>(series->layout())->insertWidget(0, m_teams);
+    m_pages->addWidget(series);
+    m_pages->addWidget(placeholder(QStringLiteral("PageEntwick"), QString()));
+    layout->addWidget(m_pages, 1);
+
+    setMinimumSize(800, 572);
+    resize(800, 572);
+
+    // Window creation: nothing loaded, the view buttons wait for a plan, the plan list is shown.
+    clearPreview();
+    for (QToolButton *b : std::as_const(m_viewButtons))
+        b->setEnabled(false);
+    league::LoadedLeague().PlanID = 0;
+    btnStaffelladenClick();
+}
+
+TSpielbetrieb::~TSpielbetrieb() = default;
+
+QWidget *TSpielbetrieb::buildToolBar() {
+    auto *bar = new ToolBarPanel(this);
+    const auto connectTo = [this](QToolButton *b, void (TSpielbetrieb::*slot)()) {
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    ToolGroup *g = bar->addGroup(QStringLiteral("Spielplan"));
+    connectTo(captionedButton(g, "btnStaffelladen", QStringLiteral("laden"), QStringLiteral("Staffel laden"),
+                              QStyle::SP_DialogOpenButton),
+              &TSpielbetrieb::btnStaffelladenClick);
+    connectTo(captionedButton(g, "btnSpielplanImportieren", QStringLiteral("importieren"), QString(),
+                              QStyle::SP_ArrowDown),
+              &TSpielbetrieb::btnSpielplanImportierenClick);
+    QToolButton *spDruck =
+        connectTo(captionedButton(g, "btnSpDruck", QStringLiteral("drucken"),
+                                  QStringLiteral("Spielplan drucken"), QStyle::SP_FileDialogDetailedView),
+                  &TSpielbetrieb::btnSpDruckClick);
+
+    g = bar->addGroup(QStringLiteral("Spielbetrieb"));
+    QToolButton *plan = connectTo(captionedButton(g, "btnSpielplan", QStringLiteral("Spielplan"), QString(),
+                                                  QStyle::SP_FileDialogListView),
+                                  &TSpielbetrieb::btnSpielplanClick);
+    QToolButton *results = connectTo(captionedButton(g, "btnErgebnisse", QStringLiteral("Ergebnisse"),
+                                                     QString(), QStyle::SP_FileDialogContentsView),
+                                     &TSpielbetrieb::btnErgebnisseClick);
+    QToolButton *tables = connectTo(captionedButton(g, "btnTabellen", QStringLiteral("Tabellen"), QString(),
+                                                    QStyle::SP_FileDialogInfoView),
+                                    &TSpielbetrieb::btnTabellenClick);
+    QToolButton *ergDruck = connectTo(captionedButton(g, "btnErgDruck", QStringLiteral("drucken"),
+                                                      QStringLiteral("Ergebnisse und Tabellen drucken"),
+                                                      QStyle::SP_FileDialogDetailedView),
+                                      &TSpielbetrieb::btnErgDruckClick);
+
+    g = bar->addGroup(QStringLiteral("Statistik"));
+    QToolButton *chart = connectTo(
+        captionedButton(g, "btnEntwick", QStringLiteral("Entwickl."), QString(), QStyle::SP_ArrowUp),
+        &TSpielbetrieb::btnEntwickClick);
+    QToolButton *series = connectTo(
+        captionedButton(g, "btnSerien", QStringLiteral("Serien"), QString(), QStyle::SP_BrowserReload),
+        &TSpielbetrieb::btnSerienClick);
+    m_viewButtons = {spDruck, plan, results, tables, ergDruck, chart, series};
+
+    // The loose buttons show their icons only; the text names them for screen readers.
+    g = bar->addGroup(QString());
+    for (QToolButton *b :
+         {connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Spiele eines Vereins"),
+                                    QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
+                    &TSpielbetrieb::btnSpieleVereinClick),
+          connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
+                                    QStyle::SP_DialogHelpButton),
+                    &TSpielbetrieb::btnHilfeClick),
+          connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QStringLiteral("Fenster schließen"),
+                                    QStyle::SP_DialogCloseButton),
+                    &TSpielbetrieb::btnEndeClick)}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIconSize(QSize(28, 28));
+        b->setMinimumWidth(40);
+    }
+    bar->addStretch();
+    return bar;
+}
+
+QWidget *TSpielbetrieb::buildNavigator() {
+    m_navigator = new QGroupBox(QStringLiteral("Spieltag"), this);
+    m_navigator->setObjectName(QStringLiteral("pnlSteuer"));
+    auto *row = new QHBoxLayout(m_navigator);
+    row->setContentsMargins(4, 2, 4, 2);
+    const auto arrow = [this, row](const char *name, const QString &text, const QString &hint,
+                                   void (TSpielbetrieb::*slot)()) {
+        auto *b = new QToolButton(m_navigator);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        connect(b, &QToolButton::clicked, this, slot);
+        row->addWidget(b);
+    };
+    arrow("btnErsterSpieltag", QStringLiteral("|<"), QStringLiteral("erster Spieltag"),
+          &TSpielbetrieb::btnErsterSpieltagClick);
+    arrow("btnSpieltagZurueck", QStringLiteral("<"), QStringLiteral("einen Spieltag zurück"),
+          &TSpielbetrieb::btnSpieltagZurueckClick);
+    m_matchdays = new QComboBox(m_navigator);
+    m_matchdays->setObjectName(QStringLiteral("cmbSpieltag"));
+    m_matchdays->setMinimumContentsLength(3);
+    connect(m_matchdays, &QComboBox::activated, this, &TSpielbetrieb::cmbSpieltagChange);
+    row->addWidget(m_matchdays);
+    arrow("btnSpieltagVor", QStringLiteral(">"), QStringLiteral("einen Spieltag vor"),
+          &TSpielbetrieb::btnSpieltagVorClick);
+    arrow("btnLetzterSpieltag", QStringLiteral(">|"), QStringLiteral("letzter Spieltag"),
+          &TSpielbetrieb::btnLetzterSpieltagClick);
+    m_navigator->setVisible(false);
+    return m_navigator;
+}
+
+QWidget *TSpielbetrieb::buildLoadPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PageLaden"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 10, 12, 10);
+    auto *caption = new QLabel(QStringLiteral("Gespeicherte Spielpläne"), page);
+    QFont f = caption->font();
+    f.setBold(true);
+    caption->setFont(f);
+    layout->addWidget(caption);
+
+    m_planList = new PlanListModel(page);
+    m_planView = new QTableView(page);
+    m_planView->setObjectName(QStringLiteral("G"));
+    m_planView->setModel(m_planList);
+    m_planView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_planView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_planView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_planView->verticalHeader()->hide();
+    m_planView->verticalHeader()->setDefaultSectionSize(m_planView->fontMetrics().height() + 6);
+    m_planView->horizontalHeader()->setHighlightSections(false);
+    // Only name, season and code are shown; the other columns serve loading.
+    for (int c = 0; c < league::PlanListRow::ColumnCount; ++c)
+        m_planView->setColumnHidden(c, true);
+    m_planView->setColumnHidden(league::PlanListRow::Bezeichnung, false);
+    m_planView->setColumnHidden(league::PlanListRow::Spielzeit, false);
+    m_planView->setColumnHidden(league::PlanListRow::Kennung, false);
+    m_planView->setColumnWidth(league::PlanListRow::Bezeichnung, 272);
+    m_planView->setColumnWidth(league::PlanListRow::Spielzeit, 136);
+    m_planView->setColumnWidth(league::PlanListRow::Kennung, 80);
+    m_planView->setMaximumWidth(272 + 136 + 80 + 24);
+    connect(m_planView, &QTableView::doubleClicked, this, &TSpielbetrieb::GDblClick);
+    connect(m_planView, &QTableView::activated, this, [this](const QModelIndex &index) {
+        // Enter on a row loads it, as the double click does.
+        if (!QApplication::mouseButtons())
+            GDblClick(index);
+    });
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_planView, 1);
+    auto *buttons = new QVBoxLayout;
+    auto *load = new QPushButton(QStringLiteral("Staffel / Pokal laden"), page);
+    load->setObjectName(QStringLiteral("btnPlanLaden"));
+    connect(load, &QPushButton::clicked, this, &TSpielbetrieb::btnPlanLadenClick);
+    auto *remove = new QPushButton(QStringLiteral("Spielplan löschen"), page);
+    remove->setObjectName(QStringLiteral("btnPlanLoeschen"));
+    connect(remove, &QPushButton::clicked, this, &TSpielbetrieb::btnPlanLoeschenClick);
+    buttons->addWidget(load);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    row->addStretch(0);
+    layout->addLayout(row, 1);
+    return page;
+}
+
+QWidget *TSpielbetrieb::buildImportPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PageImport"));
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(12, 10, 12, 10);
+
+    auto *group = new QGroupBox(QStringLiteral(" Importdatei wählen "), page);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    auto *groupLayout = new QHBoxLayout(group);
+    m_files = new QListWidget(group);
+    m_files->setObjectName(QStringLiteral("ListBox1"));
+    m_files->setMinimumWidth(200);
+    connect(m_files, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_listing)
+            ListBox1Click();
+    });
+    groupLayout->addWidget(m_files, 1);
+    auto *folderButtons = new QVBoxLayout;
+    const auto folderButton = [group, folderButtons](const char *name, const QString &text,
+                                                     const QString &hint) {
+        auto *b = new QToolButton(group);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        folderButtons->addWidget(b);
+        return b;
+    };
+    m_importFolder = folderButton("btnIVerz", QStringLiteral("Import-Export"),
+                                  QStringLiteral("Spielpläne aus Import-Export-Verzeichnis anzeigen"));
+    m_archiveFolder = folderButton("btnAVerz", QStringLiteral("Archiv"),
+                                   QStringLiteral("Spielpläne aus Archiv-Verzeichnis anzeigen"));
+    for (QToolButton *b : {m_importFolder, m_archiveFolder})
+        b->setCheckable(true);
+    auto *folders = new QButtonGroup(group);
+    folders->setExclusive(true);
+    folders->addButton(m_importFolder);
+    folders->addButton(m_archiveFolder);
+    m_importFolder->setChecked(true);
+    connect(m_importFolder, &QToolButton::clicked, this, &TSpielbetrieb::btnIVerzClick);
+    connect(m_archiveFolder, &QToolButton::clicked, this, &TSpielbetrieb::btnAVerzClick);
+    folderButtons->addSpacing(12);
+    QToolButton *remove = folderButton("btnIDateiLoeschen", QStringLiteral("Datei löschen"),
+                                       QStringLiteral("Importdatei löschen"));
+    connect(remove, &QToolButton::clicked, this, &TSpielbetrieb::btnIDateiLoeschenClick);
+    folderButtons->addStretch(1);
+    groupLayout->addLayout(folderButtons);
+    layout->addWidget(group, 1);
+
+    auto *preview = new QVBoxLayout;
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft);
+    m_bemerk = valueLabel("lblBemerk", page);
+    m_bemerk->setWordWrap(true);
+    m_staffelname = valueLabel("lblStaffelname", page);
+    m_spielzeit = valueLabel("lblSpielzeit", page);
+    m_kennung = valueLabel("lblKennung", page);
+    m_staffelleiter = valueLabel("lblStaffelleiter", page);
+    m_staffelleiter->setWordWrap(true);
+    m_staffelname->setWordWrap(true);
+    form->addRow(QStringLiteral("Information"), m_bemerk);
+    form->addRow(QStringLiteral("Staffel / Pokal"), m_staffelname);
+    form->addRow(QStringLiteral("Spielzeit"), m_spielzeit);
+    form->addRow(QStringLiteral("Kennung"), m_kennung);
+    form->addRow(QStringLiteral("Staffelleiter"), m_staffelleiter);
+    preview->addLayout(form);
+    preview->addStretch(1);
+    m_import = new QPushButton(QStringLiteral("Spielplan\nimportieren"), page);
+    m_import->setObjectName(QStringLiteral("btnPlanImport"));
+    m_import->setMinimumHeight(48);
+    m_import->setEnabled(false);
+    connect(m_import, &QPushButton::clicked, this, &TSpielbetrieb::btnPlanImportClick);
+    preview->addWidget(m_import, 0, Qt::AlignRight);
+    layout->addLayout(preview, 1);
+    return page;
+}
+
+QWidget *TSpielbetrieb::placeholder(const QString &name, const QString &headerName) {
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 10, 12, 10);
+    if (!headerName.isEmpty()) {
+        auto *header = new QLabel(page);
+        header->setObjectName(headerName);
+        QFont f = header->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        header->setFont(f);
+        layout->addWidget(header);
+        m_headers << header;
+    }
+    layout->addWidget(
+        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
+    layout->addStretch(1);
+    return page;
+}
+
+int TSpielbetrieb::helpTopic(int page) {
+    switch (page) {
+    case PageLaden:
+        return 320;
+    case PageImport:
+        return 310;
+    case PageErgebnisse:
+        return 85;
+    case PageSerien:
+        return 350;
+    case PageEntwick:
+        return 340;
+    default:
+        return 0;
+    }
+}
+
+void TSpielbetrieb::showPage(Page page) {
+    m_pages->setCurrentIndex(page);
+    m_navigator->setVisible(page == PageErgebnisse || page == PagePlan || page == PageTabellen);
+}
+
+void TSpielbetrieb::saveResultsIfDirty() {
+    // Results are typed on the results page, which comes with the results entry; nothing is pending yet.
+    league::LoadedLeague().ResultsDirty = false;
+}
+
+void TSpielbetrieb::SpieltagAnzeigen() {
+    const league::LoadedLeagueState &l = league::LoadedLeague();
+    for (QLabel *header : std::as_const(m_headers))
+        header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
+                                           QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
+                                     : QString());
+}
+
+void TSpielbetrieb::notYetAvailable(const QString &caption) {
+    information(this, caption,
+                QStringLiteral("Diese Funktion steht in dieser Version noch nicht zur Verfügung."));
+}
+
+// Plan list page.
+
+void TSpielbetrieb::btnStaffelladenClick() {
+    saveResultsIfDirty();
+    if (Status s = league::SpielplanRepairs(); !s.ok())
+        error(this, kCaption, s.error());
+    showPage(PageLaden);
+    PlanListeLaden();
+}
+
+void TSpielbetrieb::PlanListeLaden() {
+    Result<QList<league::PlanListRow>> rows = league::PlanListeLaden();
+    if (!rows.ok()) {
+        m_planList->setRows({});
+        return error(this, kCaption, rows.error());
+    }
+    m_planList->setRows(rows.value());
+    if (!rows->isEmpty())
+        m_planView->selectRow(0);
+}
+
+const league::PlanListRow *TSpielbetrieb::selectedPlan() const {
+    const QModelIndex current = m_planView->currentIndex();
+    return m_planList->row(current.isValid() ? current.row() : 0);
+}
+
+void TSpielbetrieb::GDblClick(const QModelIndex &) {
+    btnPlanLadenClick();
+}
+
+void TSpielbetrieb::btnPlanLadenClick() {
+    const league::PlanListRow *row = selectedPlan();
+    if (!row || row->cells[league::PlanListRow::Bezeichnung].trimmed().isEmpty())
+        return;
+    BusyCursor busy;
+    Result<QList<league::Vereine>> teams = league::loadPlan(*row);
+    if (!teams.ok())
+        return error(this, kCaption, teams.error());
+    league::LoadedLeagueState &l = league::LoadedLeague();
+
+    m_teams->clear();
+    for (const league::Vereine &v : teams.value())
+        m_teams->addItem(QString::number(v.StaffNr) + QStringLiteral("  ") + v.Name, v.StaffNr);
+    m_teams->setMaxVisibleItems(std::max(1, m_teams->count()));
+    m_teams->setCurrentIndex(m_teams->count() > 0 ? 0 : -1);
+
+    m_matchdays->clear();
+    for (int i = 1; i <= l.Spieltage; ++i)
+        m_matchdays->addItem(QString::number(i));
+    m_matchdays->setCurrentIndex(l.CurrentMatchday - 1);
+
+    for (QToolButton *b : std::as_const(m_viewButtons))
+        b->setEnabled(true);
+    SpieltagAnzeigen();
+    btnTabellenClick();
+}
+
+void TSpielbetrieb::btnPlanLoeschenClick() {
+    const league::PlanListRow *row = selectedPlan();
+    if (!row || row->cells[league::PlanListRow::IDNr].trimmed().isEmpty())
+        return;
+    const league::PlanListRow plan = *row;
+    if (!question(this, league::PlanTexts::deleteCaption,
+                  league::PlanTexts::deleteQuestion(plan[league::PlanListRow::Bezeichnung],
+                                                    plan[league::PlanListRow::Spielzeit]),
+                  false))
+        return;
+    if (Status s = league::deletePlan(plan[league::PlanListRow::IDNr].toInt()); !s.ok())
+        error(this, league::PlanTexts::deleteCaption, s.error());
+    PlanListeLaden();
+}
+
+// Import page.
+
+void TSpielbetrieb::btnSpielplanImportierenClick() {
+    saveResultsIfDirty();
+    showPage(PageImport);
+    m_importFolder->setChecked(true);
+    listFolder();
+}
+
+void TSpielbetrieb::btnIVerzClick() {
+    m_importFolder->setChecked(true);
+    listFolder();
+}
+
+void TSpielbetrieb::btnAVerzClick() {
+    m_archiveFolder->setChecked(true);
+    listFolder();
+}
+
+QString TSpielbetrieb::selectedFolder() const {
+    return m_importFolder->isChecked() ? folders().exportDir : folders().archiveDir;
+}
+
+void TSpielbetrieb::listFolder() {
+    m_listing = true;
+    m_files->clear();
+    m_files->addItems(league::scheduleFiles(selectedFolder()));
+    m_files->setCurrentRow(-1);
+    m_listing = false;
+}
+
+void TSpielbetrieb::clearPreview() {
+    for (QLabel *l : {m_bemerk, m_staffelname, m_spielzeit, m_kennung, m_staffelleiter})
+        l->clear();
+}
+
+void TSpielbetrieb::ListBox1Click() {
+    clearPreview();
+    m_import->setEnabled(false);
+    m_preview = {};
+    m_previewPath.clear();
+    const QListWidgetItem *item = m_files->currentItem();
+    if (!item)
+        return;
+    const QString path = selectedFolder() + item->text();
+    Result<league::ScheduleFile> file = league::readScheduleFile(path);
+    if (!file.ok())
+        return error(this, league::ScheduleTexts::caption, file.error());
+    m_preview = file.value();
+    m_previewPath = path;
+    const league::SchedulePreview p = league::previewOf(m_preview);
+    m_bemerk->setText(p.information);
+    m_staffelname->setText(p.bezeichnung);
+    m_kennung->setText(p.kennung);
+    m_spielzeit->setText(p.spielzeit);
+    m_staffelleiter->setText(p.staffelleiter);
+    if (p.importable())
+        m_import->setEnabled(true);
+    else
+        error(this, league::ScheduleTexts::caption, league::ScheduleTexts::olderVersion);
+}
+
+void TSpielbetrieb::btnPlanImportClick() {
+    const QString &caption = league::ScheduleTexts::caption;
+    Result<league::ScheduleRows> rows = league::convertSchedule(m_preview);
+    if (!rows.ok())
+        return error(this, caption,
+                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + rows.error() +
+                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
+    Result<int> existing = league::findExistingPlan(rows->spielzeit, rows->kennung);
+    if (!existing.ok())
+        return error(this, caption, existing.error());
+    if (existing.value() > 0 &&
+        !question(this, league::ImportTexts::replaceCaption,
+                  league::ImportTexts::replaceQuestion(m_kennung->text(), m_spielzeit->text()), false))
+        return;
+    Result<int> imported = [&] {
+        BusyCursor busy;
+        return league::importSchedule(rows.value(), existing.value());
+    }();
+    if (!imported.ok())
+        return error(this, caption,
+                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + imported.error() +
+                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
+    m_import->setEnabled(false);
+    if (m_importFolder->isChecked()) {
+        Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
+        if (archived.ok())
+            information(this, caption,
+                        league::ImportTexts::importedAndMoved(
+                            archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
+        else
+            warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
+        clearPreview();
+    } else {
+        information(this, caption, league::ImportTexts::importedFromArchive);
+    }
+    listFolder();
+}
+
+void TSpielbetrieb::btnIDateiLoeschenClick() {
+    const QListWidgetItem *item = m_files->currentItem();
+    if (!item)
+        return;
+    if (!question(this, league::ImportTexts::deleteFileCaption, league::ImportTexts::deleteFileQuestion,
+                  false))
+        return;
+    const QString path = selectedFolder() + item->text();
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        error(
+            this, league::ImportTexts::deleteFileCaption,
+            QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
+    listFolder();
+    clearPreview();
+    m_import->setEnabled(false);
+}
+
+// Matchday pages and navigation.
+
+void TSpielbetrieb::btnSpielplanClick() {
+    saveResultsIfDirty();
+    chooseMatchday(m_matchdays->currentIndex() + 1);
+    showPage(PagePlan);
+}
+
+void TSpielbetrieb::btnErgebnisseClick() {
+    showPage(PageErgebnisse);
+    league::LoadedLeague().ResultsDirty = false;
+}
+
+void TSpielbetrieb::btnTabellenClick() {
+    saveResultsIfDirty();
+    showPage(PageTabellen);
+}
+
+void TSpielbetrieb::chooseMatchday(int matchday) {
+    league::LoadedLeagueState &l = league::LoadedLeague();
+    if (matchday < 1 || matchday > l.Spieltage)
+        return;
+    l.CurrentMatchday = matchday;
+    m_matchdays->setCurrentIndex(matchday - 1);
+    SpieltagAnzeigen();
+}
+
+void TSpielbetrieb::cmbSpieltagChange(int index) {
+    saveResultsIfDirty();
+    chooseMatchday(index + 1);
+}
+
+void TSpielbetrieb::btnErsterSpieltagClick() {
+    saveResultsIfDirty();
+    chooseMatchday(1);
+}
+
+void TSpielbetrieb::btnLetzterSpieltagClick() {
+    saveResultsIfDirty();
+    chooseMatchday(league::LoadedLeague().Spieltage);
+}
+
+void TSpielbetrieb::btnSpieltagVorClick() {
+    saveResultsIfDirty();
+    const league::LoadedLeagueState &l = league::LoadedLeague();
+    if (l.CurrentMatchday < l.Spieltage)
+        chooseMatchday(l.CurrentMatchday + 1);
+}
+
+void TSpielbetrieb::btnSpieltagZurueckClick() {
+    saveResultsIfDirty();
+    const league::LoadedLeagueState &l = league::LoadedLeague();
+    if (l.CurrentMatchday >= 2)
+        chooseMatchday(l.CurrentMatchday - 1);
+}
+
+// Other tool bar buttons.
+
+void TSpielbetrieb::btnSpDruckClick() {
+    saveResultsIfDirty();
+    notYetAvailable(QStringLiteral("Spielplan drucken"));
+}
+
+void TSpielbetrieb::btnErgDruckClick() {
+    saveResultsIfDirty();
+    notYetAvailable(QStringLiteral("Ergebnisse und Tabellen drucken"));
+}
+
+void TSpielbetrieb::btnSpieleVereinClick() {
+    saveResultsIfDirty();
+    notYetAvailable(QStringLiteral("Spiele eines Vereins"));
+}
+
+void TSpielbetrieb::btnEntwickClick() {
+    showPage(PageEntwick);
+}
+
+void TSpielbetrieb::btnSerienClick() {
+    showPage(PageSerien);
+}
+
+void TSpielbetrieb::btnHilfeClick() {
+    const int topic = helpTopic(m_pages->currentIndex());
+    if (topic == 0)
+        return;
+    const QString path = shippedFile(QStringLiteral("Hilfe/%1.html").arg(topic));
+    if (!QFileInfo::exists(path))
+        return error(
+            this, QStringLiteral("Hilfe"),
+            QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
+    Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
+}
+
+void TSpielbetrieb::btnEndeClick() {
+    close();
+}
+
+void TSpielbetrieb::reject() {
+    saveResultsIfDirty();
+    QDialog::reject();
 }
 
 } // namespace kb::ui

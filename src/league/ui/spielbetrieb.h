@@ -1,9 +1,113 @@
 #pragma once
-// The league window; hides the main window while it is open.
-class QWidget;
+// The league window "Spielbetrieb": plan list, schedule import and the matchday pages; the main
+// window is hidden while it is open.
+#include "league/schedulefile.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+
+namespace kb::league {
+struct PlanListRow;
+}
 
 namespace kb::ui {
 
+class PlanListModel;
+
 void showSpielbetrieb(QWidget *mainWindow);
+
+class TSpielbetrieb : public QDialog {
+    Q_OBJECT
+public:
+    // Pages of PC1, in this order.
+    enum Page { PageLaden, PageImport, PageErgebnisse, PagePlan, PageTabellen, PageSerien, PageEntwick };
+
+    explicit TSpielbetrieb(QWidget *parent = nullptr);
+    ~TSpielbetrieb() override;
+
+    static int helpTopic(int page); // 0 for a page without topic
+    QStackedWidget *pages() const { return m_pages; }
+    PlanListModel *planList() const { return m_planList; }
+
+    // Fills the matchday pages for LoadedLeague.CurrentMatchday (the views come with the results entry).
+    void SpieltagAnzeigen();
+
+public Q_SLOTS:
+    void btnStaffelladenClick();
+    void btnSpielplanImportierenClick();
+    void btnSpDruckClick();
+    void btnSpielplanClick();
+    void btnErgebnisseClick();
+    void btnTabellenClick();
+    void btnErgDruckClick();
+    void btnEntwickClick();
+    void btnSerienClick();
+    void btnSpieleVereinClick();
+    void btnHilfeClick();
+    void btnEndeClick();
+    void btnPlanLadenClick();
+    void GDblClick(const QModelIndex &index);
+    void btnPlanLoeschenClick();
+    void btnIVerzClick();
+    void btnAVerzClick();
+    void ListBox1Click();
+    void btnPlanImportClick();
+    void btnIDateiLoeschenClick();
+    void cmbSpieltagChange(int index);
+    void btnErsterSpieltagClick();
+    void btnSpieltagZurueckClick();
+    void btnSpieltagVorClick();
+    void btnLetzterSpieltagClick();
+    void reject() override;
+
+private:
+    QWidget *buildToolBar();
+    QWidget *buildNavigator();
+    QWidget *buildLoadPage();
+    QWidget *buildImportPage();
+    QWidget *placeholder(const QString &name, const QString &headerName);
+    void showPage(Page page);
+    void PlanListeLaden();
+    const league::PlanListRow *selectedPlan() const;
+    // Typed results are saved before leaving the matchday or page (the results page sets the flag).
+    void saveResultsIfDirty();
+    void chooseMatchday(int matchday);
+    void clearPreview();
+    void listFolder();
+    QString selectedFolder() const;
+    void notYetAvailable(const QString &caption);
+
+    QStackedWidget *m_pages = nullptr;
+    QGroupBox *m_navigator = nullptr;
+    QComboBox *m_matchdays = nullptr;
+    QComboBox *m_teams = nullptr;
+    PlanListModel *m_planList = nullptr;
+    QTableView *m_planView = nullptr;
+    QListWidget *m_files = nullptr;
+    QToolButton *m_importFolder = nullptr;
+    QToolButton *m_archiveFolder = nullptr;
+    QPushButton *m_import = nullptr;
+    QLabel *m_bemerk = nullptr;
+    QLabel *m_staffelname = nullptr;
+    QLabel *m_spielzeit = nullptr;
+    QLabel *m_kennung = nullptr;
+    QLabel *m_staffelleiter = nullptr;
+    QList<QLabel *> m_headers;
+    QList<QToolButton *> m_viewButtons;
+    bool m_listing = false;
+    // The previewed file and its parsed cells, until the next preview.
+    QString m_previewPath;
+    league::ScheduleFile m_preview;
+};
 
 } // namespace kb::ui

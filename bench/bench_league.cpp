@@ -1,0 +1,214 @@
+// Times the league operations on full seasons: the import of a schedule file, the recomputation of
+// all standings with loading and storing (as after every save of results), and the computation alone.
+// Plans: 18 teams with 34 matchdays and 24 teams with 46 matchdays, every result entered.
+#include "core/database.h"
+#include "core/folders.h"
+#include "core/programfolder.h"
+#include "league/schedulefile.h"
+#include "league/scheduleimport.h"
+#include "league/standings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString fields(std::initializer_list<QString> values) {
+    return QStringList(values).join(u'\t');
+}
+
+// A double round robin with random results, as the league-management program exports it.
+QByteArray season(int teams) {
+    QRandomGenerator random(teams);
+    const int rounds = teams - 1;
+    QStringList lines;
+    lines << QStringLiteral("RUNVEX Benchmark");
+    QStringList pid = {QStringLiteral("PID"),
+                       QStringLiteral("Bezirksliga %1").arg(teams),
+                       QString::number(teams),
+                       QString::number(2 * rounds),
+                       QStringLiteral("1"),
+                       QStringLiteral("2017/2018"),
+                       QStringLiteral("01.07.2017"),
+                       QStringLiteral("S"),
+                       QStringLiteral("A"),
+                       QStringLiteral("1"),
+                       QStringLiteral("90"),
+                       QStringLiteral("0"),
+                       QStringLiteral("1"),
+                       QStringLiteral("2"),
+                       QStringLiteral("3"),
+                       QStringLiteral("Viel Erfolg#~in der Saison"),
+                       QStringLiteral("Staffelleiter"),
+                       QStringLiteral("3"),
+                       QStringLiteral("7"),
+                       QStringLiteral("M"),
+                       QString(),
+                       QStringLiteral("1"),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("12"),
+                       QStringLiteral("K1"),
+                       QStringLiteral("V1"),
+                       QStringLiteral("B%1").arg(teams),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0")};
+    lines << pid.join(u'\t');
+    for (int t = 1; t <= teams; ++t) {
+        lines << fields({QStringLiteral("STV"), QString::number(t), QString::number(30000 + t),
+                         QStringLiteral("Verein %1").arg(t),
+                         t == 3 ? QStringLiteral("2") : QStringLiteral("0"), QStringLiteral("0"),
+                         t == 5 ? QStringLiteral("-3") : QStringLiteral("0"), QStringLiteral("0"), QString(),
+                         QStringLiteral("0")});
+        lines << fields(
+            {QStringLiteral("V"), QString::number(30000 + t), QStringLiteral("Verein %1 e.V.").arg(t)});
+        lines << fields({QStringLiteral("P"), QStringLiteral("P%1").arg(t),
+                         QStringLiteral("Sportplatz %1").arg(t), QString::number(30000 + t)});
+        lines << fields({QStringLiteral("SR"), QStringLiteral("S%1").arg(t), QString(),
+                         QStringLiteral("Name%1").arg(t), QStringLiteral("Vorname")});
+    }
+    int game = 0;
+    for (int day = 1; day <= 2 * rounds; ++day) {
+        const int r = (day - 1) % rounds;
+        lines << fields({QStringLiteral("TERM"), QString::number(day), QString(),
+                         QStringLiteral("10.09.2017"), QStringLiteral("15:00"),
+                         QStringLiteral("%1. Spieltag").arg(day), QString(), QString()});
+        for (int i = 0; i < teams / 2; ++i) {
+            // Circle method: team `teams` stays, the others rotate.
+            int home = i == 0 ? teams : (r + i) % (teams - 1) + 1;
+            int away = (r + teams - 1 - i) % (teams - 1) + 1;
+            if (day > rounds)
+                std::swap(home, away);
+            const int h = int(random.bounded(5)), a = int(random.bounded(4));
+            QStringList g = {QStringLiteral("SPLAN"),
+                             QString::number(day),
+                             QString::number(home),
+                             QString::number(away),
+                             QString::number(30000 + home),
+                             QString::number(30000 + away),
+                             QString::number(h),
+                             QString::number(a),
+                             QString::number(h),
+                             QString::number(a),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("S%1").arg(home),
+                             QStringLiteral("P%1").arg(home),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("10.09.2017"),
+                             QStringLiteral("10.09.2017"),
+                             QStringLiteral("15:00"),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("%1 : %2").arg(h).arg(a),
+                             QString(),
+                             QString::number(++game),
+                             QString(),
+                             QString::number(game),
+                             QStringLiteral("25,50"),
+                             QStringLiteral("80")};
+            for (int f = 28; f <= 37; ++f)
+                g << QStringLiteral("0");
+            g << QStringLiteral("0") << QString::number(h) << QString::number(a) << QString::number(h)
+              << QString::number(a) << QString::number(a) << QString::number(h)
+              << QString::number(h > a    ? 3
+                                 : h == a ? 1
+                                          : 0)
+              << QString::number(h < a    ? 3
+                                 : h == a ? 1
+                                          : 0)
+              << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("1")
+              << QString();
+            lines << g.join(u'\t');
+        }
+        for (int t = 1; t <= teams; ++t) {
+            QStringList tab = {QStringLiteral("TAB"), QString::number(t), QString::number(day),
+                               QString::number(t), QStringLiteral("0")};
+            for (int f = 5; f <= 28; ++f)
+                tab << QStringLiteral("0");
+            tab << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+            lines << tab.join(u'\t');
+        }
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+// Median of `runs` timings in milliseconds.
+double median(int runs, const std::function<void()> &work) {
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < runs; ++i) {
+        clock.restart();
+        work();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const kb::Folders folders = kb::Folders::under(dir.path());
+    kb::setFolders(folders);
+    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
+        out << s.error() << '\n';
+        return 1;
+    }
+    out << "Mannschaften x Spieltage | Import (ms) | Tabellen neu inkl. Laden/Speichern (ms) | erste "
+           "Berechnung mit Anlegen (ms) | nur Berechnung (ms)\n";
+    for (const int teams : {18, 24}) {
+        const QString path = dir.path() + QStringLiteral("/saison%1.MSP").arg(teams);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(season(teams)) < 0)
+            return 1;
+        file.close();
+
+        int plan = 0;
+        bool failed = false;
+        const auto importOnce = [&] {
+            kb::Result<kb::league::ScheduleFile> parsed = kb::league::readScheduleFile(path);
+            kb::Result<kb::league::ScheduleRows> rows = kb::league::convertSchedule(parsed.value());
+            kb::Result<int> existing = kb::league::findExistingPlan(rows->spielzeit, rows->kennung);
+            kb::Result<int> id = kb::league::importSchedule(rows.value(), existing.value());
+            failed |= !id.ok();
+            plan = id.ok() ? id.value() : 0;
+        };
+        const double import = median(15, importOnce);
+        const int matchdays = 2 * (teams - 1);
+
+        // The file's own standings rows do not fit teams x matchdays after the rows are touched, so
+        // the first run prepares them; every later run updates in place.
+        kb::Database::exec(
+            QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ? AND Spieltag = 1 AND Verein = 1"), {plan});
+        QElapsedTimer clock;
+        clock.start();
+        failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
+        const double first = clock.nsecsElapsed() / 1e6;
+        const double full =
+            median(31, [&] { failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok(); });
+
+        kb::Result<kb::league::StandingsInput> input = kb::league::loadStandingsInput(plan, matchdays);
+        const double pure = median(201, [&] { failed |= !kb::league::computeStandings(input.value()).ok(); });
+        if (failed) {
+            out << "Fehler bei " << teams << " Mannschaften\n";
+            return 1;
+        }
+        out << teams << " x " << matchdays << " (" << input->games.size() << " Spiele) | " << import << " | "
+            << full << " | " << first << " | " << pure << '\n';
+    }
+    return 0;
+}

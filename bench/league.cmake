@@ -1,0 +1,3 @@
+add_executable(bench_league bench_league.cpp)
+target_link_libraries(bench_league PRIVATE kb_domain)
+set_target_properties(bench_league PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

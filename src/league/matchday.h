@@ -1,0 +1,34 @@
+#pragma once
+// The games of one matchday as the matchday views show them, with referee, venue and the
+// matchday's own date row.
+#include "core/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace kb::league {
+
+struct MatchdayGame {
+    int spielNr = 0, spielNrAnzeige = 0;
+    int verein1 = 0, verein2 = 0;
+    int toreV1 = -1, toreV2 = -1;
+    int pokalHeim = 0, pokalAusw = 0;
+    QDate datumAngesetzt; // invalid: no date
+    QString zeit;
+    QString schiri; // SRName, a blank, SRVorname
+    QString platz;  // PlBezeichnung
+};
+
+struct Matchday {
+    QString bezeichnung;       // label of the matchday's date row
+    QString spielfrei;         // teams with a bye
+    QList<MatchdayGame> games; // by shown game number
+};
+
+// Games without a referee or venue row, and every game of a matchday without a date row, are left
+// out as the views have always done; a matchday with further date rows lists each game once, with
+// the label and byes of its own date row.
+Result<Matchday> SpieltagLaden(int planId, int matchday);
+
+} // namespace kb::league

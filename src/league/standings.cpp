@@ -1,0 +1,205 @@
+#include "standings.h"
+
+#include "core/database.h"
+#include "leaguestate.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace kb::league {
+
+Result<StandingsInput> loadStandingsInput(int planId, int last) {
+    StandingsInput in;
+    in.lastMatchday = last;
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
+                       {planId}))
+        return Database::errorOf(q);
+    if (q.next()) {
+        in.rules.dreipunkte = q.value(0).toBool();
+        in.rules.tordifferenz = q.value(1).toBool();
+    }
+    if (!Database::run(q,
+                       QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
+                                      "WHERE PlanID = ? ORDER BY Zaehler"),
+                       {planId}))
+        return Database::errorOf(q);
+    while (q.next())
+        in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
+                            q.value(4).toInt()});
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
+                           "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
+                           "ORDER BY Spieltag, Zaehler"),
+            {planId}))
+        return Database::errorOf(q);
+    while (q.next()) {
+        const auto value = [&](int i, int none) { return q.isNull(i) ? none : q.value(i).toInt(); };
+        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
+                            value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
+    }
+    return in;
+}
+
+Status TabellenBerechnenInTransaction(int planId, int first, int last) {
+    for (const char *repair : {"UPDATE StVereine SET AusserKon = 0 WHERE AusserKon IS NULL",
+                               "UPDATE StVereine SET KorrTore = 0 WHERE KorrTore IS NULL",
+                               "UPDATE StVereine SET KorrGegen = 0 WHERE KorrGegen IS NULL",
+                               "UPDATE StVereine SET Abzug = 0 WHERE Abzug IS NULL"})
+        if (Status s = Database::exec(QLatin1String(repair)); !s.ok())
+            return s;
+
+    Result<StandingsInput> in = loadStandingsInput(planId, last);
+    if (!in.ok())
+        return in.status();
+    int highest = 0;
+    for (const StandingsGame &g : in->games)
+        highest = std::max(highest, g.spieltag);
+    if (highest <= 0)
+        return Status::success(); // a plan without games keeps what it has
+    Result<std::vector<MatchdayStandings>> standings = computeStandings(in.value());
+    if (!standings.ok())
+        return standings.status();
+
+    // Deductions are carried from matchday 1, so they start there.
+    const bool deduction =
+        std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
+    if (deduction)
+        first = 1;
+
+    // One row per team and matchday, prepared once; otherwise rebuilt from scratch.
+    const int n = int(in->teams.size());
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(
+            q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"),
+            {planId}))
+        return Database::errorOf(q);
+    int matchdaysWithRows = 0;
+    bool layoutOk = true;
+    while (q.next()) {
+        const int day = q.value(0).toInt();
+        ++matchdaysWithRows;
+        if (day < 1 || day > highest || q.value(1).toInt() != n)
+            layoutOk = false;
+    }
+    if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
+        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
+            !s.ok())
+            return s;
+        QSqlQuery insert(Database::connection());
+        if (!insert.prepare(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+                                           "GSpiele, GGew, GUnent, GVerl, GTore, "
+                                           "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
+                                           "HGegen, HPlus, HMinus, ASpiele, AGew, "
+                                           "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
+                                           "HTorquotient, ATorquotient) VALUES "
+                                           "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
+            return Database::errorOf(insert);
+        for (int day = 1; day <= highest; ++day)
+            for (int d = 1; d <= n; ++d) {
+                insert.bindValue(0, planId);
+                insert.bindValue(1, d);
+                insert.bindValue(2, day);
+                insert.bindValue(3, d);
+                if (!insert.exec())
+                    return Database::errorOf(insert);
+            }
+        first = 1;
+    }
+
+    // The rows of each matchday in stored order take the teams by position.
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
+            {planId}))
+        return Database::errorOf(q);
+    std::vector<std::vector<int>> rowIds(size_t(highest) + 1);
+    while (q.next())
+        rowIds[size_t(q.value(1).toInt())].push_back(q.value(0).toInt());
+    q.finish();
+
+    QSqlQuery update(Database::connection());
+    if (!update.prepare(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
+                                       "?, GGew = ?, GUnent = ?, GVerl = ?, "
+                                       "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
+                                       "HUnent = ?, HVerl = ?, HTore = ?, "
+                                       "HGegen = ?, HPlus = ?, HMinus = ?, ASpiele = ?, AGew = ?, AUnent = "
+                                       "?, AVerl = ?, ATore = ?, AGegen = ?, "
+                                       "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
+                                       "HTorquotient = COALESCE(?, HTorquotient), "
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
+        return Database::errorOf(update);
+    const auto quotient = [](const std::optional<double> &v) {
+        return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+    };
+    for (const MatchdayStandings &day : standings.value()) {
+        if (day.spieltag < std::max(first, 1))
+            continue;
+        const std::vector<int> &ids = rowIds[size_t(day.spieltag)];
+        for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
+            const StandingsRow &r = day.rows[i];
+            int b = 0;
+            update.bindValue(b++, r.verein);
+            update.bindValue(b++, r.platz);
+            update.bindValue(b++, r.platzVor);
+            for (const Counters *c : {&r.g, &r.h, &r.a})
+                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
+                    update.bindValue(b++, v);
+            update.bindValue(b++, quotient(r.gQuot));
+            update.bindValue(b++, quotient(r.hQuot));
+            update.bindValue(b++, quotient(r.aQuot));
+            update.bindValue(b++, ids[i]);
+            if (!update.exec())
+                return Database::errorOf(update);
+        }
+    }
+
+    // The loaded plan's teams show the stored deductions and corrections.
+    const int loaded = LoadedLeague().PlanID;
+    if (loaded > 0) {
+        if (!Database::run(
+                q,
+                QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
+                {loaded}))
+            return Database::errorOf(q);
+        QList<Vereine> &teams = LeagueTeams();
+        while (q.next()) {
+            const int nr = q.value(0).toInt();
+            if (nr <= 0 || nr >= teams.size())
+                continue;
+            teams[nr].Abzug = q.value(1).toInt();
+            teams[nr].AbzugTore = q.value(2).toInt();
+            teams[nr].AbzugGegen = q.value(3).toInt();
+        }
+    }
+    return Status::success();
+}
+
+Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
+                           "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
+                           "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
+                           "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
+            {planId, matchday}))
+        return Database::errorOf(q);
+    QList<StoredStanding> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
+                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
+                     q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
+    return rows;
+}
+
+Status TabellenBerechnen(int planId, int first, int last) {
+    return Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
+}
+
+} // namespace kb::league

@@ -1,0 +1,90 @@
+#pragma once
+// The standings of a plan after every matchday: a pure computation over the games and teams,
+// and TabellenBerechnen, which loads, computes and stores them in one transaction.
+#include "core/result.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kb::league {
+
+// A team with its deduction and corrections (the parts not yet applied, while computing).
+struct StandingsTeam {
+    int staffNr = 0;
+    bool ak = false; // out of competition
+    int abzug = 0;
+    int abzugTore = 0;
+    int abzugGegen = 0;
+};
+
+// The stored result of one game; the counted goals and points are the "...Wert" and "Pkt" columns.
+struct StandingsGame {
+    int spieltag = 0;
+    int verein1 = 0, verein2 = 0;
+    int toreV1 = -1, toreV2 = -1;
+    int toreV1Wert = 0, gToreV1Wert = 0, toreV2Wert = 0, gToreV2Wert = 0;
+    int pktV1 = 0, pktV2 = 0;
+};
+
+struct StandingsRules {
+    bool dreipunkte = true;    // a win is worth 3 points, else 2
+    bool tordifferenz = false; // ties by goal difference, else by goal quotient
+    int winValue() const { return dreipunkte ? 3 : 2; }
+};
+
+struct Counters {
+    int spiele = 0, gew = 0, unent = 0, verl = 0, tore = 0, gegen = 0, plus = 0, minus = 0;
+    bool operator==(const Counters &) const = default;
+};
+
+struct StandingsRow {
+    int verein = 0;
+    int platz = 0;
+    int platzVor = 0;
+    Counters g, h, a; // all, home and away games
+    // Goal quotients; none where the stored value is to be kept (a goal count below 0).
+    std::optional<double> gQuot, hQuot, aQuot;
+};
+
+struct MatchdayStandings {
+    int spieltag = 0;
+    std::vector<StandingsRow> rows; // by position
+};
+
+struct StandingsInput {
+    StandingsRules rules;
+    std::vector<StandingsTeam> teams;
+    std::vector<StandingsGame> games; // in stored order
+    int lastMatchday = 0;             // computed from matchday 1 up to this one
+};
+
+// Refuses data the team tables cannot hold: team numbers outside 1..24, a number twice, more
+// than 24 teams, games naming teams outside 0..24.
+Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &input);
+
+// The ordering key of a team: larger keys are placed higher.
+QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &rules);
+
+// The stored goal quotient; none keeps the stored value.
+std::optional<double> goalQuotient(int goals, int conceded);
+
+// Recomputes the standings of matchdays `first` to `last` of a plan and stores them; runs the
+// StVereine repairs and refreshes the loaded teams' deductions. One transaction.
+Status TabellenBerechnen(int planId, int first, int last);
+// The same inside a transaction the caller holds (saving results).
+Status TabellenBerechnenInTransaction(int planId, int first, int last);
+
+// The stored standings of one matchday, by position, with the team names.
+struct StoredStanding {
+    int platz = 0, verein = 0;
+    QString name;
+    int spiele = 0, gew = 0, unent = 0, verl = 0, tore = 0, gegen = 0, plus = 0, minus = 0;
+};
+Result<QList<StoredStanding>> storedStandings(int planId, int matchday);
+
+// Loads what the computation needs of a plan (for tests and benchmarks).
+Result<StandingsInput> loadStandingsInput(int planId, int last);
+
+} // namespace kb::league

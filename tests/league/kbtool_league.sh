@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The league commands of the command-line companion on a fresh program folder.
+set -euo pipefail
+tool=$1
+data=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export KADERBLATT_HOME=$home LC_ALL=C.UTF-8
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$("$tool" spielplan-import "$data/liga.MSP")" = 1 ] || fail "first import"
+[ -f "$data/liga.MSP" ] || fail "the file must stay where it is"
+if "$tool" spielplan-import "$data/liga.MSP" 2>"$home/err"; then fail "second import without --ersetzen"; fi
+grep -q "bereits gespeichert (IDNr 1)" "$home/err" || fail "refusal text: $(cat "$home/err")"
+[ "$("$tool" spielplan-import "$data/liga.MSP" --ersetzen)" = 2 ] || fail "replacing import"
+if "$tool" spielplan-import "$data/kaputt.MSP" 2>"$home/err"; then fail "malformed file imported"; fi
+grep -q "Zeile 6, Feld 6 (ToreV1)" "$home/err" || fail "malformed text: $(cat "$home/err")"
+[ "$("$tool" spielplan-import "$data/pokal.MSP")" = 3 ] || fail "cup import"
+
+expected=$'IDNr;Bezeichnung;Spielzeit;Kennung\n2;Kreisliga Süd;2017/2018;KLS\n3;Kreispokal;2017/2018;KP'
+[ "$("$tool" plaene)" = "$expected" ] || fail "plaene: $("$tool" plaene)"
+
+"$tool" tabelle-berechnen 2 || fail "tabelle-berechnen"
+expected=$'Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n1;FC Nord;1;1;0;0;2;1;1;3;0\n2;SG West;0;0;0;0;0;0;0;0;0\n3;"SV ""Ost""";1;0;0;1;0;4;-4;0;3\n4;TuS Süd;0;0;0;0;0;0;0;0;0'
+[ "$("$tool" tabelle 2 1 --csv)" = "$expected" ] || fail "tabelle: $("$tool" tabelle 2 1 --csv)"
+"$tool" tabelle 2 1 | grep -q "FC Nord" || fail "tabelle as text"
+if "$tool" tabelle 9 1 2>/dev/null; then fail "unknown plan"; fi
+if "$tool" tabelle-berechnen x 2>/dev/null; then fail "plan number"; fi
+echo "kbtool league commands ok"

@@ -1,0 +1,442 @@
+#include "league/leaguestate.h"
+#include "league/standings.h"
+#include "testutil.h"
+
+#include <QRegularExpression>
+
+using namespace kb::league;
+using kb::Result;
+using kbtest::exec;
+using kbtest::scalar;
+
+namespace {
+
+// Teams as "n[a][dX][tX][gX]": a out of competition, d deduction, t/g goals scored/conceded correction.
+std::vector<StandingsTeam> teamsOf(const QString &spec) {
+    std::vector<StandingsTeam> teams;
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d+)(a?)(?:d(-?\\d+))?(?:t(-?\\d+))?(?:g(-?\\d+))?$"));
+    for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = form.match(token);
+        if (!m.hasMatch())
+            qFatal("bad team %s", qPrintable(token));
+        teams.push_back({m.captured(1).toInt(), !m.captured(2).isEmpty(), m.captured(3).toInt(),
+                         m.captured(4).toInt(), m.captured(5).toInt()});
+    }
+    return teams;
+}
+
+// Games separated by ";": "day home-away h:a" is a result entered here (points 3/1/0 or, with W=2,
+// 2/1/0); "day home-away raw t1 t2 e f g h p q" gives every stored value.
+std::vector<StandingsGame> gamesOf(const QString &spec, int win) {
+    std::vector<StandingsGame> games;
+    for (const QString &text : spec.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList p = text.simplified().split(u' ');
+        const QStringList teams = p[1].split(u'-');
+        StandingsGame g;
+        g.spieltag = p[0].toInt();
+        g.verein1 = teams[0].toInt();
+        g.verein2 = teams[1].toInt();
+        if (p[2] == u"raw") {
+            int *fields[] = {&g.toreV1,     &g.toreV2,      &g.toreV1Wert, &g.gToreV1Wert,
+                             &g.toreV2Wert, &g.gToreV2Wert, &g.pktV1,      &g.pktV2};
+            for (int i = 0; i < 8; ++i)
+                *fields[i] = p[3 + i].toInt();
+        } else {
+            const QStringList goals = p[2].split(u':');
+            const int h = goals[0].toInt(), a = goals[1].toInt();
+            g.toreV1 = g.toreV1Wert = g.gToreV2Wert = h;
+            g.toreV2 = g.toreV2Wert = g.gToreV1Wert = a;
+            g.pktV1 = h > a ? win : h == a ? 1 : 0;
+            g.pktV2 = h < a ? win : h == a ? 1 : 0;
+        }
+        games.push_back(g);
+    }
+    return games;
+}
+
+int valueOf(const StandingsRow &r, const QString &name) {
+    if (name == u"Platz")
+        return r.platz;
+    if (name == u"PlatzVor")
+        return r.platzVor;
+    const Counters &c = name.startsWith(u'G') ? r.g : name.startsWith(u'H') ? r.h : r.a;
+    const QString n = name.mid(1);
+    const std::pair<const char *, int> fields[] = {
+        {"Spiele", c.spiele}, {"Gew", c.gew},     {"Unent", c.unent}, {"Verl", c.verl},
+        {"Tore", c.tore},     {"Gegen", c.gegen}, {"Plus", c.plus},   {"Minus", c.minus}};
+    for (const auto &[field, value] : fields)
+        if (n == QLatin1String(field))
+            return value;
+    qFatal("unknown value %s", qPrintable(name));
+}
+
+} // namespace
+
+class TestStandings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void compute_data() {
+        QTest::addColumn<QString>("teams");
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<bool>("threePoints");
+        QTest::addColumn<bool>("difference");
+        QTest::addColumn<int>("matchday");
+        // "order=a,b,..." the first teams by position; "above=a>b" a placed above b; "t.Value=n" one value of
+        // team t.
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("matchday 1 with 2:1 and 0:0")
+            << "1 2 3 4"
+            << "1 1-2 2:1; 1 3-4 0:0" << true << false << 1
+            << "order=1,4,3,2 1.GPlus=3 1.HPlus=3 2.AMinus=3 3.GPlus=1 4.GPlus=1 "
+               "3.GUnent=1 1.PlatzVor=0 2.PlatzVor=0 3.HPlus=1 3.HMinus=1";
+        QTest::newRow("positions carried to the next matchday")
+            << "1 2 3 4"
+            << "1 1-2 2:1; 1 3-4 0:0; 2 2-3 5:0; 2 4-1 1:0" << true << false << 2
+            << "order=4,2,1,3 4.PlatzVor=2 2.PlatzVor=4 1.PlatzVor=1 "
+               "1.GSpiele=2 1.HSpiele=1 1.ASpiele=1 4.GPlus=4";
+        QTest::newRow("draw without points is lost by both")
+            << "1 2"
+            << "1 1-2 raw 1 1 1 1 1 1 0 0" << true << false << 1
+            << "1.GVerl=1 2.GVerl=1 1.GUnent=0 1.GMinus=3 1.HMinus=3 "
+               "2.GMinus=3 2.AMinus=3 1.GTore=1 2.GGegen=1";
+        QTest::newRow("two points: minus points before goals")
+            << "1 2 3 4 5"
+            << "1 1-2 raw 0 0 0 0 0 0 2 0; 1 3-4 3:3; 2 3-5 3:3" << false << true << 2
+            << "order=1,3 1.GPlus=2 3.GPlus=2 3.GMinus=2";
+        QTest::newRow("three points: the same games ordered by goals")
+            << "1 2 3 4 5"
+            << "1 1-2 raw 0 0 0 0 0 0 2 0; 1 3-4 3:3; 2 3-5 3:3" << true << true << 2 << "order=3,1";
+        QTest::newRow("two points: a win is worth 2 at home and away")
+            << "1 2"
+            << "1 1-2 0:1" << false << false << 1 << "2.APlus=2 1.HMinus=2 2.GPlus=2 1.GMinus=2";
+        QTest::newRow("difference, then goals, then higher team number")
+            << "1 2 3 4 5 6"
+            << "1 1-2 3:1; 1 3-4 2:0; 1 5-6 2:0" << true << true << 1 << "order=1,5,3,2,6,4";
+        QTest::newRow("quotient: 10:5 above 9:5")
+            << "1 2 3 4"
+            << "1 1-3 raw 10 5 10 5 5 10 0 0; 1 2-4 raw 9 5 9 5 5 9 0 0" << true << false << 1 << "above=1>2";
+        QTest::newRow("quotient: 3:0 above 15:1")
+            << "1 2 3 4"
+            << "1 1-3 raw 15 1 15 1 1 15 0 0; 1 2-4 raw 3 0 3 0 0 3 0 0" << true << false << 1 << "above=2>1";
+        QTest::newRow("quotient: 0:0 above 0:1")
+            << "1 2 3 4"
+            << "1 1-3 raw 0 1 0 1 1 0 0 0; 1 2-4 raw 0 0 0 0 0 0 0 0" << true << false << 1 << "above=2>1";
+        QTest::newRow("quotient: 4:6 and 2:3 tie, goals decide")
+            << "1 2 3 4"
+            << "1 1-3 raw 4 6 4 6 6 4 0 0; 1 2-4 raw 2 3 2 3 3 2 0 0" << true << false << 1 << "above=1>2";
+        QTest::newRow("quotient: whole hundredths, not rounded floating point")
+            << "1 2 3 4"
+            << "1 1-3 raw 29 100 29 100 100 29 0 0; 1 2-4 raw 57 200 57 200 200 57 0 0" << true << false << 1
+            << "above=1>2";
+        QTest::newRow("deduction larger than the first points")
+            << "1d3 2 3"
+            << "1 1-2 1:1" << true << false << 1 << "1.GPlus=0 2.GPlus=1 1.HPlus=1";
+        QTest::newRow("rest of the deduction comes off later points")
+            << "1d3 2 3"
+            << "1 1-2 1:1; 2 1-3 2:0" << true << false << 2 << "1.GPlus=1 1.HPlus=4";
+        QTest::newRow("deduction taken whole when the points suffice")
+            << "1d2 2"
+            << "1 1-2 3:0" << true << false << 1 << "1.GPlus=1";
+        QTest::newRow("negative goal correction stops at 0")
+            << "1t-5 2 3"
+            << "1 1-2 3:0" << true << false << 1 << "1.GTore=0 1.HTore=3";
+        QTest::newRow("rest of a negative correction at the next game")
+            << "1t-5 2 3"
+            << "1 1-2 3:0; 2 1-3 4:0" << true << false << 2 << "1.GTore=2 1.HTore=7";
+        QTest::newRow("positive corrections at the first game")
+            << "1t2g3 2"
+            << "1 1-2 1:1" << true << false << 1 << "1.GTore=3 1.GGegen=4 1.HTore=1 1.HGegen=1";
+        QTest::newRow("correction of a team that has not played waits")
+            << "1t2 2 3"
+            << "1 2-3 1:0" << true << false << 1 << "1.GTore=0";
+        QTest::newRow("game against an out-of-competition team")
+            << "1 2 3a"
+            << "1 1-3 0:5; 1 2-1 raw -1 -1 0 0 0 0 0 0" << true << false << 1
+            << "order=2,1,3 1.GSpiele=0 1.GGegen=0 3.GSpiele=1 3.ASpiele=1 "
+               "3.AGew=1 3.APlus=3 3.GPlus=3 3.GTore=5";
+        QTest::newRow("out-of-competition home team loses")
+            << "1 2a"
+            << "1 2-1 0:2" << true << false << 1 << "2.HVerl=1 2.GVerl=1 2.HMinus=3 2.GMinus=6 1.GSpiele=0";
+        QTest::newRow("out-of-competition team: deduction waits for enough points")
+            << "1 2ad2 3"
+            << "1 2-1 1:1; 2 2-3 2:0" << true << false << 2 << "2.GPlus=2";
+        QTest::newRow("both out of competition: counted for both")
+            << "1a 2a 3"
+            << "1 1-2 2:0" << true << false << 1 << "order=3,1,2 1.GPlus=3 2.GSpiele=1 2.AVerl=1";
+        QTest::newRow("codes -1, -3, -5 and others do not count")
+            << "1 2 3 4"
+            << "1 1-2 raw -1 -1 0 0 0 0 0 0; 1 3-4 raw -3 -3 0 0 0 0 0 0; 1 1-3 raw -5 -5 0 0 0 0 0 0; "
+               "1 2-4 raw -9 2 0 0 0 0 0 0; 1 4-1 raw 2 -1 2 0 0 2 3 0"
+            << true << false << 1 << "1.GSpiele=0 2.GSpiele=0 3.GSpiele=0 4.GSpiele=0 order=4,3,2,1";
+        QTest::newRow("awarded home win (-7 : 0)")
+            << "1 2"
+            << "1 1-2 raw -7 0 -7 0 0 0 3 0" << true << false << 1
+            << "order=1,2 1.GSpiele=1 1.GGew=1 1.GTore=0 1.GPlus=3 1.HPlus=3 2.GVerl=1";
+        QTest::newRow("awarded away win (0 : -7)") << "1 2"
+                                                   << "1 1-2 raw 0 -7 0 0 -7 0 0 3" << true << false << 1
+                                                   << "order=2,1 2.AGew=1 2.GPlus=3 1.HVerl=1";
+        QTest::newRow("-7 on both sides counts as played only")
+            << "1 2"
+            << "1 1-2 raw -7 -7 -7 0 -7 0 0 0" << true << false << 1
+            << "1.GSpiele=1 2.GSpiele=1 1.GGew=0 1.GVerl=0 2.GVerl=0";
+        QTest::newRow("-7 on both sides against an out-of-competition team is its loss")
+            << "1 2a"
+            << "1 2-1 raw -7 -7 -7 0 -7 0 0 0" << true << false << 1 << "2.GVerl=1 2.HMinus=3 1.GSpiele=0";
+        QTest::newRow("game counted on its matchday only")
+            << "1 2"
+            << "2 1-2 1:0" << true << false << 1 << "1.GSpiele=0";
+    }
+    void compute() {
+        QFETCH(QString, teams);
+        QFETCH(QString, games);
+        QFETCH(bool, threePoints);
+        QFETCH(bool, difference);
+        QFETCH(int, matchday);
+        QFETCH(QString, expected);
+        StandingsInput in;
+        in.rules = {threePoints, difference};
+        in.teams = teamsOf(teams);
+        in.games = gamesOf(games, in.rules.winValue());
+        in.lastMatchday = 99;
+        Result<std::vector<MatchdayStandings>> result = computeStandings(in);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QVERIFY(int(result->size()) >= matchday);
+        const MatchdayStandings &day = (*result)[size_t(matchday - 1)];
+        QCOMPARE(day.spieltag, matchday);
+        QCOMPARE(day.rows.size(), in.teams.size());
+        for (size_t i = 0; i < day.rows.size(); ++i)
+            QCOMPARE(day.rows[i].platz, int(i + 1));
+        for (const QString &check : expected.split(u' ', Qt::SkipEmptyParts)) {
+            if (check.startsWith(u"order=")) {
+                QStringList order;
+                for (const StandingsRow &r : day.rows)
+                    order << QString::number(r.verein);
+                const QString want = check.mid(6);
+                QVERIFY2(order.join(u',').startsWith(want), qPrintable(order.join(u',') + u" / " + want));
+                continue;
+            }
+            if (check.startsWith(u"above=")) {
+                const QStringList pair = check.mid(6).split(u'>');
+                const auto position = [&](int team) {
+                    for (const StandingsRow &r : day.rows)
+                        if (r.verein == team)
+                            return r.platz;
+                    return 0;
+                };
+                QVERIFY2(position(pair[0].toInt()) < position(pair[1].toInt()), qPrintable(check));
+                continue;
+            }
+            const QStringList p = check.split(u'=');
+            const QStringList tv = p[0].split(u'.');
+            const auto row = std::find_if(day.rows.begin(), day.rows.end(),
+                                          [&](const StandingsRow &r) { return r.verein == tv[0].toInt(); });
+            QVERIFY(row != day.rows.end());
+            QVERIFY2(valueOf(*row, tv[1]) == p[1].toInt(),
+                     qPrintable(QStringLiteral("%1 is %2").arg(p[0]).arg(valueOf(*row, tv[1]))));
+        }
+    }
+
+    void refused_data() {
+        QTest::addColumn<QString>("teams");
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("team number 25") << "1 25"
+                                        << ""
+                                        << "Die Mannschaftsnummer 25 liegt nicht zwischen 1 und 24";
+        QTest::newRow("team number 0") << "0 1"
+                                       << ""
+                                       << "Die Mannschaftsnummer 0 liegt nicht";
+        QTest::newRow("team number twice") << "1 2 2"
+                                           << ""
+                                           << "Die Mannschaftsnummer 2 kommt mehrfach vor";
+        QTest::newRow("game naming team 30") << "1 2"
+                                             << "3 1-30 1:0"
+                                             << "Ein Spiel des 3. Spieltags nennt die Mannschaftsnummer 30";
+    }
+    void refused() {
+        QFETCH(QString, teams);
+        QFETCH(QString, games);
+        QFETCH(QString, message);
+        StandingsInput in;
+        in.teams = teamsOf(teams);
+        in.games = gamesOf(games, 3);
+        in.lastMatchday = 5;
+        Result<std::vector<MatchdayStandings>> result = computeStandings(in);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().startsWith(message), qPrintable(result.error()));
+    }
+
+    void moreThan24TeamsRefused() {
+        StandingsInput in;
+        for (int i = 1; i <= 25; ++i)
+            in.teams.push_back({i});
+        QVERIFY(!computeStandings(in).ok());
+    }
+
+    void storedQuotient_data() {
+        QTest::addColumn<int>("goals");
+        QTest::addColumn<int>("conceded");
+        QTest::addColumn<double>("quotient"); // NaN: the stored value is kept
+        QTest::newRow("no goals conceded") << 3 << 0 << 3000.0;
+        QTest::newRow("no goals scored") << 0 << 2 << -2000.0;
+        QTest::newRow("no goals") << 0 << 0 << 0.0;
+        QTest::newRow("not rounded") << 2 << 3 << 2.0 / 3.0;
+        QTest::newRow("below 0") << -1 << 2 << qQNaN();
+    }
+    void storedQuotient() {
+        QFETCH(int, goals);
+        QFETCH(int, conceded);
+        QFETCH(double, quotient);
+        const std::optional<double> q = goalQuotient(goals, conceded);
+        if (qIsNaN(quotient))
+            QVERIFY(!q);
+        else
+            QCOMPARE(q.value(), quotient);
+    }
+
+    void orderingKeyText_data() {
+        QTest::addColumn<bool>("ak");
+        QTest::addColumn<bool>("threePoints");
+        QTest::addColumn<bool>("difference");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("difference, three points") << false << true << true
+                                                  << "1"
+                                                     "1007"
+                                                     "5002"
+                                                     "1005"
+                                                     "103";
+        QTest::newRow("quotient, two points") << false << false << false
+                                              << "1"
+                                                 "1007"
+                                                 "9997"
+                                                 "50000166"
+                                                 "1005"
+                                                 "103";
+        QTest::newRow("out of competition") << true << true << false
+                                            << "0"
+                                               "1007"
+                                               "50000166"
+                                               "1005"
+                                               "103";
+    }
+    void orderingKeyText() {
+        QFETCH(bool, ak);
+        QFETCH(bool, threePoints);
+        QFETCH(bool, difference);
+        QFETCH(QString, key);
+        Counters g;
+        g.plus = 7, g.minus = 2, g.tore = 5, g.gegen = 3;
+        QCOMPARE(orderingKey(3, ak, g, {threePoints, difference}), key);
+    }
+
+    // Loading and storing around the computation.
+
+    void storedStandings() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec("INSERT INTO PlanID (IDNr, Bezeichnung, Dreipunkte, Tordifferenz) VALUES (7, 'Liga', 1, 1)");
+        exec("INSERT INTO StVereine (PlanID, StaffNr, Name, AusserKon, Abzug, KorrTore, KorrGegen) VALUES "
+             "(7, 1, 'A', NULL, NULL, NULL, NULL), (7, 2, 'B', 0, 0, 0, 0), (7, 3, 'C', 0, 0, 0, 0)");
+        const auto game = [](int day, int home, int away, int h, int a) {
+            exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, "
+                 "GToreV1Wert, "
+                 "ToreV2Wert, GToreV2Wert, PktV1, PktV2) VALUES (7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {day, home, away, h, a, h, a, a, h,
+                  h > a    ? 3
+                  : h == a ? 1
+                           : 0,
+                  h < a    ? 3
+                  : h == a ? 1
+                           : 0});
+        };
+        game(1, 1, 2, 2, 0);
+        game(2, 3, 1, 1, 1);
+        game(3, 2, 3, -3, -3);
+        // An imported partial table of another layout is replaced by one row per team and matchday.
+        exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (7, 1, 1, 1), (7, 9, 9, 9)");
+        exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (8, 1, 1, 1)"); // another plan
+
+        LoadedLeague().PlanID = 7;
+        LeagueTeams() = QList<Vereine>(4);
+        QVERIFY(TabellenBerechnen(7, 1, 3).ok());
+        QCOMPARE(
+            scalar(
+                "SELECT COUNT(*) FROM StVereine WHERE AusserKon IS NULL OR Abzug IS NULL OR KorrTore IS NULL "
+                "OR KorrGegen IS NULL")
+                .toInt(),
+            0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = 7").toInt(), 9);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = 8").toInt(), 1);
+        QCOMPARE(scalar("SELECT group_concat(Verein, ',') FROM (SELECT Verein FROM Tabellen WHERE PlanID = 7 "
+                        "AND Spieltag = 2 ORDER BY Platz)")
+                     .toString(),
+                 "1,3,2");
+        QCOMPARE(
+            scalar("SELECT GPlus || '/' || GTore || ':' || GGegen || '/' || PlatzVor || '/' || GTorquotient "
+                   "FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3 AND Verein = 1")
+                .toString(),
+            "4/3:1/1/3.0");
+        QCOMPARE(scalar("SELECT ATorquotient FROM Tabellen WHERE PlanID = 7 AND Spieltag = 2 AND Verein = 1")
+                     .toDouble(),
+                 1.0);
+
+        // The rows are updated in place on the next run.
+        const QString ids = scalar("SELECT group_concat(LfdNr, ',') FROM (SELECT LfdNr FROM Tabellen WHERE "
+                                   "PlanID = 7 ORDER BY LfdNr)")
+                                .toString();
+        exec("UPDATE StVereine SET Abzug = 2, KorrTore = -1 WHERE PlanID = 7 AND StaffNr = 1");
+        QVERIFY(TabellenBerechnen(7, 2, 3).ok());
+        QCOMPARE(scalar("SELECT group_concat(LfdNr, ',') FROM (SELECT LfdNr FROM Tabellen WHERE PlanID = 7 "
+                        "ORDER BY LfdNr)")
+                     .toString(),
+                 ids);
+        // A deduction recomputes from matchday 1 even when a later first matchday is asked for.
+        QCOMPARE(
+            scalar("SELECT GPlus FROM Tabellen WHERE PlanID = 7 AND Spieltag = 1 AND Verein = 1").toInt(), 1);
+        QCOMPARE(
+            scalar("SELECT GPlus FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3 AND Verein = 1").toInt(), 2);
+        QCOMPARE(LeagueTeams()[1].Abzug, 2);
+        QCOMPARE(LeagueTeams()[1].AbzugTore, -1);
+
+        // A team added later rebuilds every row of the plan.
+        exec("INSERT INTO StVereine (PlanID, StaffNr, Name) VALUES (7, 4, 'D')");
+        QVERIFY(TabellenBerechnen(7, 1, 3).ok());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = 7").toInt(), 12);
+        QCOMPARE(
+            scalar("SELECT COUNT(DISTINCT Platz) FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3").toInt(),
+            4);
+        LoadedLeague() = {};
+        LeagueTeams().clear();
+    }
+
+    void planWithoutGamesChangesNothing() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec("INSERT INTO PlanID (IDNr, Bezeichnung) VALUES (3, 'Leer')");
+        exec("INSERT INTO StVereine (PlanID, StaffNr, Name) VALUES (3, 1, 'A'), (3, 2, 'B')");
+        QVERIFY(TabellenBerechnen(3, 1, 10).ok());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 0);
+    }
+
+    void refusedDataWritesNothing() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec("INSERT INTO PlanID (IDNr, Bezeichnung) VALUES (4, 'Kaputt')");
+        exec(
+            "INSERT INTO StVereine (PlanID, StaffNr, Name, Abzug) VALUES (4, 1, 'A', NULL), (4, 40, 'B', 0)");
+        exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2) VALUES (4, 1, 1, "
+             "40, 1, 0)");
+        exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (4, 1, 1, 1)");
+        const kb::Status s = TabellenBerechnen(4, 1, 1);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains("40"), qPrintable(s.error()));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 1);
+        QVERIFY(
+            scalar("SELECT Abzug FROM StVereine WHERE StaffNr = 1").isNull()); // rolled back with the rest
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandings)
+#include "tst_standings.moc"
