@@ -3,22 +3,17 @@
 
 #include "core/calendar.h"
 
+#include "widgets/appsetup.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QIcon>
 #include <QNetworkProxyFactory>
-#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KBUpdate"));
-    QApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
-    QApplication::setApplicationVersion(kb::programVersion()); // also links the version marker in
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The version call also links the version marker into the program file.
+    kb::ui::setUpApplication(QStringLiteral("KBUpdate"), kb::programVersion());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kbupdate/update.png")));
     // Clubs behind a proxy reach the update server as their other programs do.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 

@@ -3,24 +3,15 @@
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/startup.h"
+#include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
-    QApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
-    QApplication::setApplicationVersion(kb::programVersion()); // also links the version marker in
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // Qt's own dialogs speak German when the translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The version call also links the version marker into the program file.
+    kb::ui::setUpApplication(QStringLiteral("Kaderblatt8"), kb::programVersion());
 
     const kb::Folders folders = kb::Folders::locate();
     kb::InstanceLock lock(folders);
