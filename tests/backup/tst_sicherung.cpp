@@ -6,6 +6,8 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -291,6 +293,36 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown[0].text.endsWith(QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
         QVERIFY(btn(w, "btnKompress")->isEnabled());
+    }
+
+    void f1OpensTheHelpPageOrSaysItIsMissing() {
+        Club c;
+        kb::ui::ScriptedDialogs dialogs;
+        const QString installed = kb::shippedFile(QStringLiteral("Hilfe/480.html"));
+        kb::ui::TSicherStart w;
+        w.FormCreate();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!QFile::exists(installed)) {
+            QTest::keyClick(&w, Qt::Key_F1);
+            QCOMPARE(dialogs.shown.size(), 1);
+            QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+            QCOMPARE(dialogs.shown[0].title, QStringLiteral("Hilfe"));
+            QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("480.html")));
+            QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("wurde nicht gefunden")));
+            QVERIFY(dialogs.openedUrls.isEmpty());
+            dialogs.shown.clear();
+        }
+        // A page in the program folder wins over the installed one.
+        QVERIFY(QDir().mkpath(c.pf.folders.programDir + QStringLiteral("Hilfe")));
+        QFile page(c.pf.folders.programDir + QStringLiteral("Hilfe/480.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QTest::keyClick(&w, Qt::Key_F1);
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.openedUrls.size(), 1);
+        QCOMPARE(dialogs.openedUrls[0].toLocalFile(), page.fileName());
+        w.reject();
     }
 
     void closingReopensTheDatabase() {

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -30,6 +32,7 @@ namespace {
 const QString kBytes = QStringLiteral(" Bytes");
 const QString kBackupTitle = QStringLiteral("Daten sichern");
 const QString kRestoreTitle = QStringLiteral("Daten wiederherstellen");
+const int kHelpTopic = 480;
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -192,6 +195,10 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     connect(m_FO1, &QLineEdit::textChanged, this, &TSicherStart::FO1Change);
     connect(m_btnWiederherstellen, &QPushButton::clicked, this, &TSicherStart::btnWiederherstellenClick);
     connect(m_btnSchliessen, &QPushButton::clicked, this, &TSicherStart::reject);
+
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TSicherStart::FormHelp);
 }
 
 TSicherStart::~TSicherStart() = default;
@@ -380,6 +387,16 @@ void TSicherStart::btnWiederherstellenClick() {
                 QStringLiteral("Die Datenwiederherstellung wurde ausgeführt.\n\n\n"
                                "Das Programm KADERBLATT wird aus Sicherheitgründen beendet ! \n\n"));
     done(QDialog::Accepted);
+}
+
+void TSicherStart::FormHelp() {
+    const QString path = shippedFile(QStringLiteral("Hilfe/%1.html").arg(kHelpTopic));
+    if (!QFileInfo::exists(path))
+        return error(this, QStringLiteral("Hilfe"),
+                     QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(native(path)));
+    if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
+        error(this, QStringLiteral("Hilfe"),
+              QStringLiteral("Die Hilfeseite\n%1\nkann nicht geöffnet werden.").arg(native(path)));
 }
 
 void TSicherStart::reject() {

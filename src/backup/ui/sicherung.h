@@ -32,6 +32,8 @@ public Q_SLOTS:
     void btnFO1Click();
     void FO1Change();
     void btnWiederherstellenClick();
+    // F1: the help page of the window.
+    void FormHelp();
     void reject() override;
 
 protected:
