@@ -21,6 +21,7 @@
 #include "updatehandoff.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
+#include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
 
 #include <QApplication>
@@ -297,26 +298,13 @@ void TStart::btnAdressenClick() {
     m_addressPage->showPage();
 }
 
-void TStart::openShippedFile(const QString &relativePath, const QString &caption, const QString &what) {
-    const QString path = shippedFile(relativePath);
-    if (!QFileInfo::exists(path))
-        return error(
-            this, caption,
-            QStringLiteral("%1\n%2\nwurde nicht gefunden.").arg(what, QDir::toNativeSeparators(path)));
-    if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
-        error(
-            this, caption,
-            QStringLiteral("%1\n%2\nkann nicht geöffnet werden.").arg(what, QDir::toNativeSeparators(path)));
-}
-
 void TStart::btnHandbuchClick() {
-    openShippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"),
+    openShippedFile(this, QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"),
                     QStringLiteral("Das Handbuch"));
 }
 
 void TStart::btnHilfeClick() {
-    openShippedFile(QStringLiteral("Hilfe/%1.html").arg(helpTopic(m_pages->currentIndex())),
-                    QStringLiteral("Hilfe"), QStringLiteral("Die Hilfeseite"));
+    openHelpTopic(this, helpTopic(m_pages->currentIndex()));
 }
 
 void TStart::btnInfoClick() {

@@ -82,7 +82,6 @@ private:
     bool settleRecordPage();
     void showPage(Page page);
     void applyStyle(int index);
-    void openShippedFile(const QString &relativePath, const QString &caption, const QString &what);
 
     QStackedWidget *m_pages = nullptr;
     ClubPage *m_clubPage = nullptr;

@@ -202,6 +202,11 @@ private Q_SLOTS:
         QCOMPARE(plans(), 0);
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Spielplan").toInt(), 0);
+        // The deleted plan was the loaded one: its views are gone with it.
+        QCOMPARE(l.PlanID, 0);
+        QCOMPARE(matchdays->count(), 0);
+        for (const char *name : {"btnSpielplan", "btnErgebnisse", "btnTabellen", "btnEntwick", "btnSerien"})
+            QVERIFY2(!child<QToolButton>(&w, name)->isEnabled(), name);
     }
 
     void replaceQuestion() {

@@ -9,6 +9,7 @@
 #include "core/programfolder.h"
 #include "masterdata/clubdata.h"
 #include "widgets/dialogs.h"
+#include "widgets/shippedfiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +35,9 @@ const QString kBackupTitle = QStringLiteral("Daten sichern");
 const QString kRestoreTitle = QStringLiteral("Daten wiederherstellen");
 const int kHelpTopic = 480;
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString native(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
 
 QLabel *redLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
@@ -86,9 +89,10 @@ public:
 
 private:
     QList<QWidget *> actions() const {
-        return {m_w->m_btnKompress, m_w->m_btnReparieren, m_w->m_btnOrdnerWaehlen, m_w->m_btnSicherung,
-                m_w->m_btnMail,     m_w->m_FO1,           m_w->m_btnFO1,           m_w->m_btnWiederherstellen,
-                m_w->m_btnSchliessen};
+        return {
+            m_w->m_btnKompress,  m_w->m_btnReparieren, m_w->m_btnOrdnerWaehlen, m_w->m_btnSicherung,
+            m_w->m_btnMail,      m_w->m_FO1,           m_w->m_btnFO1,           m_w->m_btnWiederherstellen,
+            m_w->m_btnSchliessen};
     }
     TSicherStart *m_w;
     QList<bool> m_enabled;
@@ -108,14 +112,18 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     QPalette red = m_lblGewinn->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_lblGewinn->setPalette(red);
-    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank vor der Komprimierung:"), maintenance), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank vor der Komprimierung:"), maintenance), 0,
+                    0);
     grid->addWidget(m_lblVor, 0, 1, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank nach der Komprimierung:"), maintenance), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Größe der Datenbank nach der Komprimierung:"), maintenance), 1,
+                    0);
     grid->addWidget(m_lblNach, 1, 1, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("Gewinn:"), maintenance), 2, 0);
     grid->addWidget(m_lblGewinn, 2, 1, Qt::AlignRight);
-    m_btnKompress = button(QStringLiteral("btnKompress"), QStringLiteral("Datenbank komprimieren"), maintenance);
-    m_btnReparieren = button(QStringLiteral("btnReparieren"), QStringLiteral("Datenbank reparieren"), maintenance);
+    m_btnKompress =
+        button(QStringLiteral("btnKompress"), QStringLiteral("Datenbank komprimieren"), maintenance);
+    m_btnReparieren =
+        button(QStringLiteral("btnReparieren"), QStringLiteral("Datenbank reparieren"), maintenance);
     grid->addWidget(m_btnKompress, 0, 3);
     grid->addWidget(m_btnReparieren, 1, 3);
     grid->setColumnMinimumWidth(1, 140);
@@ -129,11 +137,13 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
                                                "ein externes Laufwerk (z.B. USB-Stick)"),
                                 backup),
                      0, 0, 1, 3);
-    bgrid->addWidget(new QLabel(QStringLiteral("Die zu sichernde Datenbank befindet sich im Ordner:"), backup), 1, 0);
+    bgrid->addWidget(
+        new QLabel(QStringLiteral("Die zu sichernde Datenbank befindet sich im Ordner:"), backup), 1, 0);
     m_lblOrdner = valueLabel(QStringLiteral("lblOrdner"), backup);
     bgrid->addWidget(m_lblOrdner, 1, 1, 1, 2);
     m_btnOrdnerWaehlen = button(QStringLiteral("btnOrdnerWaehlen"), QStringLiteral("Ordner wählen"), backup);
-    bgrid->addWidget(new QLabel(QStringLiteral("Ziellaufwerk / -ordner für \nDatensicherung auswählen"), backup), 2, 0);
+    bgrid->addWidget(
+        new QLabel(QStringLiteral("Ziellaufwerk / -ordner für \nDatensicherung auswählen"), backup), 2, 0);
     bgrid->addWidget(m_btnOrdnerWaehlen, 2, 1, Qt::AlignLeft);
     m_lblSicherordner = valueLabel(QStringLiteral("lblSicherordner"), backup);
     m_lblSicherordner->setWordWrap(true);
@@ -157,7 +167,8 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     // Restore
     auto *restore = new QGroupBox(kRestoreTitle, this);
     auto *rgrid = new QGridLayout(restore);
-    rgrid->addWidget(redLabel(QStringLiteral("VORSICHT: bestehende Daten werden überschrieben !"), restore), 0, 0, 1, 3);
+    rgrid->addWidget(redLabel(QStringLiteral("VORSICHT: bestehende Daten werden überschrieben !"), restore),
+                     0, 0, 1, 3);
     rgrid->addWidget(new QLabel(QStringLiteral("Sicherungsdatei auswählen:"), restore), 1, 0);
     m_FO1 = new QLineEdit(restore);
     m_FO1->setObjectName(QStringLiteral("FO1"));
@@ -240,7 +251,8 @@ void TSicherStart::showProgress(qint64 done, qint64 total) {
 }
 
 QString TSicherStart::archivePath() const {
-    return Datensicherung::withSlash(QDir::fromNativeSeparators(m_lblSicherordner->text())) + m_lblSicherdatei->text();
+    return Datensicherung::withSlash(QDir::fromNativeSeparators(m_lblSicherordner->text())) +
+           m_lblSicherdatei->text();
 }
 
 void TSicherStart::btnKompressClick() {
@@ -274,21 +286,22 @@ void TSicherStart::btnReparierenClick() {
         return error(this, title, r.error());
     if (!r->wasDamaged)
         return information(this, title, QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
-    warning(this, title,
-            QStringLiteral("Die Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut "
-                           "(%1 Datensätze übernommen).\n\nDie beschädigte Datei wurde als\n%2\naufbewahrt.\n\n"
-                           "Bitte prüfen Sie Ihre Daten. Fehlende Daten können Sie aus einer Datensicherung "
-                           "wiederherstellen.")
-                .arg(r->rowsSaved)
-                .arg(native(r->damagedCopy)));
+    warning(
+        this, title,
+        QStringLiteral("Die Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut "
+                       "(%1 Datensätze übernommen).\n\nDie beschädigte Datei wurde als\n%2\naufbewahrt.\n\n"
+                       "Bitte prüfen Sie Ihre Daten. Fehlende Daten können Sie aus einer Datensicherung "
+                       "wiederherstellen.")
+            .arg(r->rowsSaved)
+            .arg(native(r->damagedCopy)));
 }
 
 void TSicherStart::btnOrdnerWaehlenClick() {
     if (m_busy)
         return;
     const QString current = clubSettings().backupFolder;
-    const QString chosen =
-        Dialogs::instance().existingDirectory(this, QStringLiteral("Sicherungsordner: ") + native(current), current);
+    const QString chosen = Dialogs::instance().existingDirectory(
+        this, QStringLiteral("Sicherungsordner: ") + native(current), current);
     if (chosen.isEmpty())
         return;
     const QString folder = Datensicherung::withSlash(chosen);
@@ -300,9 +313,10 @@ void TSicherStart::btnOrdnerWaehlenClick() {
     m_btnSicherung->setEnabled(false);
     const bool anyway = question(
         this, kBackupTitle,
-        QStringLiteral("Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
-                       "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung verloren!\n\n"
-                       "Möchten Sie die Datensicherung trotzdem in den gewählten Ordner speichern ?\n\n"),
+        QStringLiteral(
+            "Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
+            "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung verloren!\n\n"
+            "Möchten Sie die Datensicherung trotzdem in den gewählten Ordner speichern ?\n\n"),
         false);
     m_btnSicherung->setEnabled(anyway);
 }
@@ -330,8 +344,8 @@ void TSicherStart::btnSicherungClick() {
         error(this, kBackupTitle, stored.error());
     information(this, kBackupTitle,
                 QStringLiteral("Die Datensicherung wurde ausgeführt.\n\n\nDie Sicherungsdatei\n\n") +
-                    m_lblSicherdatei->text() + QStringLiteral("\n\nwurde in den Ordner\n\n") + native(folder) +
-                    QStringLiteral("\n\ngespeichert!\n"));
+                    m_lblSicherdatei->text() + QStringLiteral("\n\nwurde in den Ordner\n\n") +
+                    native(folder) + QStringLiteral("\n\ngespeichert!\n"));
     m_btnMail->setEnabled(true);
     // The archive just written is not to be restored over the data it holds in this session.
     m_FO1->setEnabled(false);
@@ -345,9 +359,10 @@ void TSicherStart::btnMailClick() {
     const QString archive = archivePath();
     if (!QFileInfo::exists(archive))
         return;
-    MailSenden(this, QStringLiteral("KADERBLATT - Daten"),
-               QStringLiteral("Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"),
-               archive, QString(), QString(), QString(), AppInfo::supportMailAddress);
+    MailSenden(
+        this, QStringLiteral("KADERBLATT - Daten"),
+        QStringLiteral("Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"),
+        archive, QString(), QString(), QString(), AppInfo::supportMailAddress);
 }
 
 void TSicherStart::btnFO1Click() {
@@ -390,13 +405,7 @@ void TSicherStart::btnWiederherstellenClick() {
 }
 
 void TSicherStart::FormHelp() {
-    const QString path = shippedFile(QStringLiteral("Hilfe/%1.html").arg(kHelpTopic));
-    if (!QFileInfo::exists(path))
-        return error(this, QStringLiteral("Hilfe"),
-                     QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(native(path)));
-    if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
-        error(this, QStringLiteral("Hilfe"),
-              QStringLiteral("Die Hilfeseite\n%1\nkann nicht geöffnet werden.").arg(native(path)));
+    openHelpTopic(this, kHelpTopic);
 }
 
 void TSicherStart::reject() {

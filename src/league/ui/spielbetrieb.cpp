@@ -6,6 +6,7 @@
 #include "league/scheduleimport.h"
 #include "planlistmodel.h"
 #include "widgets/dialogs.h"
+#include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
 
 #include <QApplication>
@@ -481,9 +482,24 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
                                                     plan[league::PlanListRow::Spielzeit]),
                   false))
         return;
-    if (Status s = league::deletePlan(plan[league::PlanListRow::IDNr].toInt()); !s.ok())
+    const int planId = plan[league::PlanListRow::IDNr].toInt();
+    if (Status s = league::deletePlan(planId); !s.ok())
         error(this, league::PlanTexts::deleteCaption, s.error());
+    else
+        unloadIfGone(planId);
     PlanListeLaden();
+}
+
+void TSpielbetrieb::unloadIfGone(int planId) {
+    if (planId <= 0 || league::LoadedLeague().PlanID != planId)
+        return;
+    league::LoadedLeague() = league::LoadedLeagueState{};
+    league::LeagueTeams().clear();
+    m_teams->clear();
+    m_matchdays->clear();
+    for (QToolButton *b : std::as_const(m_viewButtons))
+        b->setEnabled(false);
+    SpieltagAnzeigen();
 }
 
 // Import page.
@@ -570,6 +586,7 @@ void TSpielbetrieb::btnPlanImportClick() {
         return error(this, caption,
                      QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + imported.error() +
                          QStringLiteral("\n\nEs wurde nichts gespeichert."));
+    unloadIfGone(existing.value());
     m_import->setEnabled(false);
     if (m_importFolder->isChecked()) {
         Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
@@ -688,12 +705,7 @@ void TSpielbetrieb::btnHilfeClick() {
     const int topic = helpTopic(m_pages->currentIndex());
     if (topic == 0)
         return;
-    const QString path = shippedFile(QStringLiteral("Hilfe/%1.html").arg(topic));
-    if (!QFileInfo::exists(path))
-        return error(
-            this, QStringLiteral("Hilfe"),
-            QStringLiteral("Die Hilfeseite\n%1\nwurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
-    Dialogs::instance().openUrl(QUrl::fromLocalFile(path));
+    openHelpTopic(this, topic);
 }
 
 void TSpielbetrieb::btnEndeClick() {

@@ -71,6 +71,8 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    // The loaded plan was deleted or replaced: nothing is loaded any more.
+    void unloadIfGone(int planId);
     QWidget *buildToolBar();
     QWidget *buildNavigator();
     QWidget *buildLoadPage();
