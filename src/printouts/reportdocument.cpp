@@ -1,0 +1,398 @@
+#include "reportdocument.h"
+
+#include "core/calendar.h"
+#include "core/clock.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <limits>
+
+namespace kb {
+namespace {
+
+// Pages are laid out in units of 1/96 inch and scaled to each device, so preview, PDF, print and
+// images break the pages in the same places.
+constexpr double kLayoutDpi = 96.0;
+constexpr double kHeaderHeight = 42.0;
+constexpr double kFooterHeight = 30.0;
+const QString kFont = QStringLiteral("DejaVu Sans");
+
+double mmToLayout(double mm) { return mm * kLayoutDpi / 25.4; }
+
+QString writeError(const QString &fileName, const QString &detail) {
+    return QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.\n\n%2")
+        .arg(QDir::toNativeSeparators(fileName), detail);
+}
+
+Status writeBytes(const QString &fileName, const QByteArray &bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(writeError(fileName, file.errorString()));
+    return Status::success();
+}
+
+QString cellText(const QTextTableCell &cell) {
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText().replace(QChar::ParagraphSeparator, u' ').replace(QChar::LineSeparator, u' ').simplified();
+}
+
+void tableLines(QTextTable *table, QStringList &lines) {
+    QList<QStringList> cells;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            row << (cell.row() == r && cell.column() == c ? cellText(cell) : QString());
+        }
+        cells << row;
+    }
+    QList<int> widths(table->columns(), 0);
+    for (const QStringList &row : cells)
+        for (int c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], int(row[c].size()));
+    for (const QStringList &row : cells) {
+        QStringList parts;
+        for (int c = 0; c < row.size(); ++c)
+            if (widths[c] > 0) // empty columns are left out
+                parts << row[c].leftJustified(widths[c]);
+        const QString line = parts.join(QStringLiteral("  ")).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+}
+
+void frameLines(QTextFrame *frame, QStringList &lines) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(child))
+                tableLines(table, lines);
+            else
+                frameLines(child, lines);
+        } else {
+            const QString text = it.currentBlock().text().replace(QChar::LineSeparator, u'\n');
+            for (const QString &line : text.split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+        }
+    }
+}
+
+QString csvField(const QString &value) {
+    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
+        return value;
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QByteArray pdfText(const QString &text) {
+    // UTF-16BE with byte order mark, written as a hex string: safe for every character.
+    QByteArray bytes("<FEFF");
+    for (const QChar c : text)
+        bytes += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return bytes + '>';
+}
+
+} // namespace
+
+ReportDocument::ReportDocument(PreparedReport report)
+    : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()), m_layoutDevice(8, 8, QImage::Format_RGB32) {
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+    m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
+    m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
+    m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
+    m_doc->setUseDesignMetrics(true);
+    m_doc->setDocumentMargin(0);
+    QFont font(kFont);
+    font.setPointSizeF(9);
+    m_doc->setDefaultFont(font);
+    m_doc->setHtml(m_report.html);
+    m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
+    layout(defaultPageLayout());
+}
+
+ReportDocument::~ReportDocument() = default;
+
+QPageLayout ReportDocument::pageLayoutFor(bool landscape) {
+    return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+}
+
+int ReportDocument::layout(const QPageLayout &pageLayout) {
+    const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
+    m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
+    m_doc->setPageSize(QSizeF(m_paintSize.width(), m_paintSize.height() - kHeaderHeight - kFooterHeight));
+    keepRowsTogether();
+    return m_doc->pageCount();
+}
+
+void ReportDocument::keepRowsTogether() {
+    // Cells pushed down for an earlier page size are given back their own padding first.
+    for (const auto &[table, cell] : std::as_const(m_pushedCells)) {
+        QTextTableCell c = table->cellAt(cell.first, cell.second);
+        QTextTableCellFormat f = c.format().toTableCellFormat();
+        f.clearProperty(QTextFormat::TableCellTopPadding);
+        c.setFormat(f);
+    }
+    m_pushedCells.clear();
+
+    const double pageHeight = m_doc->pageSize().height();
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    // One row at a time: each push moves every later row.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QList<QTextFrame *> frames = m_doc->rootFrame()->childFrames();
+        for (QTextFrame *frame : frames) {
+            auto *table = qobject_cast<QTextTable *>(frame);
+            if (!table)
+                continue;
+            const double padding = table->format().cellPadding();
+            for (int r = table->format().headerRowCount(); r < table->rows() && !moved; ++r) {
+                double top = std::numeric_limits<double>::max();
+                double bottom = 0;
+                double lineHeight = std::numeric_limits<double>::max();
+                QList<int> columns;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    const QTextBlock first = cell.firstCursorPosition().block();
+                    top = std::min(top, layout->blockBoundingRect(first).top());
+                    if (first.layout() && first.layout()->lineCount() > 0)
+                        lineHeight = std::min(lineHeight, first.layout()->lineAt(0).height());
+                    bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                    columns << c;
+                }
+                // Rows taller than half a page may be split; all others start on the page they end on.
+                if (columns.isEmpty() || bottom - top > pageHeight / 2 ||
+                    int(top / pageHeight) == int((bottom - 0.5) / pageHeight))
+                    continue;
+                // Just enough that the first lines no longer fit: the layout moves them below the
+                // repeated heading of the next page.
+                if (lineHeight == std::numeric_limits<double>::max())
+                    lineHeight = 0;
+                const double push = std::max(1.0, (int(top / pageHeight) + 1) * pageHeight - top - lineHeight + 1);
+                for (const int c : std::as_const(columns)) {
+                    QTextTableCell cell = table->cellAt(r, c);
+                    QTextTableCellFormat f = cell.format().toTableCellFormat();
+                    f.setTopPadding(padding + push);
+                    cell.setFormat(f);
+                    m_pushedCells.append({table, {r, c}});
+                }
+                moved = true;
+            }
+            if (moved)
+                break;
+        }
+    }
+}
+
+int ReportDocument::pageCount() const { return m_doc->pageCount(); }
+
+void ReportDocument::paintPage(QPainter &p, int page, double scale) {
+    const double w = m_paintSize.width();
+    const double bodyH = m_doc->pageSize().height();
+    p.save();
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QFont bold(kFont);
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    QFont normal(kFont);
+    normal.setPixelSize(11);
+    p.setPen(Qt::black);
+    const QRectF headerText(0, 0, w, kHeaderHeight - 12);
+    p.setFont(bold);
+    p.drawText(headerText, Qt::AlignLeft | Qt::AlignBottom, m_report.header);
+    p.setFont(normal);
+    p.drawText(headerText, Qt::AlignRight | Qt::AlignBottom, m_report.title);
+    p.setPen(QPen(QColor(60, 60, 60), 1.0));
+    p.drawLine(QPointF(0, kHeaderHeight - 8), QPointF(w, kHeaderHeight - 8));
+
+    p.save();
+    p.translate(0, kHeaderHeight);
+    p.setClipRect(QRectF(0, 0, w, bodyH));
+    p.translate(0, -page * bodyH);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, page * bodyH, w, bodyH);
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    m_doc->documentLayout()->draw(&p, ctx);
+    p.restore();
+
+    const double footerTop = kHeaderHeight + bodyH;
+    p.setPen(QPen(QColor(60, 60, 60), 1.0));
+    p.drawLine(QPointF(0, footerTop + 8), QPointF(w, footerTop + 8));
+    p.setPen(Qt::black);
+    p.setFont(normal);
+    const QRectF footerText(0, footerTop + 12, w, kFooterHeight - 12);
+    p.drawText(footerText, Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("gedruckt am %1").arg(formatGermanDate(Clock::today())));
+    p.drawText(footerText, Qt::AlignRight | Qt::AlignTop,
+               QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pageCount()));
+    p.restore();
+}
+
+void ReportDocument::print(QPagedPaintDevice &device, const QPageLayout &pageLayout) {
+    const int pages = layout(pageLayout);
+    QPainter p(&device);
+    const double scale = device.logicalDpiX() / kLayoutDpi;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device.newPage();
+        paintPage(p, i, scale);
+    }
+}
+
+QImage ReportDocument::pageImage(int page, int dpi) {
+    const QPageLayout pl = defaultPageLayout();
+    layout(pl);
+    const double px = dpi / 25.4;
+    const QRectF full = pl.fullRect(QPageLayout::Millimeter);
+    QImage img(qRound(full.width() * px), qRound(full.height() * px), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const QMarginsF m = pl.margins(QPageLayout::Millimeter);
+    p.translate(m.left() * px, m.top() * px);
+    paintPage(p, page, dpi / kLayoutDpi);
+    return img;
+}
+
+Status ReportDocument::writePdf(const QString &fileName) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setCreator(reportSettings().pdfAuthor);
+        writer.setTitle(m_report.title);
+        const QPageLayout pl = defaultPageLayout();
+        writer.setPageLayout(pl);
+        print(writer, pl);
+    }
+    return writeBytes(fileName, addPdfInfo(buffer.data(), reportSettings().pdfAuthor, reportSettings().pdfSubject));
+}
+
+Status ReportDocument::writeOdt(const QString &fileName) const {
+    QTextDocumentWriter writer(fileName, "odf");
+    if (!writer.write(m_doc.get()))
+        return Status::failure(writeError(fileName, writer.device() ? writer.device()->errorString() : QString()));
+    return Status::success();
+}
+
+Status ReportDocument::writeHtml(const QString &fileName) const { return writeBytes(fileName, m_report.html.toUtf8()); }
+
+Status ReportDocument::writeText(const QString &fileName) const { return writeBytes(fileName, plainText().toUtf8()); }
+
+Status ReportDocument::writeCsv(const QString &fileName) const {
+    // With a byte order mark, so spreadsheet programs read the umlauts right.
+    return writeBytes(fileName, QByteArray("\xEF\xBB\xBF") + csv().toUtf8());
+}
+
+Result<QStringList> ReportDocument::writePng(const QString &fileName, int dpi) {
+    QStringList written;
+    const int pages = layout(defaultPageLayout());
+    QString base = fileName;
+    if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    for (int i = 0; i < pages; ++i) {
+        const QString name = pages == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+        if (!pageImage(i, dpi).save(name, "PNG"))
+            return Status::failure(writeError(name, QString()));
+        written << name;
+    }
+    return written;
+}
+
+QString ReportDocument::plainText() const {
+    QStringList lines;
+    frameLines(m_doc->rootFrame(), lines);
+    return lines.join(u'\n') + u'\n';
+}
+
+QString ReportDocument::csv() const {
+    if (m_report.datasets.isEmpty())
+        return {};
+    const ReportDataset &ds = m_report.datasets.first();
+    QStringList lines;
+    QStringList head;
+    for (const QString &c : ds.columns)
+        head << csvField(c);
+    lines << head.join(u';');
+    for (int r = 0; r < ds.rows.size(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < ds.columns.size(); ++c)
+            fields << csvField(ds.text(r, c));
+        lines << fields.join(u';');
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QByteArray addPdfInfo(const QByteArray &pdf, const QString &author, const QString &subject) {
+    // Qt writes the information dictionary with /Creator but offers no author or subject.
+    const qsizetype creator = pdf.indexOf("\n/Creator ");
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n");
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (creator < 0 || xref < 0 || startxref < xref)
+        return pdf;
+    const qsizetype dictStart = pdf.lastIndexOf("<<", creator);
+    if (dictStart < 0)
+        return pdf;
+    const qsizetype insertAt = dictStart + 2;
+    const QByteArray extra = "\n/Author " + pdfText(author) + "\n/Subject " + pdfText(subject);
+    const qsizetype delta = extra.size();
+
+    QByteArray out = pdf.left(insertAt) + extra + pdf.mid(insertAt, xref + 1 - insertAt);
+    // The cross-reference table: "xref", then sections "first count" with 20-byte entries.
+    qsizetype pos = xref + 6;
+    QByteArray table;
+    static const QRegularExpression section(QStringLiteral(R"(^(\d+) (\d+)\s*$)"));
+    while (pos < startxref) {
+        const qsizetype eol = pdf.indexOf('\n', pos);
+        if (eol < 0)
+            return pdf;
+        const QByteArray line = pdf.mid(pos, eol + 1 - pos);
+        const QRegularExpressionMatch m = section.match(QString::fromLatin1(line));
+        if (m.hasMatch()) {
+            table += line;
+            pos = eol + 1;
+            const int count = m.captured(2).toInt();
+            for (int i = 0; i < count; ++i) {
+                QByteArray entry = pdf.mid(pos, 20);
+                if (entry.size() != 20)
+                    return pdf;
+                const qsizetype offset = entry.left(10).toLongLong();
+                if (entry.at(17) == 'n' && offset > insertAt)
+                    entry.replace(0, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+                table += entry;
+                pos += 20;
+            }
+        } else {
+            table += pdf.mid(pos, startxref - pos); // the trailer
+            pos = startxref;
+        }
+    }
+    out += "xref\n" + table;
+    // "startxref", the offset of the table, "%%EOF".
+    out += "startxref\n" + QByteArray::number(xref + 1 + delta) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace kb
