@@ -7,6 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -14,7 +18,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -81,23 +84,34 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<QPrinter> printer, cons
         bar->addSeparator();
         bar->addWidget(button);
     }
+    // The dialog first fits the page into the window; once the pages exist they are shown at
+    // their real size, from the top of the first page.
+    if (auto *preview = findChild<QPrintPreviewWidget *>())
+        connect(
+            preview, &QPrintPreviewWidget::previewChanged, this,
+            [this, preview] {
+                if (m_zoomSet)
+                    return;
+                m_zoomSet = true;
+                // Through the zoom field, so the dialog's own zoom buttons follow.
+                auto *zoom = findChild<QComboBox *>();
+                if (zoom && zoom->lineEdit()) {
+                    zoom->lineEdit()->setText(QStringLiteral("100%"));
+                    Q_EMIT zoom->lineEdit()->editingFinished();
+                } else {
+                    preview->setZoomFactor(1.0);
+                }
+                if (auto *view = preview->findChild<QGraphicsView *>()) {
+                    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+                    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+                }
+            },
+            Qt::QueuedConnection);
     const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     resize(std::min(1000, screen.width() - 40), std::min(900, screen.height() - 60));
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
-
-void ReportPreviewDialog::showEvent(QShowEvent *event) {
-    QPrintPreviewDialog::showEvent(event);
-    if (m_zoomSet)
-        return;
-    m_zoomSet = true;
-    // The page at its real size first; the tool bar offers fitting it into the window.
-    QTimer::singleShot(0, this, [this] {
-        if (auto *preview = findChild<QPrintPreviewWidget *>())
-            preview->setZoomFactor(1.0);
-    });
-}
 
 QString ReportPreviewDialog::askFileName(const QString &filter, const QString &suffix) {
     QString base = m_doc->report().title;

@@ -30,9 +30,6 @@ public Q_SLOTS:
     void exportCsv();
     void exportPng();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     ReportPreviewDialog(std::unique_ptr<QPrinter> printer, const PreparedReport &report, QWidget *parent);
     QString askFileName(const QString &filter, const QString &suffix);
