@@ -37,12 +37,17 @@ Result<QStringList> distinctValues(const QString &column, const QString &first) 
 
 } // namespace
 
-Result<QStringList> vereine() { return distinctValues(QStringLiteral("AdrVerein"), alleVereine); }
-Result<QStringList> funktionen() { return distinctValues(QStringLiteral("AdrFunktion"), alleFunktionen); }
+Result<QStringList> vereine() {
+    return distinctValues(QStringLiteral("AdrVerein"), alleVereine);
+}
+Result<QStringList> funktionen() {
+    return distinctValues(QStringLiteral("AdrFunktion"), alleFunktionen);
+}
 
 Result<QList<AdressZeile>> liste(const QString &verein, const QString &funktion) {
     QString sql = QStringLiteral(
-        "SELECT AdrVerein, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelPriv, AdrFunktion, AdrTelGesch, "
+        "SELECT AdrVerein, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelPriv, AdrFunktion, "
+        "AdrTelGesch, "
         "AdrTelFax, AdrTelMobil, AdrEMail, AdrBemerk, AdrAnrede FROM Adressen WHERE AdrName > ?");
     QVariantList values{QStringLiteral("")};
     if (!verein.isEmpty()) {
@@ -60,8 +65,9 @@ Result<QList<AdressZeile>> liste(const QString &verein, const QString &funktion)
     QList<AdressZeile> rows;
     while (q.next()) {
         AdressZeile z;
-        QString *fields[] = {&z.verein,   &z.name,     &z.vorname, &z.strasse, &z.plz,   &z.ort,    &z.telPriv,
-                             &z.funktion, &z.telGesch, &z.telFax,  &z.telMobil, &z.email, &z.bemerk, &z.anrede};
+        QString *fields[] = {&z.verein,   &z.name,    &z.vorname,  &z.strasse,  &z.plz,
+                             &z.ort,      &z.telPriv, &z.funktion, &z.telGesch, &z.telFax,
+                             &z.telMobil, &z.email,   &z.bemerk,   &z.anrede};
         for (int i = 0; i < 14; ++i)
             *fields[i] = q.value(i).toString();
         rows << z;
@@ -89,9 +95,9 @@ Status aufbauen(const QList<AdressZeile> &zeilen) {
         for (const AdressZeile &z : zeilen) {
             if (!z.markiert)
                 continue;
-            const QVariantList values{z.verein,   z.funktion, z.anrede, z.name,     z.vorname,
-                                      z.strasse,  z.plz,      z.ort,    z.telPriv,  z.telGesch,
-                                      z.telFax,   z.telMobil, z.email,  z.bemerk};
+            const QVariantList values{z.verein,  z.funktion, z.anrede, z.name,    z.vorname,
+                                      z.strasse, z.plz,      z.ort,    z.telPriv, z.telGesch,
+                                      z.telFax,  z.telMobil, z.email,  z.bemerk};
             QVariantList bound;
             for (const QVariant &v : values)
                 bound << sqlText(v.toString());
@@ -149,9 +155,13 @@ QList<AdressZeile> AdressListeModel::markedRows() const {
     return marked;
 }
 
-int AdressListeModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int AdressListeModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int AdressListeModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int AdressListeModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant AdressListeModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -164,22 +174,38 @@ QVariant AdressListeModel::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case Verein: return z.verein;
-    case Name: return z.name;
-    case Vorname: return z.vorname;
-    case Strasse: return z.strasse;
-    case PLZ: return z.plz;
-    case Ort: return z.ort;
-    case TelPriv: return z.telPriv;
-    case Funktion: return z.funktion;
-    case TelGesch: return z.telGesch;
-    case TelFax: return z.telFax;
-    case TelMobil: return z.telMobil;
-    case EMail: return z.email;
-    case Bemerk: return z.bemerk;
-    case Anrede: return z.anrede;
-    case Mark: return z.markiert ? QStringLiteral("1") : QStringLiteral("0");
-    default: return {};
+    case Verein:
+        return z.verein;
+    case Name:
+        return z.name;
+    case Vorname:
+        return z.vorname;
+    case Strasse:
+        return z.strasse;
+    case PLZ:
+        return z.plz;
+    case Ort:
+        return z.ort;
+    case TelPriv:
+        return z.telPriv;
+    case Funktion:
+        return z.funktion;
+    case TelGesch:
+        return z.telGesch;
+    case TelFax:
+        return z.telFax;
+    case TelMobil:
+        return z.telMobil;
+    case EMail:
+        return z.email;
+    case Bemerk:
+        return z.bemerk;
+    case Anrede:
+        return z.anrede;
+    case Mark:
+        return z.markiert ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return {};
     }
 }
 
@@ -187,10 +213,11 @@ QVariant AdressListeModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
-        QStringLiteral("Verein"),  QStringLiteral("Name"),     QStringLiteral("Vorname"), QStringLiteral("Straße"),
-        QStringLiteral("PLZ"),     QStringLiteral("Ort"),      QStringLiteral("Telefon"), QStringLiteral("Funktion"),
-        QStringLiteral("AdrTelGesch"), QStringLiteral("AdrTelFax"), QStringLiteral("AdrTelMobil"),
-        QStringLiteral("AdrEMail"), QStringLiteral("AdrBemerk"), QStringLiteral("AdrAnrede"), QString()};
+        QStringLiteral("Verein"),    QStringLiteral("Name"),        QStringLiteral("Vorname"),
+        QStringLiteral("Straße"),    QStringLiteral("PLZ"),         QStringLiteral("Ort"),
+        QStringLiteral("Telefon"),   QStringLiteral("Funktion"),    QStringLiteral("AdrTelGesch"),
+        QStringLiteral("AdrTelFax"), QStringLiteral("AdrTelMobil"), QStringLiteral("AdrEMail"),
+        QStringLiteral("AdrBemerk"), QStringLiteral("AdrAnrede"),   QString()};
     return titles.value(section);
 }
 

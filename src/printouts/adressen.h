@@ -50,8 +50,24 @@ inline const QString nichtsMarkiert = QStringLiteral("Es sind keine Adressen mar
 class AdressListeModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Verein, Name, Vorname, Strasse, PLZ, Ort, TelPriv, Funktion, TelGesch, TelFax, TelMobil, EMail,
-                  Bemerk, Anrede, Mark, ColumnCount };
+    enum Column {
+        Verein,
+        Name,
+        Vorname,
+        Strasse,
+        PLZ,
+        Ort,
+        TelPriv,
+        Funktion,
+        TelGesch,
+        TelFax,
+        TelMobil,
+        EMail,
+        Bemerk,
+        Anrede,
+        Mark,
+        ColumnCount
+    };
     static constexpr int firstHiddenColumn = TelGesch;
 
     using QAbstractTableModel::QAbstractTableModel;

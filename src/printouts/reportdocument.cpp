@@ -32,7 +32,9 @@ constexpr double kHeaderHeight = 42.0;
 constexpr double kFooterHeight = 30.0;
 const QString kFont = QStringLiteral("DejaVu Sans");
 
-double mmToLayout(double mm) { return mm * kLayoutDpi / 25.4; }
+double mmToLayout(double mm) {
+    return mm * kLayoutDpi / 25.4;
+}
 
 QString writeError(const QString &fileName, const QString &detail) {
     return QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.\n\n%2")
@@ -49,7 +51,10 @@ Status writeBytes(const QString &fileName, const QByteArray &bytes) {
 QString cellText(const QTextTableCell &cell) {
     QTextCursor c = cell.firstCursorPosition();
     c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return c.selectedText().replace(QChar::ParagraphSeparator, u' ').replace(QChar::LineSeparator, u' ').simplified();
+    return c.selectedText()
+        .replace(QChar::ParagraphSeparator, u' ')
+        .replace(QChar::LineSeparator, u' ')
+        .simplified();
 }
 
 void tableLines(QTextTable *table, QStringList &lines) {
@@ -110,7 +115,8 @@ QByteArray pdfText(const QString &text) {
 } // namespace
 
 ReportDocument::ReportDocument(PreparedReport report)
-    : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()), m_layoutDevice(8, 8, QImage::Format_RGB32) {
+    : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()),
+      m_layoutDevice(8, 8, QImage::Format_RGB32) {
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
@@ -174,7 +180,8 @@ void ReportDocument::keepRowsTogether() {
                     top = std::min(top, layout->blockBoundingRect(first).top());
                     if (first.layout() && first.layout()->lineCount() > 0)
                         lineHeight = std::min(lineHeight, first.layout()->lineAt(0).height());
-                    bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                    bottom = std::max(bottom,
+                                      layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
                     columns << c;
                 }
                 // Rows taller than half a page may be split; all others start on the page they end on.
@@ -185,7 +192,8 @@ void ReportDocument::keepRowsTogether() {
                 // repeated heading of the next page.
                 if (lineHeight == std::numeric_limits<double>::max())
                     lineHeight = 0;
-                const double push = std::max(1.0, (int(top / pageHeight) + 1) * pageHeight - top - lineHeight + 1);
+                const double push =
+                    std::max(1.0, (int(top / pageHeight) + 1) * pageHeight - top - lineHeight + 1);
                 for (const int c : std::as_const(columns)) {
                     QTextTableCell cell = table->cellAt(r, c);
                     QTextTableCellFormat f = cell.format().toTableCellFormat();
@@ -201,7 +209,9 @@ void ReportDocument::keepRowsTogether() {
     }
 }
 
-int ReportDocument::pageCount() const { return m_doc->pageCount(); }
+int ReportDocument::pageCount() const {
+    return m_doc->pageCount();
+}
 
 void ReportDocument::paintPage(QPainter &p, int page, double scale) {
     const double w = m_paintSize.width();
@@ -287,19 +297,25 @@ Status ReportDocument::writePdf(const QString &fileName) {
         writer.setPageLayout(pl);
         print(writer, pl);
     }
-    return writeBytes(fileName, addPdfInfo(buffer.data(), reportSettings().pdfAuthor, reportSettings().pdfSubject));
+    return writeBytes(fileName,
+                      addPdfInfo(buffer.data(), reportSettings().pdfAuthor, reportSettings().pdfSubject));
 }
 
 Status ReportDocument::writeOdt(const QString &fileName) const {
     QTextDocumentWriter writer(fileName, "odf");
     if (!writer.write(m_doc.get()))
-        return Status::failure(writeError(fileName, writer.device() ? writer.device()->errorString() : QString()));
+        return Status::failure(
+            writeError(fileName, writer.device() ? writer.device()->errorString() : QString()));
     return Status::success();
 }
 
-Status ReportDocument::writeHtml(const QString &fileName) const { return writeBytes(fileName, m_report.html.toUtf8()); }
+Status ReportDocument::writeHtml(const QString &fileName) const {
+    return writeBytes(fileName, m_report.html.toUtf8());
+}
 
-Status ReportDocument::writeText(const QString &fileName) const { return writeBytes(fileName, plainText().toUtf8()); }
+Status ReportDocument::writeText(const QString &fileName) const {
+    return writeBytes(fileName, plainText().toUtf8());
+}
 
 Status ReportDocument::writeCsv(const QString &fileName) const {
     // With a byte order mark, so spreadsheet programs read the umlauts right.
@@ -313,7 +329,8 @@ Result<QStringList> ReportDocument::writePng(const QString &fileName, int dpi) {
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
     for (int i = 0; i < pages; ++i) {
-        const QString name = pages == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+        const QString name =
+            pages == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
         if (!pageImage(i, dpi).save(name, "PNG"))
             return Status::failure(writeError(name, QString()));
         written << name;

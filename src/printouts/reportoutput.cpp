@@ -52,10 +52,15 @@ QVariant ReportVariables::value(const QString &name) const {
 
 namespace {
 
-bool isDateType(const QString &type) { return type.compare(u"DATE", Qt::CaseInsensitive) == 0; }
-bool isLogicalType(const QString &type) { return type.compare(u"LOGICAL", Qt::CaseInsensitive) == 0; }
+bool isDateType(const QString &type) {
+    return type.compare(u"DATE", Qt::CaseInsensitive) == 0;
+}
+bool isLogicalType(const QString &type) {
+    return type.compare(u"LOGICAL", Qt::CaseInsensitive) == 0;
+}
 bool isFloatType(const QString &type) {
-    return type.compare(u"FLOAT", Qt::CaseInsensitive) == 0 || type.compare(u"CURRENCY", Qt::CaseInsensitive) == 0;
+    return type.compare(u"FLOAT", Qt::CaseInsensitive) == 0 ||
+           type.compare(u"CURRENCY", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -72,7 +77,8 @@ QString ReportDataset::text(int row, int column) const {
     if (isLogicalType(type))
         return v.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     if (isFloatType(type))
-        return QLocale(QLocale::German).toString(v.toDouble(), 'f', type.startsWith(u"CURR", Qt::CaseInsensitive) ? 2 : 3)
+        return QLocale(QLocale::German)
+            .toString(v.toDouble(), 'f', type.startsWith(u"CURR", Qt::CaseInsensitive) ? 2 : 3)
             .remove(QRegularExpression(QStringLiteral(",?0+$")));
     return v.toString();
 }
@@ -90,7 +96,9 @@ bool ReportDataset::isSet(int row, int column) const {
 namespace ReportOutput {
 namespace {
 
-QString bareName(Scratch table) { return table == Scratch::Temp ? QStringLiteral("Temp") : QStringLiteral("Temp1"); }
+QString bareName(Scratch table) {
+    return table == Scratch::Temp ? QStringLiteral("Temp") : QStringLiteral("Temp1");
+}
 
 // Splits at commas outside parentheses.
 QStringList splitTopLevel(const QString &text) {
@@ -122,8 +130,9 @@ struct IndexClause {
 
 // "PRIMARY KEY name (col)", "INDEX name (col NOCASE, ...)", "UNIQUE INDEX ..."; nullopt otherwise.
 std::optional<IndexClause> indexClause(const QString &part) {
-    static const QRegularExpression re(QStringLiteral(R"(^(PRIMARY\s+KEY|UNIQUE\s+INDEX|INDEX)\s+(\w+)\s*\((.*)\)$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(PRIMARY\s+KEY|UNIQUE\s+INDEX|INDEX)\s+(\w+)\s*\((.*)\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(part);
     if (!m.hasMatch())
         return std::nullopt;
@@ -150,7 +159,9 @@ QString columnDefinition(const QString &part) {
     return words[0] + u' ' + type;
 }
 
-std::string toStd(const QString &s) { return s.toStdString(); }
+std::string toStd(const QString &s) {
+    return s.toStdString();
+}
 
 // HTML escaping that Qt's rich text reader understands, keeping line breaks of remarks.
 std::string escapeHtml(const std::string &s) {
@@ -158,24 +169,41 @@ std::string escapeHtml(const std::string &s) {
     out.reserve(s.size() + 16);
     for (const char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '\n': out += "<br/>"; break;
-        case '\r': break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '\n':
+            out += "<br/>";
+            break;
+        case '\r':
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QString plainFromHtml(const QString &html) { return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed(); }
+QString plainFromHtml(const QString &html) {
+    return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed();
+}
 
 QString metaContent(const QString &html, const QString &name) {
     const QRegularExpression re(
-        QStringLiteral(R"re(<meta\s+name\s*=\s*"%1"\s+content\s*=\s*"([^"]*)"\s*/?>)re").arg(QRegularExpression::escape(name)),
+        QStringLiteral(R"re(<meta\s+name\s*=\s*"%1"\s+content\s*=\s*"([^"]*)"\s*/?>)re")
+            .arg(QRegularExpression::escape(name)),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(html);
     return m.hasMatch() ? plainFromHtml(m.captured(1)) : QString();
@@ -183,7 +211,9 @@ QString metaContent(const QString &html, const QString &name) {
 
 } // namespace
 
-QString tableName(Scratch table) { return QLatin1String(Database::scratchSchema) + u'.' + bareName(table); }
+QString tableName(Scratch table) {
+    return QLatin1String(Database::scratchSchema) + u'.' + bareName(table);
+}
 
 Status RecreateScratchTable(Scratch table, const QString &columns) {
     const QString name = tableName(table);
@@ -197,14 +227,16 @@ Status RecreateScratchTable(Scratch table, const QString &columns) {
     }
     if (Status s = Database::exec(QStringLiteral("DROP TABLE IF EXISTS ") + name); !s.ok())
         return s;
-    if (Status s = Database::exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+    if (Status s =
+            Database::exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
         !s.ok())
         return s;
     for (const IndexClause &idx : indexes) {
         // Index names are unique per database in SQLite, so each carries its table's name.
-        const QString sql = QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %3 (%5)")
-                                .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
-                                     QLatin1String(Database::scratchSchema), bareName(table), idx.name, idx.columns);
+        const QString sql =
+            QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %3 (%5)")
+                .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                     QLatin1String(Database::scratchSchema), bareName(table), idx.name, idx.columns);
         if (Status s = Database::exec(sql); !s.ok())
             return s;
     }
@@ -215,13 +247,15 @@ Status insertRow(Scratch table, const QVariantList &values) {
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    return Database::exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tableName(table), marks.join(u',')), values);
+    return Database::exec(
+        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tableName(table), marks.join(u',')), values);
 }
 
 Status insertSelected(const QStringList &columns, const QString &select, const QVariantList &values) {
-    return Database::exec(
-        QStringLiteral("INSERT INTO %1 (%2) ").arg(tableName(Scratch::Temp), columns.join(QStringLiteral(", "))) + select,
-        values);
+    return Database::exec(QStringLiteral("INSERT INTO %1 (%2) ")
+                                  .arg(tableName(Scratch::Temp), columns.join(QStringLiteral(", "))) +
+                              select,
+                          values);
 }
 
 Status appendRows(Scratch table, const QList<QVariantMap> &rows) {
@@ -233,8 +267,9 @@ Status appendRows(Scratch table, const QList<QVariantMap> &rows) {
                 marks << QStringLiteral("?");
                 values << it.value();
             }
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(tableName(table), row.keys().join(QStringLiteral(", ")), marks.join(u','));
+            const QString sql =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(tableName(table), row.keys().join(QStringLiteral(", ")), marks.join(u','));
             if (Status s = Database::exec(sql, values); !s.ok())
                 return s;
         }
@@ -271,7 +306,8 @@ QString templatePath(const QString &templateFile) {
         return inReports;
     // Shipped templates are copied on first use, so the updater can later replace the copy.
     const QString shipped = resolveFile(installDir() + QStringLiteral("Berichte/"), templateFile);
-    if (QFileInfo::exists(shipped) && QFileInfo(shipped).absoluteFilePath() != QFileInfo(inReports).absoluteFilePath()) {
+    if (QFileInfo::exists(shipped) &&
+        QFileInfo(shipped).absoluteFilePath() != QFileInfo(inReports).absoluteFilePath()) {
         QDir().mkpath(folders().reportDir);
         QFile::copy(shipped, inReports);
     }
@@ -319,7 +355,8 @@ Result<PreparedReport> fill(const QString &templateText, const ReportVariables &
     if (const QRegularExpressionMatch m = titleRe.match(report.html); m.hasMatch())
         report.title = plainFromHtml(m.captured(1));
     report.header = metaContent(report.html, QStringLiteral("kopfzeile"));
-    report.landscape = metaContent(report.html, QStringLiteral("format")).compare(u"quer", Qt::CaseInsensitive) == 0;
+    report.landscape =
+        metaContent(report.html, QStringLiteral("format")).compare(u"quer", Qt::CaseInsensitive) == 0;
     report.datasets = datasets;
     return report;
 }
@@ -336,9 +373,9 @@ Result<PreparedReport> prepare(const QString &templateFile, const ReportVariable
     const QString path = templatePath(templateFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(
-            QStringLiteral("Die Druckvorlage\n%1\nfehlt oder kann nicht gelesen werden.\n\nDer Ausdruck ist nicht möglich.")
-                .arg(QDir::toNativeSeparators(path)));
+        return Status::failure(QStringLiteral("Die Druckvorlage\n%1\nfehlt oder kann nicht gelesen "
+                                              "werden.\n\nDer Ausdruck ist nicht möglich.")
+                                   .arg(QDir::toNativeSeparators(path)));
     const QString text = QString::fromUtf8(file.readAll());
     Result<PreparedReport> report = fill(text, variables, sets);
     if (!report)

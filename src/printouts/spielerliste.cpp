@@ -58,20 +58,27 @@ QString scratchColumns() {
     return QStringLiteral(
         "Passnummer VARCHAR(12), Name VARCHAR(30), Vorname VARCHAR(20), GebDat DATE, SpielBerPflicht DATE, "
         "SpielBerFreund DATE, Aktiv LOGICAL, Strasse VARCHAR(30), PLZ VARCHAR(7), Ort VARCHAR(30), "
-        "Telefon1 VARCHAR(20), Telefon2 VARCHAR(20), TelMobil VARCHAR(20), Telefax VARCHAR(20), EMail VARCHAR(40), "
+        "Telefon1 VARCHAR(20), Telefon2 VARCHAR(20), TelMobil VARCHAR(20), Telefax VARCHAR(20), EMail "
+        "VARCHAR(40), "
         "SpBerEnde DATE, SpielBerSenioren DATE, Geschlecht LOGICAL, Bemerkung VARCHAR(50)");
 }
 
 namespace {
 
-const QStringList kPublic = {QStringLiteral("Passnummer"),      QStringLiteral("Name"),
-                             QStringLiteral("Vorname"),         QStringLiteral("GebDat"),
-                             QStringLiteral("SpielBerPflicht"), QStringLiteral("SpielBerFreund"),
-                             QStringLiteral("Aktiv"),           QStringLiteral("SpBerEnde"),
-                             QStringLiteral("SpielBerSenioren"), QStringLiteral("Geschlecht"),
+const QStringList kPublic = {QStringLiteral("Passnummer"),
+                             QStringLiteral("Name"),
+                             QStringLiteral("Vorname"),
+                             QStringLiteral("GebDat"),
+                             QStringLiteral("SpielBerPflicht"),
+                             QStringLiteral("SpielBerFreund"),
+                             QStringLiteral("Aktiv"),
+                             QStringLiteral("SpBerEnde"),
+                             QStringLiteral("SpielBerSenioren"),
+                             QStringLiteral("Geschlecht"),
                              QStringLiteral("Bemerkung")};
-const QStringList kPrivate = {QStringLiteral("Strasse"),  QStringLiteral("PLZ"),      QStringLiteral("Ort"),
-                              QStringLiteral("Telefon1"), QStringLiteral("Telefon2"), QStringLiteral("TelMobil"),
+const QStringList kPrivate = {QStringLiteral("Strasse"),  QStringLiteral("PLZ"),
+                              QStringLiteral("Ort"),      QStringLiteral("Telefon1"),
+                              QStringLiteral("Telefon2"), QStringLiteral("TelMobil"),
                               QStringLiteral("Telefax"),  QStringLiteral("EMail")};
 
 } // namespace
@@ -111,7 +118,8 @@ Status aufbauen(const SpielerDruckAuswahl &auswahl) {
     while (q.next()) {
         QVariantMap row;
         for (int c = 0; c < columns.size(); ++c)
-            row.insert(columns[c], c < kPublic.size() || auswahl.privat ? q.value(c) : QVariant(QStringLiteral("")));
+            row.insert(columns[c],
+                       c < kPublic.size() || auswahl.privat ? q.value(c) : QVariant(QStringLiteral("")));
         rows << row;
     }
     // Names in the order people expect (umlauts, letter case), not by character codes.

@@ -68,8 +68,9 @@ int writePdf(const Result<PreparedReport> &report, const QString &file, Io &io) 
 
 int spielerliste(const QStringList &args, Io &io) {
     Options o;
-    if (!parseOptions(args, {QStringLiteral("--klasse"), QStringLiteral("--aktiv"), QStringLiteral("--geschlecht"),
-                             QStringLiteral("--beschreibung")},
+    if (!parseOptions(args,
+                      {QStringLiteral("--klasse"), QStringLiteral("--aktiv"), QStringLiteral("--geschlecht"),
+                       QStringLiteral("--beschreibung")},
                       {QStringLiteral("--privat")}, o, io))
         return 1;
     QStringList klassen = ageClassSelectorNames();
@@ -79,7 +80,8 @@ int spielerliste(const QStringList &args, Io &io) {
         bool isNumber = false;
         klasse = k.toInt(&isNumber);
         if (!isNumber)
-            klasse = choice(QString(k).remove(u' '), klassen.replaceInStrings(QStringLiteral(" "), QString()));
+            klasse =
+                choice(QString(k).remove(u' '), klassen.replaceInStrings(QStringLiteral(" "), QString()));
         if (klasse < 0 || klasse >= ageClassSelectorNames().size()) {
             io.err << QStringLiteral("Unbekannte Altersklasse \"%1\". Erlaubt: %2 oder 0 bis 8.\n")
                           .arg(k, ageClassSelectorNames().join(QStringLiteral(", ")));
@@ -98,7 +100,8 @@ int spielerliste(const QStringList &args, Io &io) {
     int geschlecht = 2;
     if (o.values.contains(QStringLiteral("--geschlecht"))) {
         const QString g = o.values.value(QStringLiteral("--geschlecht"));
-        geschlecht = choice(g, {QStringLiteral("weiblich"), QStringLiteral("männlich"), QStringLiteral("alle")});
+        geschlecht =
+            choice(g, {QStringLiteral("weiblich"), QStringLiteral("männlich"), QStringLiteral("alle")});
         if (geschlecht < 0 && g.compare(u"maennlich", Qt::CaseInsensitive) == 0)
             geschlecht = 1;
         if (geschlecht < 0) {
@@ -120,8 +123,8 @@ int adressen(const QStringList &args, Io &io) {
                        QStringLiteral("--ohne-bemerkung")},
                       o, io))
         return 1;
-    const Result<QList<AdressZeile>> rows =
-        Adressendruck::liste(o.values.value(QStringLiteral("--verein")), o.values.value(QStringLiteral("--funktion")));
+    const Result<QList<AdressZeile>> rows = Adressendruck::liste(
+        o.values.value(QStringLiteral("--verein")), o.values.value(QStringLiteral("--funktion")));
     if (!rows) {
         io.err << rows.error() << '\n';
         return 1;
@@ -144,8 +147,7 @@ int adressen(const QStringList &args, Io &io) {
 
 QList<Command> printoutCommands() {
     return {
-        {QStringLiteral("drucken"),
-         QStringLiteral("BERICHT --pdf DATEI [Angaben]"),
+        {QStringLiteral("drucken"), QStringLiteral("BERICHT --pdf DATEI [Angaben]"),
          QStringLiteral(
              "Ausdruck als PDF-Datei. BERICHT spielerliste: [--klasse \"D-Junioren\"|0..8] "
              "[--aktiv aktiv|nicht-aktiv|alle] [--geschlecht weiblich|männlich|alle] [--privat] "
@@ -159,7 +161,8 @@ QList<Command> printoutCommands() {
                  return spielerliste(args.mid(1), io);
              if (bericht == u"adressen")
                  return adressen(args.mid(1), io);
-             io.err << QStringLiteral("Unbekannter Bericht \"%1\". Möglich: spielerliste, adressen.\n").arg(bericht);
+             io.err << QStringLiteral("Unbekannter Bericht \"%1\". Möglich: spielerliste, adressen.\n")
+                           .arg(bericht);
              return 1;
          }},
     };

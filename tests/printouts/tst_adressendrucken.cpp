@@ -84,11 +84,13 @@ void TestAdressenDrucken::openingListsClubsFunctionsAndNamedEntries() {
     ui::TAdrDruck w;
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Adressen drucken"));
-    QCOMPARE(items(w.findChild<QComboBox *>("cmbVerein")), (QStringList{"alle Vereine", "FC Süd", "TSV Nord"}));
+    QCOMPARE(items(w.findChild<QComboBox *>("cmbVerein")),
+             (QStringList{"alle Vereine", "FC Süd", "TSV Nord"}));
     QCOMPARE(items(w.findChild<QComboBox *>("cmbFunktion")),
              (QStringList{"alle Funktionen", "Jugendleiter", "Kassierer", "Schiedsrichter", "Trainer"}));
     auto *L = w.findChild<QTableView *>("L");
-    QCOMPARE(listedNames(L), (QStringList{"Albrecht", "Brandt", "Claus", "Dietz"})); // no entry without surname
+    QCOMPARE(listedNames(L),
+             (QStringList{"Albrecht", "Brandt", "Claus", "Dietz"})); // no entry without surname
     for (int c = 0; c < AdressListeModel::ColumnCount; ++c)
         QCOMPARE(L->isColumnHidden(c), c >= AdressListeModel::firstHiddenColumn);
     for (const char *name : {"chkDVerein", "chkDTelefon", "chkDBemerkung"})
@@ -100,11 +102,15 @@ void TestAdressenDrucken::choosingClubAndFunctionNarrowsTheList_data() {
     QTest::addColumn<QString>("verein");
     QTest::addColumn<QString>("funktion");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("club") << "TSV Nord" << "alle Funktionen" << QStringList{"Albrecht", "Dietz"};
-    QTest::newRow("club and function") << "TSV Nord" << "Kassierer" << QStringList{"Dietz"};
+    QTest::newRow("club") << "TSV Nord"
+                          << "alle Funktionen" << QStringList{"Albrecht", "Dietz"};
+    QTest::newRow("club and function") << "TSV Nord"
+                                       << "Kassierer" << QStringList{"Dietz"};
     // The entry without a club is listed under "alle Vereine" only.
-    QTest::newRow("function without club") << "alle Vereine" << "Schiedsrichter" << QStringList{"Claus"};
-    QTest::newRow("nothing") << "FC Süd" << "Kassierer" << QStringList{};
+    QTest::newRow("function without club") << "alle Vereine"
+                                           << "Schiedsrichter" << QStringList{"Claus"};
+    QTest::newRow("nothing") << "FC Süd"
+                             << "Kassierer" << QStringList{};
 }
 
 void TestAdressenDrucken::choosingClubAndFunctionNarrowsTheList() {
@@ -176,8 +182,9 @@ void TestAdressenDrucken::printsMarkedEntriesWithChosenGroups() {
     kbtest::loadFixture("adressen.sql");
     ui::ScriptedDialogs dialogs;
     QString text;
-    ui::setReportPresenter(
-        [&](QWidget *, const PreparedReport &r) { text = kbtest::renderedText(r, pf.dir.path()).simplified(); });
+    ui::setReportPresenter([&](QWidget *, const PreparedReport &r) {
+        text = kbtest::renderedText(r, pf.dir.path()).simplified();
+    });
     ui::TAdrDruck w;
     w.show();
     if (!groups)
@@ -190,11 +197,14 @@ void TestAdressenDrucken::printsMarkedEntriesWithChosenGroups() {
 
     QVERIFY2(kbtest::inOrder(text, {"Albrecht", "Claus", "Dietz"}), qPrintable(text));
     QVERIFY(!text.contains("Brandt"));
-    for (const char *address : {"Hauptstraße 5", "70173 Stuttgart", "Am Markt 1", "Gartenstraße 8", "Tom", "Lena"})
+    for (const char *address :
+         {"Hauptstraße 5", "70173 Stuttgart", "Am Markt 1", "Gartenstraße 8", "Tom", "Lena"})
         QVERIFY2(text.contains(QString::fromUtf8(address)), address);
-    for (const char *other : {"TSV Nord", "Trainer", "Schiedsrichter", "0711 5551", "0711 5552", "0711 5553",
-                                 "0170 5554", "tom@nord.example", "0172 8881", "Schlüssel für die Halle", "pfeift Jugend"})
-        QVERIFY2(text.contains(QString::fromUtf8(other)) == groups, qPrintable(QString::fromUtf8(other) + u'\n' + text));
+    for (const char *other :
+         {"TSV Nord", "Trainer", "Schiedsrichter", "0711 5551", "0711 5552", "0711 5553", "0170 5554",
+          "tom@nord.example", "0172 8881", "Schlüssel für die Halle", "pfeift Jugend"})
+        QVERIFY2(text.contains(QString::fromUtf8(other)) == groups,
+                 qPrintable(QString::fromUtf8(other) + u'\n' + text));
 }
 
 void TestAdressenDrucken::commandLineWritesPdf() {

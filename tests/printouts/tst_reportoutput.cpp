@@ -21,6 +21,7 @@ private Q_SLOTS:
     void scratchTableColumns();
     void secondPrintoutReplacesRows();
     void valuesAsPrinted();
+    void copiedSelectionWithBoundValue();
     void textVariablesReachTheTemplateUnchanged_data();
     void textVariablesReachTheTemplateUnchanged();
     void missingOrBrokenTemplateNamesTheFile_data();
@@ -38,7 +39,8 @@ void TestReportOutput::scratchTableColumns_data() {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("types");
-    QTest::newRow("plain") << "Name VARCHAR(30), GebDat DATE, Aktiv LOGICAL" << QStringList{"Name", "GebDat", "Aktiv"}
+    QTest::newRow("plain") << "Name VARCHAR(30), GebDat DATE, Aktiv LOGICAL"
+                           << QStringList{"Name", "GebDat", "Aktiv"}
                            << QStringList{"VARCHAR(30)", "DATE", "LOGICAL"};
     QTest::newRow("counter and indexes")
         << "Zaehler AUTOINC, Spieltag SMALLINT, Verein1 VARCHAR(30), Quote FLOAT, Text MEMO, "
@@ -78,7 +80,8 @@ void TestReportOutput::secondPrintoutReplacesRows() {
 void TestReportOutput::valuesAsPrinted() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "D DATE, L LOGICAL, N SMALLINT, T VARCHAR(10)").ok());
+    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "D DATE, L LOGICAL, N SMALLINT, T VARCHAR(10)")
+                .ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"2005-03-01", 1, 0, ""}).ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {QVariant(), 0, 7, "x"}).ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"1899-12-30", QVariant(), QVariant(), QVariant()}).ok());
@@ -90,6 +93,23 @@ void TestReportOutput::valuesAsPrinted() {
     QVERIFY(ds->isSet(0, 1));
     QVERIFY(!ds->isSet(0, 2)); // zero counts as not set
     QVERIFY(!ds->isSet(2, 0)); // the zero date is no date
+}
+
+void TestReportOutput::copiedSelectionWithBoundValue() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::loadFixture("spieler.sql");
+    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp,
+                                               "Name VARCHAR(30), Passnummer VARCHAR(12), Gebdat VARCHAR(10)")
+                .ok());
+    const QStringList columns{"Name", "Passnummer", "Gebdat"};
+    const QString select = "SELECT Name, Passnummer, GebDat FROM Spieler WHERE Passnummer = ?";
+    // A pass number that looks like SQL is only a value; one without a player adds nothing.
+    for (const QString pass : {"1003", "1' OR '1'='1", "9999"})
+        QVERIFY(ReportOutput::insertSelected(columns, select, {pass}).ok());
+    const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QCOMPARE(ds->rows.size(), 1);
+    QCOMPARE(ds->text(0, 0), QStringLiteral("Özdemir"));
 }
 
 void TestReportOutput::textVariablesReachTheTemplateUnchanged_data() {
@@ -131,7 +151,8 @@ void TestReportOutput::missingOrBrokenTemplateNamesTheFile() {
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "Name VARCHAR(30)").ok());
     const Result<PreparedReport> r = ReportOutput::prepare(Templates::spieler, {});
     QVERIFY(!r.ok());
-    QVERIFY2(r.error().contains(QDir::toNativeSeparators(pf.folders.reportDir + "KB_Spieler.fr3")), qPrintable(r.error()));
+    QVERIFY2(r.error().contains(QDir::toNativeSeparators(pf.folders.reportDir + "KB_Spieler.fr3")),
+             qPrintable(r.error()));
     QVERIFY(r.error().startsWith(QStringLiteral("Die Druckvorlage")));
 }
 
@@ -232,17 +253,21 @@ void TestReportOutput::pdfMetadata() {
 void TestReportOutput::exportsTextCsvHtmlOdtPng() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "Name VARCHAR(30), Ort VARCHAR(30), Leer VARCHAR(5)").ok());
+    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp,
+                                               "Name VARCHAR(30), Ort VARCHAR(30), Leer VARCHAR(5)")
+                .ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"Meier; Sohn", "Bad \"Neu\"stadt", ""}).ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"Ölz", "Ulm", ""}).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
-    const Result<PreparedReport> r = ReportOutput::fill(
-        "<title>T</title><h1>Liste</h1><table>{{#frxDBTemp}}<tr><td>{{Name}}</td><td>{{Leer}}</td><td>{{Ort}}</td></tr>"
-        "{{/frxDBTemp}}</table>",
-        {}, {ds.value()});
+    const Result<PreparedReport> r =
+        ReportOutput::fill("<title>T</title><h1>Liste</h1><table>{{#frxDBTemp}}<tr><td>{{Name}}</"
+                           "td><td>{{Leer}}</td><td>{{Ort}}</td></tr>"
+                           "{{/frxDBTemp}}</table>",
+                           {}, {ds.value()});
     QVERIFY(r.ok());
     ReportDocument doc(r.value());
-    QCOMPARE(doc.csv(), QStringLiteral("Name;Ort;Leer\r\n\"Meier; Sohn\";\"Bad \"\"Neu\"\"stadt\";\r\nÖlz;Ulm;\r\n"));
+    QCOMPARE(doc.csv(),
+             QStringLiteral("Name;Ort;Leer\r\n\"Meier; Sohn\";\"Bad \"\"Neu\"\"stadt\";\r\nÖlz;Ulm;\r\n"));
     // Empty columns and empty lines are left out, the others aligned.
     QCOMPARE(doc.plainText(), QStringLiteral("Liste\nMeier; Sohn  Bad \"Neu\"stadt\nÖlz          Ulm\n"));
 

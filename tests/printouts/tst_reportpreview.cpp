@@ -27,7 +27,8 @@ private:
         ds.columns = {"Name"};
         ds.types = {"VARCHAR(30)"};
         ds.rows = {{QStringLiteral("Müller")}};
-        return ReportOutput::fill("<title>Probe</title><p>{{#frxDBTemp}}{{Name}}{{/frxDBTemp}}</p>", {}, {ds}).value();
+        return ReportOutput::fill("<title>Probe</title><p>{{#frxDBTemp}}{{Name}}{{/frxDBTemp}}</p>", {}, {ds})
+            .value();
     }
 };
 
@@ -36,12 +37,18 @@ void TestReportPreview::exportWritesFileAndOpensIt_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("start"); // first bytes of the written file
     QTest::addColumn<bool>("opened");
-    QTest::newRow("pdf") << "actExportPdf" << "a.pdf" << QByteArray("%PDF") << true;
-    QTest::newRow("odt") << "actExportOdt" << "a.odt" << QByteArray("PK") << true;
-    QTest::newRow("html") << "actExportHtml" << "a.html" << QByteArray("<title>") << true;
-    QTest::newRow("text") << "actExportText" << "a.txt" << QByteArray("Müller") << true;
-    QTest::newRow("csv") << "actExportCsv" << "a.csv" << QByteArray("\xEF\xBB\xBFName\r\nMüller") << true;
-    QTest::newRow("png") << "actExportPng" << "a.png" << QByteArray("\x89PNG") << false;
+    QTest::newRow("pdf") << "actExportPdf"
+                         << "a.pdf" << QByteArray("%PDF") << true;
+    QTest::newRow("odt") << "actExportOdt"
+                         << "a.odt" << QByteArray("PK") << true;
+    QTest::newRow("html") << "actExportHtml"
+                          << "a.html" << QByteArray("<title>") << true;
+    QTest::newRow("text") << "actExportText"
+                          << "a.txt" << QByteArray("Müller") << true;
+    QTest::newRow("csv") << "actExportCsv"
+                         << "a.csv" << QByteArray("\xEF\xBB\xBFName\r\nMüller") << true;
+    QTest::newRow("png") << "actExportPng"
+                         << "a.png" << QByteArray("\x89PNG") << false;
 }
 
 void TestReportPreview::exportWritesFileAndOpensIt() {
@@ -74,7 +81,10 @@ void TestReportPreview::cancelledExportWritesNothing() {
     ui::ScriptedDialogs dialogs;
     dialogs.setNextFileName(QString());
     ui::ReportPreviewDialog preview(sample());
-    preview.findChild<QToolButton *>("btnExportieren")->menu()->findChild<QAction *>("actExportPdf")->trigger();
+    preview.findChild<QToolButton *>("btnExportieren")
+        ->menu()
+        ->findChild<QAction *>("actExportPdf")
+        ->trigger();
     QCOMPARE(dialogs.shown.size(), 1);
     QVERIFY(dialogs.openedUrls.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());

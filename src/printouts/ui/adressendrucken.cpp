@@ -156,11 +156,17 @@ void TAdrDruck::LClick(const QModelIndex &index) {
         m_model->toggleMark(index.row());
 }
 
-void TAdrDruck::btnAllesMarkClick() { m_model->markAll(true); }
+void TAdrDruck::btnAllesMarkClick() {
+    m_model->markAll(true);
+}
 
-void TAdrDruck::btnMarkLoeschClick() { m_model->markAll(false); }
+void TAdrDruck::btnMarkLoeschClick() {
+    m_model->markAll(false);
+}
 
-void TAdrDruck::btnEndeClick() { close(); }
+void TAdrDruck::btnEndeClick() {
+    close();
+}
 
 void TAdrDruck::btnDruckenClick() {
     if (m_model->markedRows().isEmpty()) {

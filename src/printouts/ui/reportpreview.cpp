@@ -8,16 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QGraphicsView>
-#include <QLineEdit>
-#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -118,7 +118,8 @@ QString ReportPreviewDialog::askFileName(const QString &filter, const QString &s
     base.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Bericht");
-    QString name = Dialogs::instance().saveFileName(this, kExportTitle, folders().exportDir + base + suffix, filter);
+    QString name =
+        Dialogs::instance().saveFileName(this, kExportTitle, folders().exportDir + base + suffix, filter);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += suffix;
     return name;
@@ -190,7 +191,9 @@ void showReport(QWidget *parent, const PreparedReport &report) {
     dialog.exec();
 }
 
-void setReportPresenter(ReportPresenter p) { presenter() = std::move(p); }
+void setReportPresenter(ReportPresenter p) {
+    presenter() = std::move(p);
+}
 
 void presentReport(QWidget *parent, const PreparedReport &report) {
     if (presenter())

@@ -7,7 +7,8 @@
 namespace kb::ui {
 
 void druckeSpielerliste(QWidget *parent, const SpielerDruckAuswahl &auswahl) {
-    runReport(parent, QStringLiteral("Spielerdaten drucken"), [&] { return Spielerliste::vorbereiten(auswahl); });
+    runReport(parent, QStringLiteral("Spielerdaten drucken"),
+              [&] { return Spielerliste::vorbereiten(auswahl); });
 }
 
 } // namespace kb::ui
