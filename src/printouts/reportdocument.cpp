@@ -20,6 +20,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kb {
@@ -30,6 +32,7 @@ namespace {
 constexpr double kLayoutDpi = 96.0;
 constexpr double kHeaderHeight = 42.0;
 constexpr double kFooterHeight = 30.0;
+constexpr int kMaxRowPushes = 60;
 const QString kFont = QStringLiteral("DejaVu Sans");
 
 double mmToLayout(double mm) {
@@ -139,6 +142,10 @@ QPageLayout ReportDocument::pageLayoutFor(bool landscape) {
 }
 
 int ReportDocument::layout(const QPageLayout &pageLayout) {
+    if (m_laidOut && pageLayout.isEquivalentTo(m_pageLayout))
+        return m_doc->pageCount();
+    m_laidOut = true;
+    m_pageLayout = pageLayout;
     const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
     m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
     m_doc->setPageSize(QSizeF(m_paintSize.width(), m_paintSize.height() - kHeaderHeight - kFooterHeight));
@@ -146,66 +153,161 @@ int ReportDocument::layout(const QPageLayout &pageLayout) {
     return m_doc->pageCount();
 }
 
-void ReportDocument::keepRowsTogether() {
-    // Cells pushed down for an earlier page size are given back their own padding first.
-    for (const auto &[table, cell] : std::as_const(m_pushedCells)) {
-        QTextTableCell c = table->cellAt(cell.first, cell.second);
-        QTextTableCellFormat f = c.format().toTableCellFormat();
-        f.clearProperty(QTextFormat::TableCellTopPadding);
-        c.setFormat(f);
+namespace {
+
+// A body row of a list table as laid out: the top and bottom of its cells' text.
+struct LaidOutRow {
+    QTextTable *table;
+    int row;
+    QList<int> columns;
+    double top = std::numeric_limits<double>::max();
+    double bottom = 0;
+    double firstLine = 0; // height of the lowest first line, the least that must not fit
+};
+
+QList<LaidOutRow> laidOutRows(QTextDocument &doc) {
+    QList<LaidOutRow> rows;
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const QList<QTextFrame *> frames = doc.rootFrame()->childFrames();
+    for (QTextFrame *frame : frames) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        for (int r = table->format().headerRowCount(); r < table->rows(); ++r) {
+            LaidOutRow row{table, r, {}};
+            double line = std::numeric_limits<double>::max();
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                const QTextBlock first = cell.firstCursorPosition().block();
+                row.top = std::min(row.top, layout->blockBoundingRect(first).top());
+                row.bottom = std::max(row.bottom,
+                                      layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                if (first.layout() && first.layout()->lineCount() > 0)
+                    line = std::min(line, first.layout()->lineAt(0).height());
+                row.columns << c;
+            }
+            row.firstLine = line == std::numeric_limits<double>::max() ? 0 : line;
+            if (!row.columns.isEmpty())
+                rows << row;
+        }
     }
-    m_pushedCells.clear();
+    return rows;
+}
+
+} // namespace
+
+void ReportDocument::setRowPush(QTextTable *table, int row, const QList<int> &columns, double push) {
+    for (const int c : columns) {
+        QTextTableCell cell = table->cellAt(row, c);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (push > 0)
+            f.setTopPadding(table->format().cellPadding() + push);
+        else
+            f.clearProperty(QTextFormat::TableCellTopPadding);
+        cell.setFormat(f);
+    }
+}
+
+void ReportDocument::keepRowsTogether() {
+    // A row of a list that would be split between two pages is pushed down, by a top padding of
+    // its cells, until its first lines no longer fit: the layout then starts the whole row on the
+    // next page below the repeated heading, keeping the padding above its text. Where the rows
+    // fall is planned on one layout without page breaks, all pushes are made at once, and the
+    // result is checked; rows from the first wrong one on are then pushed one at a time.
+    QTextCursor cursor(m_doc.get());
+    const auto unpushFrom = [&](qsizetype first) {
+        cursor.beginEditBlock();
+        for (qsizetype k = first; k < m_pushedRows.size(); ++k)
+            setRowPush(m_pushedRows[k].table, m_pushedRows[k].row, m_pushedRows[k].columns, 0);
+        cursor.endEditBlock();
+        m_pushedRows.resize(std::min(first, m_pushedRows.size()));
+    };
+    unpushFrom(0);
 
     const double pageHeight = m_doc->pageSize().height();
-    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
-    // One row at a time: each push moves every later row.
-    for (bool moved = true; moved;) {
-        moved = false;
-        const QList<QTextFrame *> frames = m_doc->rootFrame()->childFrames();
-        for (QTextFrame *frame : frames) {
-            auto *table = qobject_cast<QTextTable *>(frame);
-            if (!table)
+    const auto page = [&](double y) { return int(std::floor(y / pageHeight)); };
+    const auto splits = [&](double top, double bottom) {
+        return bottom - top <= pageHeight / 2 && page(top) != page(bottom - 0.5);
+    };
+    const auto push = [&](const LaidOutRow &r, double top) {
+        const double p = std::max(1.0, (page(top) + 1) * pageHeight - top - r.firstLine + 1);
+        cursor.beginEditBlock();
+        setRowPush(r.table, r.row, r.columns, p);
+        cursor.endEditBlock();
+        m_pushedRows.append({r.table, r.row, r.columns, p});
+        return p;
+    };
+
+    QList<LaidOutRow> rows = laidOutRows(*m_doc);
+    const auto firstSplit = [&](qsizetype from) {
+        for (qsizetype i = from; i < rows.size(); ++i)
+            if (splits(rows[i].top, rows[i].bottom))
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype first = firstSplit(0);
+    if (first < 0)
+        return;
+
+    // The first push shows where a moved row's text lands below the top of its new page.
+    const double firstPush = push(rows[first], rows[first].top);
+    rows = laidOutRows(*m_doc);
+    const double landing = rows[first].top - page(rows[first].top) * pageHeight - firstPush;
+
+    // The rows without page breaks, then the pages laid over them.
+    std::unique_ptr<QTextDocument> flat(m_doc->clone());
+    flat->documentLayout()->setPaintDevice(&m_layoutDevice);
+    flat->setUseDesignMetrics(true);
+    flat->setPageSize(QSizeF(m_doc->pageSize().width(), 1e9));
+    const QList<LaidOutRow> natural = laidOutRows(*flat);
+    if (natural.size() == rows.size()) {
+        QList<double> expected(rows.size(), 0); // planned top of each pushed row's text
+        double shift = rows[first].top - natural[first].top;
+        cursor.beginEditBlock();
+        for (qsizetype i = first + 1; i < natural.size(); ++i) {
+            const double top = natural[i].top + shift;
+            if (!splits(top, natural[i].bottom + shift) && page(top + natural[i].firstLine) == page(top))
                 continue;
-            const double padding = table->format().cellPadding();
-            for (int r = table->format().headerRowCount(); r < table->rows() && !moved; ++r) {
-                double top = std::numeric_limits<double>::max();
-                double bottom = 0;
-                double lineHeight = std::numeric_limits<double>::max();
-                QList<int> columns;
-                for (int c = 0; c < table->columns(); ++c) {
-                    const QTextTableCell cell = table->cellAt(r, c);
-                    if (cell.row() != r || cell.column() != c)
-                        continue;
-                    const QTextBlock first = cell.firstCursorPosition().block();
-                    top = std::min(top, layout->blockBoundingRect(first).top());
-                    if (first.layout() && first.layout()->lineCount() > 0)
-                        lineHeight = std::min(lineHeight, first.layout()->lineAt(0).height());
-                    bottom = std::max(bottom,
-                                      layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
-                    columns << c;
-                }
-                // Rows taller than half a page may be split; all others start on the page they end on.
-                if (columns.isEmpty() || bottom - top > pageHeight / 2 ||
-                    int(top / pageHeight) == int((bottom - 0.5) / pageHeight))
-                    continue;
-                // Just enough that the first lines no longer fit: the layout moves them below the
-                // repeated heading of the next page.
-                if (lineHeight == std::numeric_limits<double>::max())
-                    lineHeight = 0;
-                const double push =
-                    std::max(1.0, (int(top / pageHeight) + 1) * pageHeight - top - lineHeight + 1);
-                for (const int c : std::as_const(columns)) {
-                    QTextTableCell cell = table->cellAt(r, c);
-                    QTextTableCellFormat f = cell.format().toTableCellFormat();
-                    f.setTopPadding(padding + push);
-                    cell.setFormat(f);
-                    m_pushedCells.append({table, {r, c}});
-                }
-                moved = true;
+            const double nextPage = (page(top) + 1) * pageHeight;
+            double p = 0;
+            if (top + natural[i].firstLine <= nextPage) { // its first lines fit: it would be split
+                p = std::max(1.0, nextPage - top - natural[i].firstLine + 1);
+                setRowPush(rows[i].table, rows[i].row, rows[i].columns, p);
+                m_pushedRows.append({rows[i].table, rows[i].row, rows[i].columns, p});
             }
-            if (moved)
-                break;
+            expected[i] = nextPage + landing + p;
+            shift = expected[i] - natural[i].top;
         }
+        cursor.endEditBlock();
+        // Checked against the real layout: the first row off the plan is where the careful way starts.
+        rows = laidOutRows(*m_doc);
+        for (qsizetype i = first + 1; i < rows.size(); ++i) {
+            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) ||
+                splits(rows[i].top, rows[i].bottom)) {
+                const auto from =
+                    std::find_if(m_pushedRows.cbegin(), m_pushedRows.cend(), [&](const PushedRow &p) {
+                        return std::find_if(rows.cbegin() + i, rows.cend(), [&](const LaidOutRow &r) {
+                                   return r.table == p.table && r.row == p.row;
+                               }) != rows.cend();
+                    });
+                unpushFrom(from - m_pushedRows.cbegin());
+                first = i;
+                break;
+            }
+            first = -1;
+        }
+    }
+    // Whatever the plan did not settle: one row at a time, each on a fresh layout. Long lists are
+    // the exception; past a number of pushes their rows may be split again.
+    for (int round = 0; first >= 0 && round < kMaxRowPushes; ++round) {
+        rows = laidOutRows(*m_doc);
+        const qsizetype split = firstSplit(first);
+        if (split < 0)
+            return;
+        push(rows[split], rows[split].top);
+        first = split + 1;
     }
 }
 

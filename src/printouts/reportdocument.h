@@ -54,13 +54,22 @@ public:
 private:
     void paintPage(QPainter &painter, int page, double scale);
     void keepRowsTogether();
+    static void setRowPush(QTextTable *table, int row, const QList<int> &columns, double push);
 
     PreparedReport m_report;
     std::unique_ptr<QTextDocument> m_doc;
     QImage m_layoutDevice;
-    QSizeF m_paintSize; // in layout units (1/96 inch)
-    // Cells (row, column) pushed to the next page to keep their row together.
-    QList<std::pair<QTextTable *, std::pair<int, int>>> m_pushedCells;
+    QSizeF m_paintSize;       // in layout units (1/96 inch)
+    QPageLayout m_pageLayout; // of the current layout
+    bool m_laidOut = false;
+    // Rows pushed to the next page to keep them together.
+    struct PushedRow {
+        QTextTable *table;
+        int row;
+        QList<int> columns;
+        double push;
+    };
+    QList<PushedRow> m_pushedRows;
 };
 
 // Adds author and subject to the information dictionary of a PDF written by Qt, keeping the

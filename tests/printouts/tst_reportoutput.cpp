@@ -31,6 +31,7 @@ private Q_SLOTS:
     void everyTemplateFillsAndLaysOut_data();
     void everyTemplateFillsAndLaysOut();
     void pagesCarryHeaderAndPageNumbers();
+    void listRowsAreNotSplitBetweenPages();
     void pdfMetadata();
     void exportsTextCsvHtmlOdtPng();
 };
@@ -226,6 +227,30 @@ void TestReportOutput::pagesCarryHeaderAndPageNumbers() {
         QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(p).arg(pages)));
     QCOMPARE(text.count(QStringLiteral("gedruckt am 01.06.2017")), pages);
     QVERIFY(kbtest::inOrder(text, {"Zeile 1\n", "Zeile 75\n", "Zeile 150\n"}));
+}
+
+void TestReportOutput::listRowsAreNotSplitBetweenPages() {
+    QString html = "<title>Liste</title><table><thead><tr><th>Kopf</th><th>Daten</th></tr></thead>";
+    for (int i = 1; i <= 90; ++i)
+        html += QStringLiteral(
+                    "<tr><td>Z%1</td><td><div>Anfang%1</div><div>Mitte%1</div><div>Ende%1</div></td></tr>")
+                    .arg(i);
+    html += "</table>";
+    const Result<PreparedReport> r = ReportOutput::fill(html, {}, {});
+    QTemporaryDir dir;
+    const QStringList pages = kbtest::renderedText(r, dir.path()).split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 4);
+    for (int i = 1; i <= 90; ++i) {
+        const QString start = QStringLiteral("Anfang%1\n").arg(i);
+        const QString end = QStringLiteral("Ende%1\n").arg(i);
+        const auto on = [&](const QString &word) {
+            return std::find_if(pages.begin(), pages.end(),
+                                [&](const QString &p) { return p.contains(word); });
+        };
+        QVERIFY2(on(start) != pages.end() && on(start) == on(end), qPrintable(start));
+    }
+    for (const QString &p : pages.mid(1, pages.size() - 2))
+        QVERIFY(p.contains("Kopf")); // the heading of the list on every page
 }
 
 void TestReportOutput::pdfMetadata() {
