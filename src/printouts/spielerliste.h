@@ -1,8 +1,12 @@
 #pragma once
-// What the player list printout needs of the selection panel.
+// The player list printout: the selection, its description, the scratch table and the variables.
+#include "core/result.h"
+
 #include <QString>
 
 namespace kb {
+
+struct PreparedReport;
 
 struct SpielerDruckAuswahl {
     int altersklasse = 0; // class selector index, 0 "alle Spieler"
@@ -13,5 +17,25 @@ struct SpielerDruckAuswahl {
     bool privat = true;   // "ausgeben": address, phone and e-mail are printed
     QString beschreibung; // description of the selection, as the user left it
 };
+
+// The description the printout panel offers for a selection: class, birth years, activity and
+// gender ("B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"). The year texts are those of the
+// panel's year lists; they are left out for "alle Spieler", whose listing ignores them.
+QString spielerDruckBeschreibung(int altersklasse, const QString &jahrVon, const QString &jahrBis, int aktiv,
+                                 int geschlecht);
+
+// A complete selection for a class as the panel would set it up in the current year: bounds from
+// the class's birth years (seniors from the current year - 70) and the description.
+SpielerDruckAuswahl spielerDruckAuswahl(int altersklasse, int aktiv, int geschlecht, bool privat);
+
+namespace Spielerliste {
+// The columns of the scratch table, in the stored files' type names.
+QString scratchColumns();
+// Re-creates the scratch table and fills it with the selected players, ordered by surname and
+// first name; contact data only when the selection asks for private data.
+Status aufbauen(const SpielerDruckAuswahl &auswahl);
+// Scratch table, variables and template: the printout ready for the preview.
+Result<PreparedReport> vorbereiten(const SpielerDruckAuswahl &auswahl);
+} // namespace Spielerliste
 
 } // namespace kb

@@ -6,8 +6,10 @@
 #include "core/startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,7 +29,13 @@ void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // Printing lays out text with fonts, which needs a GUI application; it never needs a screen.
+    const bool prints = argc > 1 && qstrcmp(argv[1], "drucken") == 0;
+    if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
     QCoreApplication::setApplicationVersion(kb::programVersion());

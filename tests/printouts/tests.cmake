@@ -1,0 +1,7 @@
+# Printouts: report machinery, player list, address window. PDFs are read back with pdftotext.
+foreach(t reportoutput reportpreview spielerliste adressendrucken)
+  kb_add_test(tst_${t} printouts/tst_${t}.cpp printouts/printtest.h testutil.h)
+  target_compile_definitions(tst_${t} PRIVATE
+    KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates" KBTOOL_PATH="$<TARGET_FILE:kbtool>")
+  add_dependencies(tst_${t} kbtool)
+endforeach()

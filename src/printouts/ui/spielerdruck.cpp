@@ -1,12 +1,14 @@
 #include "spielerdruck.h"
 
+#include "printouts/reportoutput.h"
 #include "printouts/spielerliste.h"
+#include "printouts/ui/reportpreview.h"
 
 namespace kb::ui {
 
 void druckeSpielerliste(QWidget *parent, const SpielerDruckAuswahl &auswahl) {
-    (void)parent;
-    (void)auswahl;
+    runReport(parent, QStringLiteral("Spielerdaten drucken"),
+              [&] { return Spielerliste::vorbereiten(auswahl); });
 }
 
 } // namespace kb::ui

@@ -1,0 +1,79 @@
+#pragma once
+// A prepared report laid out on pages with header and footer, and its exports.
+#include "core/result.h"
+#include "printouts/reportoutput.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+class QTextDocument;
+class QTextTable;
+
+namespace kb {
+
+class ReportDocument {
+public:
+    explicit ReportDocument(PreparedReport report);
+    ~ReportDocument();
+    ReportDocument(const ReportDocument &) = delete;
+    ReportDocument &operator=(const ReportDocument &) = delete;
+
+    const PreparedReport &report() const { return m_report; }
+
+    // A4 in the template's orientation with the program's margins.
+    QPageLayout defaultPageLayout() const { return pageLayoutFor(m_report.landscape); }
+    static QPageLayout pageLayoutFor(bool landscape);
+
+    // Lays out the pages for a page layout and returns their number.
+    int layout(const QPageLayout &pageLayout);
+    int pageCount() const;
+
+    // Paints every page on a paged device (printer, PDF writer) whose painting origin is the
+    // top left corner of the page layout's paint rectangle.
+    void print(QPagedPaintDevice &device, const QPageLayout &pageLayout);
+
+    // Exports; the file is overwritten.
+    Status writePdf(const QString &fileName);
+    Status writeOdt(const QString &fileName) const;
+    Status writeHtml(const QString &fileName) const;
+    Status writeText(const QString &fileName) const;
+    Status writeCsv(const QString &fileName) const;
+    // One PNG per page: "name.png" for one page, else "name-1.png", "name-2.png", ...
+    Result<QStringList> writePng(const QString &fileName, int dpi = 150);
+    QImage pageImage(int page, int dpi);
+
+    // The document as plain text: tables with aligned columns, no frames, no empty lines or
+    // empty columns.
+    QString plainText() const;
+    // The first dataset as CSV: ";" between fields, quotes only where needed.
+    QString csv() const;
+
+private:
+    void paintPage(QPainter &painter, int page, double scale);
+    void keepRowsTogether();
+    static void setRowPush(QTextTable *table, int row, const QList<int> &columns, double push);
+
+    PreparedReport m_report;
+    std::unique_ptr<QTextDocument> m_doc;
+    QImage m_layoutDevice;
+    QSizeF m_paintSize;       // in layout units (1/96 inch)
+    QPageLayout m_pageLayout; // of the current layout
+    bool m_laidOut = false;
+    // Rows pushed to the next page to keep them together.
+    struct PushedRow {
+        QTextTable *table;
+        int row;
+        QList<int> columns;
+        double push;
+    };
+    QList<PushedRow> m_pushedRows;
+};
+
+// Adds author and subject to the information dictionary of a PDF written by Qt, keeping the
+// cross-reference table valid. Returns the data unchanged when it has no such dictionary.
+QByteArray addPdfInfo(const QByteArray &pdf, const QString &author, const QString &subject);
+
+} // namespace kb

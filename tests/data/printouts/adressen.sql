@@ -1,0 +1,6 @@
+-- Entries of the address book for the printout tests; one statement per line.
+INSERT INTO Adressen (AdrVerein, AdrFunktion, AdrAnrede, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelPriv, AdrTelGesch, AdrTelFax, AdrTelMobil, AdrEMail, AdrBemerk) VALUES ('TSV Nord', 'Trainer', 'Herr', 'Albrecht', 'Tom', 'Hauptstraße 5', '70173', 'Stuttgart', '0711 5551', '0711 5552', '0711 5553', '0170 5554', 'tom@nord.example', 'Schlüssel für die Halle');
+INSERT INTO Adressen (AdrVerein, AdrFunktion, AdrAnrede, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelPriv, AdrEMail, AdrBemerk) VALUES ('FC Süd', 'Jugendleiter', 'Frau', 'Brandt', 'Ute', 'Lindenweg 12', '70565', 'Stuttgart', '0711 6661', 'ute.brandt@sued.example', 'nur abends');
+INSERT INTO Adressen (AdrVerein, AdrFunktion, AdrAnrede, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelPriv, AdrBemerk) VALUES ('', 'Schiedsrichter', 'Herr', 'Claus', 'Karl', 'Am Markt 1', '71063', 'Sindelfingen', '07031 7771', 'pfeift Jugend');
+INSERT INTO Adressen (AdrVerein, AdrFunktion, AdrAnrede, AdrName, AdrVorname, AdrStrasse, AdrPLZ, AdrOrt, AdrTelMobil, AdrEMail) VALUES ('TSV Nord', 'Kassierer', 'Frau', 'Dietz', 'Lena', 'Gartenstraße 8', '70174', 'Stuttgart', '0172 8881', 'lena@nord.example');
+INSERT INTO Adressen (AdrVerein, AdrFunktion, AdrName, AdrVorname) VALUES ('TSV Nord', 'Trainer', '', 'Ohnename');

@@ -1,0 +1,68 @@
+#pragma once
+// Shared helpers of the printout tests: fixtures, shipped templates, text of a PDF.
+#include "printouts/reportdocument.h"
+#include "printouts/reportoutput.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace kbtest {
+
+// Runs every INSERT line of a fixture under tests/data/printouts.
+inline void loadFixture(const QString &name) {
+    QFile f(QStringLiteral(KB_TEST_DATA "/printouts/") + name);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("INSERT")))
+            exec(line);
+}
+
+// The templates as shipped, in the program folder's ReportDir.
+inline void installTemplates(const kb::Folders &folders) {
+    QDir().mkpath(folders.reportDir);
+    const QDir source(QStringLiteral(KB_TEMPLATE_DIR));
+    for (const QString &name : source.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+        QFile::copy(source.filePath(name), folders.reportDir + name);
+}
+
+inline void setClub(const QString &name, const QString &number) {
+    exec(QStringLiteral("UPDATE Lizenz SET Verein = ?, VereinNr = ?"), {name, number});
+}
+
+// The text of a PDF file as pdftotext reads it (reading order, no layout).
+inline QString pdfText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Renders a prepared report to a PDF in `dir` and returns its text.
+inline QString renderedText(const kb::Result<kb::PreparedReport> &report, const QString &dir) {
+    if (!report)
+        return QStringLiteral("<error: %1>").arg(report.error());
+    kb::ReportDocument doc(report.value());
+    const QString file = dir + QStringLiteral("/out.pdf");
+    const kb::Status s = doc.writePdf(file);
+    if (!s.ok())
+        return QStringLiteral("<error: %1>").arg(s.error());
+    return pdfText(file);
+}
+
+// Positions of the names in the text, in the given order; fails when one is missing or out of order.
+inline bool inOrder(const QString &text, const QStringList &names) {
+    qsizetype at = -1;
+    for (const QString &n : names) {
+        const qsizetype next = text.indexOf(n);
+        if (next <= at)
+            return false;
+        at = next;
+    }
+    return true;
+}
+
+} // namespace kbtest

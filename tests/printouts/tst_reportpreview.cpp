@@ -1,0 +1,103 @@
+// The print preview window: real page size at first, and the exports of its "Exportieren" menu.
+#include "printouts/ui/reportpreview.h"
+#include "printtest.h"
+#include "widgets/dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QToolButton>
+
+using namespace kb;
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exportWritesFileAndOpensIt_data();
+    void exportWritesFileAndOpensIt();
+    void cancelledExportWritesNothing();
+    void opensAtRealSize();
+
+private:
+    static PreparedReport sample() {
+        ReportDataset ds;
+        ds.name = "frxDBTemp";
+        ds.columns = {"Name"};
+        ds.types = {"VARCHAR(30)"};
+        ds.rows = {{QStringLiteral("Müller")}};
+        return ReportOutput::fill("<title>Probe</title><p>{{#frxDBTemp}}{{Name}}{{/frxDBTemp}}</p>", {}, {ds})
+            .value();
+    }
+};
+
+void TestReportPreview::exportWritesFileAndOpensIt_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("start"); // first bytes of the written file
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("pdf") << "actExportPdf"
+                         << "a.pdf" << QByteArray("%PDF") << true;
+    QTest::newRow("odt") << "actExportOdt"
+                         << "a.odt" << QByteArray("PK") << true;
+    QTest::newRow("html") << "actExportHtml"
+                          << "a.html" << QByteArray("<title>") << true;
+    QTest::newRow("text") << "actExportText"
+                          << "a.txt" << QByteArray("Müller") << true;
+    QTest::newRow("csv") << "actExportCsv"
+                         << "a.csv" << QByteArray("\xEF\xBB\xBFName\r\nMüller") << true;
+    QTest::newRow("png") << "actExportPng"
+                         << "a.png" << QByteArray("\x89PNG") << false;
+}
+
+void TestReportPreview::exportWritesFileAndOpensIt() {
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, start);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialogs;
+    const QString target = dir.filePath(file);
+    dialogs.setNextFileName(target);
+    ui::ReportPreviewDialog preview(sample());
+    auto *button = preview.findChild<QToolButton *>("btnExportieren");
+    QVERIFY(button);
+    QAction *a = button->menu()->findChild<QAction *>(action);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(dialogs.shown.size(), 1); // the file chooser only, no error
+    QCOMPARE(dialogs.shown[0].title, QStringLiteral("Exportieren"));
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith(start));
+    QCOMPARE(dialogs.openedUrls.size(), opened ? 1 : 0);
+    if (opened)
+        QCOMPARE(dialogs.openedUrls.first().toLocalFile(), target);
+}
+
+void TestReportPreview::cancelledExportWritesNothing() {
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialogs;
+    dialogs.setNextFileName(QString());
+    ui::ReportPreviewDialog preview(sample());
+    preview.findChild<QToolButton *>("btnExportieren")
+        ->menu()
+        ->findChild<QAction *>("actExportPdf")
+        ->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(dialogs.openedUrls.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestReportPreview::opensAtRealSize() {
+    ui::ReportPreviewDialog preview(sample());
+    preview.show();
+    auto *zoom = preview.findChild<QComboBox *>();
+    QVERIFY(zoom);
+    QTRY_COMPARE(zoom->currentText(), QStringLiteral("100%"));
+    QCOMPARE(preview.findChild<QPrintPreviewWidget *>()->pageCount(), 1);
+}
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"

@@ -1,0 +1,224 @@
+// The player list printout: description, selection, private data, club name, and kbtool.
+#include "core/clock.h"
+#include "printouts/spielerliste.h"
+#include "printouts/ui/reportpreview.h"
+#include "printouts/ui/spielerdruck.h"
+#include "printtest.h"
+#include "widgets/dialogs.h"
+
+#include <QProcess>
+
+using namespace kb;
+
+class TestSpielerliste : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Clock::setFixed(QDateTime(QDate(2017, 6, 1), QTime(12, 0))); }
+    void cleanup() {
+        Clock::setFixed({});
+        ui::setReportPresenter({});
+    }
+
+    void description_data();
+    void description();
+    void selectionForClass_data();
+    void selectionForClass();
+    void selectionListsMatchingPlayersInNameOrder_data();
+    void selectionListsMatchingPlayersInNameOrder();
+    void privateDataOnlyWhenAsked_data();
+    void privateDataOnlyWhenAsked();
+    void clubNameWithApostrophe();
+    void printButtonShowsErrorForMissingTemplate();
+    void commandLineWritesPdf();
+};
+
+void TestSpielerliste::description_data() {
+    QTest::addColumn<int>("klasse");
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("bis");
+    QTest::addColumn<int>("aktiv");
+    QTest::addColumn<int>("geschlecht");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("B active male") << 3 << "2001"
+                                   << "2002" << 0 << 1
+                                   << "B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich";
+    QTest::newRow("all") << 0 << ""
+                         << "" << 2 << 2 << "alle Spieler";
+    QTest::newRow("one year, inactive, female")
+        << 5 << "2005"
+        << "2005" << 1 << 0 << "D-Junioren, Jahrgang 2005, nicht aktiv, weiblich";
+    QTest::newRow("seniors") << 1 << "1947"
+                             << "1998" << 2 << 2 << "Senioren, Jahrgang 1947 bis 1998";
+    // Years picked by hand do not narrow "alle Spieler", so the text does not claim them.
+    QTest::newRow("all with years by hand") << 0 << "2003"
+                                            << "2006" << 2 << 2 << "alle Spieler";
+}
+
+void TestSpielerliste::description() {
+    QFETCH(int, klasse);
+    QFETCH(QString, von);
+    QFETCH(QString, bis);
+    QFETCH(int, aktiv);
+    QFETCH(int, geschlecht);
+    QFETCH(QString, text);
+    QCOMPARE(spielerDruckBeschreibung(klasse, von, bis, aktiv, geschlecht), text);
+}
+
+void TestSpielerliste::selectionForClass_data() {
+    QTest::addColumn<int>("klasse");
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("bis");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("D") << 5 << "01.01.2005"
+                       << "31.12.2006"
+                       << "D-Junioren, Jahrgang 2005 bis 2006, aktiv, weiblich";
+    QTest::newRow("seniors") << 1 << "01.01.1947"
+                             << "31.12.1998"
+                             << "Senioren, Jahrgang 1947 bis 1998, aktiv, weiblich";
+    QTest::newRow("all") << 0 << "01.01.1947"
+                         << "31.12."
+                         << "alle Spieler, aktiv, weiblich";
+}
+
+void TestSpielerliste::selectionForClass() {
+    QFETCH(int, klasse);
+    QFETCH(QString, von);
+    QFETCH(QString, bis);
+    QFETCH(QString, text);
+    const SpielerDruckAuswahl a = spielerDruckAuswahl(klasse, 0, 0, false);
+    QCOMPARE(a.von, von);
+    QCOMPARE(a.bis, bis);
+    QCOMPARE(a.beschreibung, text);
+    QVERIFY(!a.privat);
+}
+
+void TestSpielerliste::selectionListsMatchingPlayersInNameOrder_data() {
+    QTest::addColumn<int>("klasse");
+    QTest::addColumn<int>("aktiv");
+    QTest::addColumn<int>("geschlecht");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList all = {"Adler", "Berger", "Cramer",  "Dorn",   "Engel",  "Fuchs",
+                             "Gast",  "Huber",  "Özdemir", "zander", "Ziegler"};
+    QTest::newRow("D, active, female")
+        << 5 << 0 << 0 << QStringList{"Adler", "Berger", "Özdemir", "zander", "Ziegler"};
+    QTest::newRow("all, all, all") << 0 << 2 << 2 << all;
+    QTest::newRow("D, all, male") << 5 << 2 << 1 << QStringList{"Cramer"};
+    QTest::newRow("D, inactive, all") << 5 << 1 << 2 << QStringList{"Dorn"};
+    QTest::newRow("G, nobody") << 8 << 2 << 2 << QStringList{};
+}
+
+void TestSpielerliste::selectionListsMatchingPlayersInNameOrder() {
+    QFETCH(int, klasse);
+    QFETCH(int, aktiv);
+    QFETCH(int, geschlecht);
+    QFETCH(QStringList, listed);
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    kbtest::loadFixture("spieler.sql");
+    const QString text = kbtest::renderedText(
+        Spielerliste::vorbereiten(spielerDruckAuswahl(klasse, aktiv, geschlecht, true)), pf.dir.path());
+    const QStringList everyone = {"Adler", "Berger", "Cramer",  "Dorn",   "Engel",  "Fuchs",
+                                  "Gast",  "Huber",  "Özdemir", "zander", "Ziegler"};
+    for (const QString &name : everyone)
+        QVERIFY2(text.contains(name) == listed.contains(name), qPrintable(name + "\n" + text));
+    QVERIFY2(kbtest::inOrder(text, listed), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("%1 Spieler").arg(listed.size())));
+    if (listed.isEmpty())
+        QVERIFY(text.contains("Keine Spieler zu dieser Auswahl."));
+}
+
+void TestSpielerliste::privateDataOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("privat");
+    QTest::newRow("ausgeben") << true;
+    QTest::newRow("nicht ausgeben") << false;
+}
+
+void TestSpielerliste::privateDataOnlyWhenAsked() {
+    QFETCH(bool, privat);
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    kbtest::loadFixture("spieler.sql");
+    const Result<PreparedReport> r = Spielerliste::vorbereiten(spielerDruckAuswahl(5, 0, 0, privat));
+    const QString text = kbtest::renderedText(r, pf.dir.path());
+    QVERIFY2(text.contains("Adler") && text.contains("01.03.2005") && text.contains("Torwart"),
+             qPrintable(text));
+    for (const char *secret : {"Amselweg", "70173", "0711 1111", "0711 1112", "0170 1113", "0711 1114",
+                               "anna.adler@example.org", "Zollstraße", "clara@example.org"})
+        QVERIFY2(text.contains(QString::fromUtf8(secret)) == privat, secret);
+    // Nor do they reach the scratch table, from which the data export reads.
+    ReportDocument doc(r.value());
+    QCOMPARE(doc.csv().contains("Amselweg"), privat);
+}
+
+void TestSpielerliste::clubNameWithApostrophe() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    kbtest::loadFixture("spieler.sql");
+    kbtest::setClub("SV O'Neill 09", "07'123");
+    SpielerDruckAuswahl a = spielerDruckAuswahl(0, 2, 2, false);
+    a.beschreibung = "Kader für's Turnier";
+    const QString text = kbtest::renderedText(Spielerliste::vorbereiten(a), pf.dir.path());
+    QVERIFY2(text.count("SV O'Neill 09") >= 2, qPrintable(text)); // page header and title line
+    QVERIFY(text.contains("07'123"));
+    QVERIFY(text.contains("Kader für's Turnier"));
+}
+
+void TestSpielerliste::printButtonShowsErrorForMissingTemplate() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::loadFixture("spieler.sql");
+    ui::ScriptedDialogs dialogs;
+    bool shown = false;
+    ui::setReportPresenter([&](QWidget *, const PreparedReport &) { shown = true; });
+    ui::druckeSpielerliste(nullptr, spielerDruckAuswahl(0, 2, 2, true));
+    QVERIFY(!shown);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].icon, ui::Icon::Error);
+    QVERIFY2(dialogs.lastText().contains(QDir::toNativeSeparators(pf.folders.reportDir + "KB_Spieler.fr3")),
+             qPrintable(dialogs.lastText()));
+
+    kbtest::installTemplates(pf.folders);
+    ui::druckeSpielerliste(nullptr, spielerDruckAuswahl(0, 2, 2, true));
+    QVERIFY(shown);
+    QCOMPARE(dialogs.shown.size(), 1);
+}
+
+void TestSpielerliste::commandLineWritesPdf() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    // kbtool runs on today's date: the D-Junioren are born 12 and 11 years before.
+    const int y = QDate::currentDate().year();
+    kbtest::exec("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Strasse) VALUES "
+                 "('1', 'Jung', 'Jana', ?, 1, 0, 'Geheimweg 1'), ('2', 'Alt', 'Alma', ?, 1, 0, ''), "
+                 "('3', 'Mann', 'Max', ?, 1, 1, '')",
+                 {QStringLiteral("%1-02-02").arg(y - 11), QStringLiteral("%1-02-02").arg(y - 13),
+                  QStringLiteral("%1-02-02").arg(y - 12)});
+    Database::close();
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KADERBLATT_HOME", pf.dir.path());
+    tool.setProcessEnvironment(env);
+    const QString pdf = pf.dir.filePath("liste.pdf");
+    tool.start(KBTOOL_PATH, {"drucken", "spielerliste", "--klasse", "D-Junioren", "--aktiv", "aktiv",
+                             "--geschlecht", "weiblich", "--pdf", pdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const QString text = kbtest::pdfText(pdf);
+    QVERIFY2(text.contains("Jana") && !text.contains("Alma") && !text.contains("Max"), qPrintable(text));
+    QVERIFY(text.contains(
+        QStringLiteral("D-Junioren, Jahrgang %1 bis %2, aktiv, weiblich").arg(y - 12).arg(y - 11)));
+    QVERIFY(!text.contains("Geheimweg")); // private data only with --privat
+
+    tool.start(KBTOOL_PATH, {"drucken", "spielerliste", "--klasse", "Z-Junioren", "--pdf", pdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("Unbekannte Altersklasse"));
+}
+
+QTEST_MAIN(TestSpielerliste)
+#include "tst_spielerliste.moc"
