@@ -1,6 +1,7 @@
 #pragma once
 // The shared report machinery: scratch tables in the temporary database, the datasets that
 // templates read, report variables, and templates loaded from ReportDir at every printout.
+#include "core/appinfo.h"
 #include "core/result.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ QStringList all();
 
 // Values fixed for every printout; defaults as the program ships, changeable by the program.
 struct ReportSettings {
-    QString pdfAuthor = QStringLiteral("WENZLAR"); // author and creator of exported documents
+    QString pdfAuthor = AppInfo::makerName; // author and creator of exported documents
     QString pdfSubject = QStringLiteral("KADERBLATT");
 };
 ReportSettings &reportSettings();
