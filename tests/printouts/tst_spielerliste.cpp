@@ -1,12 +1,20 @@
 // The player list printout: description, selection, private data, club name, and kbtool.
 #include "core/clock.h"
+#include "masterdata/clubdata.h"
+#include "masterdata/ui/playerpage.h"
 #include "printouts/spielerliste.h"
 #include "printouts/ui/reportpreview.h"
 #include "printouts/ui/spielerdruck.h"
 #include "printtest.h"
 #include "widgets/dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace kb;
 
@@ -30,6 +38,7 @@ private Q_SLOTS:
     void privateDataOnlyWhenAsked();
     void clubNameWithApostrophe();
     void printButtonShowsErrorForMissingTemplate();
+    void playerPagePrintsItsDialogsSelection();
     void commandLineWritesPdf();
 };
 
@@ -185,6 +194,51 @@ void TestSpielerliste::printButtonShowsErrorForMissingTemplate() {
     ui::druckeSpielerliste(nullptr, spielerDruckAuswahl(0, 2, 2, true));
     QVERIFY(shown);
     QCOMPARE(dialogs.shown.size(), 1);
+}
+
+// From the player page's print button through its dialog to the report the preview would show.
+void TestSpielerliste::playerPagePrintsItsDialogsSelection() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    kbtest::loadFixture("spieler.sql");
+    clubSettings().presets = {5, QString(), QString(), 0, 0}; // D-Junioren, active, female
+    ui::ScriptedDialogs dialogs;
+    QList<PreparedReport> shown;
+    ui::setReportPresenter([&](QWidget *, const PreparedReport &r) { shown << r; });
+    ui::PlayerPage page;
+    page.prepareSelectors(); // as the start sequence does
+    page.show();
+
+    bool dialogSeen = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QCOMPARE(d->objectName(), "TDia2");
+        dialogSeen = true;
+        d->findChild<QPushButton *>("btnDruckDrucken")->click();
+        // The dialog stays open for a second printout with another class.
+        auto *klasse = d->findChild<QComboBox *>("cmbAlter");
+        klasse->setCurrentIndex(0);
+        Q_EMIT klasse->activated(0);
+        d->findChild<QPushButton *>("btnDruckDrucken")->click();
+        d->findChild<QPushButton *>("btnDruckSchliessen")->click();
+    });
+    page.findChild<QToolButton *>("btnDrucken")->click();
+    QVERIFY(dialogSeen);
+    QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.value(0).text));
+    QCOMPARE(shown.size(), 2);
+    const auto names = [](const PreparedReport &r) {
+        QStringList out;
+        const ReportDataset &ds = r.datasets.first();
+        const int name = ds.columns.indexOf("Name");
+        for (const QVariantList &row : ds.rows)
+            out << row[name].toString();
+        return out;
+    };
+    QCOMPARE(names(shown[0]), (QStringList{"Adler", "Berger", "Özdemir", "zander", "Ziegler"}));
+    QVERIFY(shown[0].html.contains("D-Junioren, Jahrgang 2005 bis 2006, aktiv, weiblich"));
+    QVERIFY(names(shown[1]).size() > names(shown[0]).size());
 }
 
 void TestSpielerliste::commandLineWritesPdf() {
