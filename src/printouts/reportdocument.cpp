@@ -129,6 +129,9 @@ ReportDocument::ReportDocument(PreparedReport report)
     QFont font(kFont);
     font.setPointSizeF(9);
     m_doc->setDefaultFont(font);
+    // The width first: reading the HTML then lays the text out once at the width it keeps.
+    const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
+    m_doc->setTextWidth(mmToLayout(paint.width()));
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
     layout(defaultPageLayout());
@@ -148,7 +151,6 @@ int ReportDocument::layout(const QPageLayout &pageLayout) {
     m_pageLayout = pageLayout;
     const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
     m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
-    m_doc->setPageSize(QSizeF(m_paintSize.width(), m_paintSize.height() - kHeaderHeight - kFooterHeight));
     keepRowsTogether();
     return m_doc->pageCount();
 }
@@ -213,9 +215,11 @@ void ReportDocument::setRowPush(QTextTable *table, int row, const QList<int> &co
 void ReportDocument::keepRowsTogether() {
     // A row of a list that would be split between two pages is pushed down, by a top padding of
     // its cells, until its first lines no longer fit: the layout then starts the whole row on the
-    // next page below the repeated heading, keeping the padding above its text. Where the rows
-    // fall is planned on one layout without page breaks, all pushes are made at once, and the
-    // result is checked; rows from the first wrong one on are then pushed one at a time.
+    // next page below the repeated heading. Every relayout of a long list is costly, so the rows
+    // are measured once without page breaks, the pushes are planned on those positions and made
+    // together, and each plan is checked on one real layout.
+    const double pageHeight = m_paintSize.height() - kHeaderHeight - kFooterHeight;
+    const QSizeF pageSize(m_paintSize.width(), pageHeight);
     QTextCursor cursor(m_doc.get());
     const auto unpushFrom = [&](qsizetype first) {
         cursor.beginEditBlock();
@@ -224,90 +228,111 @@ void ReportDocument::keepRowsTogether() {
         cursor.endEditBlock();
         m_pushedRows.resize(std::min(first, m_pushedRows.size()));
     };
-    unpushFrom(0);
+    if (!m_pushedRows.isEmpty())
+        unpushFrom(0);
 
-    const double pageHeight = m_doc->pageSize().height();
     const auto page = [&](double y) { return int(std::floor(y / pageHeight)); };
     const auto splits = [&](double top, double bottom) {
         return bottom - top <= pageHeight / 2 && page(top) != page(bottom - 0.5);
     };
+    // Planned on the rows without page breaks: a line also moves on when it reaches into the
+    // padding and border below a cell at the end of the page.
+    const auto wouldSplit = [&](const LaidOutRow &r, double shift) {
+        const QTextTableFormat f = r.table->format();
+        return splits(r.top + shift, r.bottom + shift + f.cellPadding() + f.border() + f.cellSpacing());
+    };
     const auto push = [&](const LaidOutRow &r, double top) {
         const double p = std::max(1.0, (page(top) + 1) * pageHeight - top - r.firstLine + 1);
-        cursor.beginEditBlock();
         setRowPush(r.table, r.row, r.columns, p);
-        cursor.endEditBlock();
         m_pushedRows.append({r.table, r.row, r.columns, p});
         return p;
     };
 
-    QList<LaidOutRow> rows = laidOutRows(*m_doc);
-    const auto firstSplit = [&](qsizetype from) {
-        for (qsizetype i = from; i < rows.size(); ++i)
-            if (splits(rows[i].top, rows[i].bottom))
-                return i;
-        return qsizetype(-1);
-    };
-    qsizetype first = firstSplit(0);
+    // The rows without page breaks.
+    if (m_doc->pageSize() != QSizeF(pageSize.width(), -1))
+        m_doc->setTextWidth(pageSize.width());
+    const QList<LaidOutRow> natural = laidOutRows(*m_doc);
+    qsizetype first = -1;
+    // The first row split, or the first on a new page (which moves below the repeated heading).
+    for (qsizetype i = 0; i < natural.size() && first < 0; ++i)
+        if (wouldSplit(natural[i], 0) || (i > 0 && page(natural[i].top) != page(natural[i - 1].top)))
+            first = i;
+
+    cursor.beginEditBlock();
+    if (first >= 0 && wouldSplit(natural[first], 0))
+        push(natural[first], natural[first].top);
+    m_doc->setPageSize(pageSize);
+    cursor.endEditBlock();
     if (first < 0)
         return;
 
-    // The first push shows where a moved row's text lands below the top of its new page.
-    const double firstPush = push(rows[first], rows[first].top);
-    rows = laidOutRows(*m_doc);
-    const double landing = rows[first].top - page(rows[first].top) * pageHeight - firstPush;
-
-    // The rows without page breaks, then the pages laid over them.
-    std::unique_ptr<QTextDocument> flat(m_doc->clone());
-    flat->documentLayout()->setPaintDevice(&m_layoutDevice);
-    flat->setUseDesignMetrics(true);
-    flat->setPageSize(QSizeF(m_doc->pageSize().width(), 1e9));
-    const QList<LaidOutRow> natural = laidOutRows(*flat);
-    if (natural.size() == rows.size()) {
-        QList<double> expected(rows.size(), 0); // planned top of each pushed row's text
-        double shift = rows[first].top - natural[first].top;
+    // The first push shows where a moved row's text lands below the top of its new page; the
+    // pushes of the following rows are planned from there on the rows without page breaks and
+    // checked on the real layout. From the first row off the plan on, the plan is made again,
+    // with the landing that row showed or with that row pushed where it really lies.
+    QList<LaidOutRow> rows = laidOutRows(*m_doc);
+    if (rows.size() != natural.size())
+        return;
+    QList<double> pushOf(natural.size(), 0); // the push of each row, 0 for none
+    pushOf[first] = m_pushedRows.isEmpty() ? 0 : m_pushedRows.last().push;
+    // Rows pushed and rows whose first line the layout moves on by itself land differently.
+    double landing[2];
+    landing[0] = landing[1] = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
+    qsizetype settled = first; // rows up to here lie where they belong
+    const auto unpushAfter = [&](qsizetype row) {
+        qsizetype keep = 0;
+        for (qsizetype i = 0; i <= row; ++i)
+            keep += pushOf[i] > 0 ? 1 : 0;
+        unpushFrom(keep);
+        for (qsizetype i = row + 1; i < pushOf.size(); ++i)
+            pushOf[i] = 0;
+    };
+    for (int round = 0; round < kMaxRowPushes; ++round) {
+        QList<double> expected(natural.size(), 0); // planned top of each moved row's text
+        double shift = rows[settled].top - natural[settled].top;
         cursor.beginEditBlock();
-        for (qsizetype i = first + 1; i < natural.size(); ++i) {
+        for (qsizetype i = settled + 1; i < natural.size(); ++i) {
             const double top = natural[i].top + shift;
-            if (!splits(top, natural[i].bottom + shift) && page(top + natural[i].firstLine) == page(top))
+            if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) && !wouldSplit(natural[i], shift)) {
+                expected[i] = page(top) * pageHeight + landing[0]; // first on a new page
+                shift = expected[i] - natural[i].top;
+                continue;
+            }
+            if (pushOf[i] == 0 && !wouldSplit(natural[i], shift) && page(top + natural[i].firstLine) == page(top))
                 continue;
             const double nextPage = (page(top) + 1) * pageHeight;
-            double p = 0;
-            if (top + natural[i].firstLine <= nextPage) { // its first lines fit: it would be split
-                p = std::max(1.0, nextPage - top - natural[i].firstLine + 1);
-                setRowPush(rows[i].table, rows[i].row, rows[i].columns, p);
-                m_pushedRows.append({rows[i].table, rows[i].row, rows[i].columns, p});
-            }
-            expected[i] = nextPage + landing + p;
+            if (pushOf[i] == 0 && top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
+                pushOf[i] = push(natural[i], top);
+            expected[i] = nextPage + landing[pushOf[i] > 0] + pushOf[i];
             shift = expected[i] - natural[i].top;
         }
         cursor.endEditBlock();
-        // Checked against the real layout: the first row off the plan is where the careful way starts.
+
         rows = laidOutRows(*m_doc);
-        for (qsizetype i = first + 1; i < rows.size(); ++i) {
-            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) ||
-                splits(rows[i].top, rows[i].bottom)) {
-                const auto from =
-                    std::find_if(m_pushedRows.cbegin(), m_pushedRows.cend(), [&](const PushedRow &p) {
-                        return std::find_if(rows.cbegin() + i, rows.cend(), [&](const LaidOutRow &r) {
-                                   return r.table == p.table && r.row == p.row;
-                               }) != rows.cend();
-                    });
-                unpushFrom(from - m_pushedRows.cbegin());
-                first = i;
-                break;
-            }
-            first = -1;
-        }
-    }
-    // Whatever the plan did not settle: one row at a time, each on a fresh layout. Long lists are
-    // the exception; past a number of pushes their rows may be split again.
-    for (int round = 0; first >= 0 && round < kMaxRowPushes; ++round) {
-        rows = laidOutRows(*m_doc);
-        const qsizetype split = firstSplit(first);
-        if (split < 0)
+        if (rows.size() != natural.size())
             return;
-        push(rows[split], rows[split].top);
-        first = split + 1;
+        qsizetype bad = -1;
+        for (qsizetype i = settled + 1; i < rows.size() && bad < 0; ++i)
+            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) || splits(rows[i].top, rows[i].bottom))
+                bad = i;
+        if (bad < 0)
+            return;
+        if (expected[bad] > 0 && !splits(rows[bad].top, rows[bad].bottom)) {
+            // Moved whole, but not where planned: its landing holds for the next rows.
+            landing[pushOf[bad] > 0] = rows[bad].top - page(rows[bad].top) * pageHeight - pushOf[bad];
+            unpushAfter(bad);
+            settled = bad;
+        } else {
+            // Split where the plan saw none: pushed from where it lies, the rows before it stay.
+            unpushAfter(bad - 1);
+            cursor.beginEditBlock();
+            pushOf[bad] = push(rows[bad], rows[bad].top);
+            cursor.endEditBlock();
+            settled = bad - 1;
+            rows = laidOutRows(*m_doc);
+            if (rows.size() != natural.size())
+                return;
+        }
     }
 }
 
