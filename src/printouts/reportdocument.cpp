@@ -182,10 +182,13 @@ QList<LaidOutRow> laidOutRows(QTextDocument &doc) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue;
-                const QTextBlock first = cell.firstCursorPosition().block();
-                row.top = std::min(row.top, layout->blockBoundingRect(first).top());
+                // Blocks by position: cheaper than cursors, which the document keeps track of.
+                const QTextBlock first = doc.findBlock(cell.firstPosition());
+                const QTextBlock last = doc.findBlock(cell.lastPosition());
+                const QRectF firstRect = layout->blockBoundingRect(first);
+                row.top = std::min(row.top, firstRect.top());
                 row.bottom = std::max(row.bottom,
-                                      layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                                      last == first ? firstRect.bottom() : layout->blockBoundingRect(last).bottom());
                 if (first.layout() && first.layout()->lineCount() > 0)
                     line = std::min(line, first.layout()->lineAt(0).height());
                 row.columns << c;
