@@ -271,16 +271,14 @@ void ReportDocument::keepRowsTogether() {
 
     // The first push shows where a moved row's text lands below the top of its new page; the
     // pushes of the following rows are planned from there on the rows without page breaks and
-    // checked on the real layout. From the first row off the plan on, the plan is made again,
-    // with the landing that row showed or with that row pushed where it really lies.
+    // checked on the real layout. From the first row off the plan on, the plan is made again
+    // from where that row really lies, or with that row pushed from there.
     QList<LaidOutRow> rows = laidOutRows(*m_doc);
     if (rows.size() != natural.size())
         return;
     QList<double> pushOf(natural.size(), 0); // the push of each row, 0 for none
     pushOf[first] = m_pushedRows.isEmpty() ? 0 : m_pushedRows.last().push;
-    // Rows pushed and rows whose first line the layout moves on by itself land differently.
-    double landing[2];
-    landing[0] = landing[1] = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
+    const double landing = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
     qsizetype settled = first; // rows up to here lie where they belong
     const auto unpushAfter = [&](qsizetype row) {
         qsizetype keep = 0;
@@ -297,7 +295,7 @@ void ReportDocument::keepRowsTogether() {
         for (qsizetype i = settled + 1; i < natural.size(); ++i) {
             const double top = natural[i].top + shift;
             if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) && !wouldSplit(natural[i], shift)) {
-                expected[i] = page(top) * pageHeight + landing[0]; // first on a new page
+                expected[i] = page(top) * pageHeight + landing; // first on a new page
                 shift = expected[i] - natural[i].top;
                 continue;
             }
@@ -306,7 +304,7 @@ void ReportDocument::keepRowsTogether() {
             const double nextPage = (page(top) + 1) * pageHeight;
             if (pushOf[i] == 0 && top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
                 pushOf[i] = push(natural[i], top);
-            expected[i] = nextPage + landing[pushOf[i] > 0] + pushOf[i];
+            expected[i] = nextPage + landing + pushOf[i];
             shift = expected[i] - natural[i].top;
         }
         cursor.endEditBlock();
@@ -321,8 +319,8 @@ void ReportDocument::keepRowsTogether() {
         if (bad < 0)
             return;
         if (expected[bad] > 0 && !splits(rows[bad].top, rows[bad].bottom)) {
-            // Moved whole, but not where planned: its landing holds for the next rows.
-            landing[pushOf[bad] > 0] = rows[bad].top - page(rows[bad].top) * pageHeight - pushOf[bad];
+            // Moved whole, but not where planned (the row above ended right at the foot of the
+            // page): the next rows are planned from where it lies.
             unpushAfter(bad);
             settled = bad;
         } else {
