@@ -278,7 +278,17 @@ void ReportDocument::keepRowsTogether() {
         return;
     QList<double> pushOf(natural.size(), 0); // the push of each row, 0 for none
     pushOf[first] = m_pushedRows.isEmpty() ? 0 : m_pushedRows.last().push;
-    const double landing = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
+    // A row whose row above ends right at the foot of a page lands lower than a row moved on
+    // otherwise; each landing is learnt from the first row that shows it.
+    const auto atFoot = [&](qsizetype i, double shift) {
+        const QTextTableFormat f = natural[i].table->format();
+        return i > 0 && natural[i - 1].table == natural[i].table &&
+               natural[i - 1].bottom + shift + f.cellPadding() + f.border() >=
+                   (page(natural[i - 1].top + shift) + 1) * pageHeight;
+    };
+    double landing[2];
+    landing[0] = landing[1] = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
+    QList<bool> footCase(natural.size(), false);
     qsizetype settled = first; // rows up to here lie where they belong
     const auto unpushAfter = [&](qsizetype row) {
         qsizetype keep = 0;
@@ -295,7 +305,8 @@ void ReportDocument::keepRowsTogether() {
         for (qsizetype i = settled + 1; i < natural.size(); ++i) {
             const double top = natural[i].top + shift;
             if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) && !wouldSplit(natural[i], shift)) {
-                expected[i] = page(top) * pageHeight + landing; // first on a new page
+                footCase[i] = atFoot(i, shift);
+                expected[i] = page(top) * pageHeight + landing[footCase[i]]; // first on a new page
                 shift = expected[i] - natural[i].top;
                 continue;
             }
@@ -304,7 +315,8 @@ void ReportDocument::keepRowsTogether() {
             const double nextPage = (page(top) + 1) * pageHeight;
             if (pushOf[i] == 0 && top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
                 pushOf[i] = push(natural[i], top);
-            expected[i] = nextPage + landing + pushOf[i];
+            footCase[i] = false;
+            expected[i] = nextPage + landing[0] + pushOf[i];
             shift = expected[i] - natural[i].top;
         }
         cursor.endEditBlock();
@@ -319,8 +331,9 @@ void ReportDocument::keepRowsTogether() {
         if (bad < 0)
             return;
         if (expected[bad] > 0 && !splits(rows[bad].top, rows[bad].bottom)) {
-            // Moved whole, but not where planned (the row above ended right at the foot of the
-            // page): the next rows are planned from where it lies.
+            // Moved whole, but not where planned: the next rows are planned from where it lies,
+            // with its landing.
+            landing[footCase[bad]] = rows[bad].top - page(rows[bad].top) * pageHeight - pushOf[bad];
             unpushAfter(bad);
             settled = bad;
         } else {
