@@ -129,9 +129,10 @@ ReportDocument::ReportDocument(PreparedReport report)
     QFont font(kFont);
     font.setPointSizeF(9);
     m_doc->setDefaultFont(font);
-    // The width first: reading the HTML then lays the text out once at the width it keeps.
+    // The page size first: reading the HTML then lays the pages out once.
     const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
-    m_doc->setTextWidth(mmToLayout(paint.width()));
+    m_doc->setPageSize(QSizeF(mmToLayout(paint.width()),
+                              mmToLayout(paint.height()) - kHeaderHeight - kFooterHeight));
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
     layout(defaultPageLayout());
@@ -201,6 +202,53 @@ QList<LaidOutRow> laidOutRows(QTextDocument &doc) {
     return rows;
 }
 
+// The height of a cell's text without page breaks: its lines and the margins between its blocks.
+double textHeight(QTextDocument &doc, const QTextTableCell &cell) {
+    double height = 0;
+    const QTextBlock last = doc.findBlock(cell.lastPosition());
+    for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+        if (const QTextLayout *tl = b.layout())
+            for (int i = 0; i < tl->lineCount(); ++i)
+                height += tl->lineAt(i).height();
+        if (b == last)
+            break;
+        height += b.blockFormat().bottomMargin() + b.next().blockFormat().topMargin();
+    }
+    return height;
+}
+
+// The rows as they would lie without page breaks: each list's rows follow their first one at the
+// distance two rows on one page keep. Unchanged where no such pair shows the distance.
+QList<LaidOutRow> withoutPageBreaks(QTextDocument &doc, QList<LaidOutRow> rows, double pageHeight) {
+    const auto page = [&](double y) { return int(std::floor(y / pageHeight)); };
+    for (qsizetype start = 0; start < rows.size();) {
+        qsizetype end = start;
+        while (end < rows.size() && rows[end].table == rows[start].table)
+            ++end;
+        QList<double> heights;
+        for (qsizetype i = start; i < end; ++i) {
+            double h = 0;
+            for (const int c : rows[i].columns)
+                h = std::max(h, textHeight(doc, rows[i].table->cellAt(rows[i].row, c)));
+            heights << h;
+        }
+        double gap = -1;
+        for (qsizetype i = start; i + 1 < end && gap < 0; ++i)
+            if (page(rows[i].top) == page(rows[i + 1].top) && page(rows[i + 1].top) == page(rows[i + 1].bottom) &&
+                std::abs(rows[i].bottom - rows[i].top - heights[i - start]) < 0.01)
+                gap = rows[i + 1].top - rows[i].bottom;
+        if (gap >= 0) {
+            for (qsizetype i = start; i < end; ++i) {
+                if (i > start)
+                    rows[i].top = rows[i - 1].bottom + gap;
+                rows[i].bottom = rows[i].top + heights[i - start];
+            }
+        }
+        start = end;
+    }
+    return rows;
+}
+
 } // namespace
 
 void ReportDocument::setRowPush(QTextTable *table, int row, const QList<int> &columns, double push) {
@@ -251,10 +299,11 @@ void ReportDocument::keepRowsTogether() {
         return p;
     };
 
-    // The rows without page breaks.
-    if (m_doc->pageSize() != QSizeF(pageSize.width(), -1))
-        m_doc->setTextWidth(pageSize.width());
-    const QList<LaidOutRow> natural = laidOutRows(*m_doc);
+    // The rows without page breaks, worked out from the pages: a change of the page size lays
+    // out all text anew, which costs more than the relayouts of the pushes.
+    if (m_doc->pageSize() != pageSize)
+        m_doc->setPageSize(pageSize);
+    const QList<LaidOutRow> natural = withoutPageBreaks(*m_doc, laidOutRows(*m_doc), pageHeight);
     qsizetype first = -1;
     // The first row split, or the first on a new page (which moves below the repeated heading).
     for (qsizetype i = 0; i < natural.size() && first < 0; ++i)
@@ -264,7 +313,6 @@ void ReportDocument::keepRowsTogether() {
     cursor.beginEditBlock();
     if (first >= 0 && wouldSplit(natural[first], 0))
         push(natural[first], natural[first].top);
-    m_doc->setPageSize(pageSize);
     cursor.endEditBlock();
     if (first < 0)
         return;
