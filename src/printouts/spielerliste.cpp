@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
+#include "masterdata/playerselection.h"
 #include "printouts/reportoutput.h"
 
 #include <QCollator>
@@ -13,26 +14,6 @@
 #include <algorithm>
 
 namespace kb {
-
-QString spielerDruckBeschreibung(int altersklasse, const QString &jahrVon, const QString &jahrBis, int aktiv,
-                                 int geschlecht) {
-    const QStringList klassen = ageClassSelectorNames();
-    QString text = klassen.value(altersklasse, klassen.first());
-    if (altersklasse > 0 && altersklasse < klassen.size()) {
-        text += QStringLiteral(", Jahrgang ") + jahrVon;
-        if (jahrVon != jahrBis)
-            text += QStringLiteral(" bis ") + jahrBis;
-    }
-    if (aktiv == 0)
-        text += QStringLiteral(", aktiv");
-    else if (aktiv == 1)
-        text += QStringLiteral(", nicht aktiv");
-    if (geschlecht == 0)
-        text += QStringLiteral(", weiblich");
-    else if (geschlecht == 1)
-        text += QStringLiteral(", männlich");
-    return text;
-}
 
 SpielerDruckAuswahl spielerDruckAuswahl(int altersklasse, int aktiv, int geschlecht, bool privat) {
     SpielerDruckAuswahl a;
@@ -48,7 +29,7 @@ SpielerDruckAuswahl spielerDruckAuswahl(int altersklasse, int aktiv, int geschle
     }
     a.von = QStringLiteral("01.01.") + (von.isEmpty() ? QString::number(oldest) : von);
     a.bis = QStringLiteral("31.12.") + bis;
-    a.beschreibung = spielerDruckBeschreibung(altersklasse, von, bis, aktiv, geschlecht);
+    a.beschreibung = printDescription({altersklasse, {von, bis}, a.von, a.bis, aktiv, geschlecht});
     return a;
 }
 

@@ -18,12 +18,6 @@ struct SpielerDruckAuswahl {
     QString beschreibung; // description of the selection, as the user left it
 };
 
-// The description the printout panel offers for a selection: class, birth years, activity and
-// gender ("B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich"). The year texts are those of the
-// panel's year lists; they are left out for "alle Spieler", whose listing ignores them.
-QString spielerDruckBeschreibung(int altersklasse, const QString &jahrVon, const QString &jahrBis, int aktiv,
-                                 int geschlecht);
-
 // A complete selection for a class as the panel would set it up in the current year: bounds from
 // the class's birth years (seniors from the current year - 70) and the description.
 SpielerDruckAuswahl spielerDruckAuswahl(int altersklasse, int aktiv, int geschlecht, bool privat);

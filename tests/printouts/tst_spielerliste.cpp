@@ -28,8 +28,6 @@ private Q_SLOTS:
         ui::setReportPresenter({});
     }
 
-    void description_data();
-    void description();
     void selectionForClass_data();
     void selectionForClass();
     void selectionListsMatchingPlayersInNameOrder_data();
@@ -41,38 +39,6 @@ private Q_SLOTS:
     void playerPagePrintsItsDialogsSelection();
     void commandLineWritesPdf();
 };
-
-void TestSpielerliste::description_data() {
-    QTest::addColumn<int>("klasse");
-    QTest::addColumn<QString>("von");
-    QTest::addColumn<QString>("bis");
-    QTest::addColumn<int>("aktiv");
-    QTest::addColumn<int>("geschlecht");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("B active male") << 3 << "2001"
-                                   << "2002" << 0 << 1
-                                   << "B-Junioren, Jahrgang 2001 bis 2002, aktiv, männlich";
-    QTest::newRow("all") << 0 << ""
-                         << "" << 2 << 2 << "alle Spieler";
-    QTest::newRow("one year, inactive, female")
-        << 5 << "2005"
-        << "2005" << 1 << 0 << "D-Junioren, Jahrgang 2005, nicht aktiv, weiblich";
-    QTest::newRow("seniors") << 1 << "1947"
-                             << "1998" << 2 << 2 << "Senioren, Jahrgang 1947 bis 1998";
-    // Years picked by hand do not narrow "alle Spieler", so the text does not claim them.
-    QTest::newRow("all with years by hand") << 0 << "2003"
-                                            << "2006" << 2 << 2 << "alle Spieler";
-}
-
-void TestSpielerliste::description() {
-    QFETCH(int, klasse);
-    QFETCH(QString, von);
-    QFETCH(QString, bis);
-    QFETCH(int, aktiv);
-    QFETCH(int, geschlecht);
-    QFETCH(QString, text);
-    QCOMPARE(spielerDruckBeschreibung(klasse, von, bis, aktiv, geschlecht), text);
-}
 
 void TestSpielerliste::selectionForClass_data() {
     QTest::addColumn<int>("klasse");
