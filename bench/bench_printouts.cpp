@@ -33,7 +33,8 @@ const QStringList kSurnames = {"Müller",  "Schmidt",    "Schneider", "Fischer",
                                "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
                                "Bauer",   "Richter",    "Klein",     "Wolf",     "Schröder", "Neumann",
                                "Schwarz", "Zimmermann", "Özdemir"};
-const QStringList kFirstNames = {"Jonas", "Leon", "Finn", "Lukas", "Anna", "Lea", "Marie", "Emma", "Paul", "Ben"};
+const QStringList kFirstNames = {"Jonas", "Leon",  "Finn", "Lukas", "Anna",
+                                 "Lea",   "Marie", "Emma", "Paul",  "Ben"};
 const QStringList kStreets = {"Hauptstraße", "Lindenweg", "Am Sportplatz", "Gartenstraße", "Kirchgasse"};
 
 QString pick(QRandomGenerator &random, const QStringList &from) {
@@ -63,11 +64,15 @@ bool fillRegister(int count) {
                    const QString street = pick(random, kStreets) + u' ' + QString::number(1 + i % 60);
                    const QString plz = QString::number(70173 + i % 40);
                    const QString phone = QStringLiteral("0711 %1").arg(100000 + i);
-                   const QString second = random.bounded(3) == 0 ? QStringLiteral("0711 %1").arg(200000 + i) : QString();
-                   const QString mobile = random.bounded(2) ? QStringLiteral("0170 %1").arg(300000 + i) : QString();
-                   const QString mail = random.bounded(2) ? QStringLiteral("%1.%2@example.org").arg(first, name).toLower()
-                                                          : QString();
-                   const QString remark = random.bounded(4) == 0 ? QStringLiteral("Trikot %1").arg(i % 30) : QString();
+                   const QString second =
+                       random.bounded(3) == 0 ? QStringLiteral("0711 %1").arg(200000 + i) : QString();
+                   const QString mobile =
+                       random.bounded(2) ? QStringLiteral("0170 %1").arg(300000 + i) : QString();
+                   const QString mail = random.bounded(2)
+                                            ? QStringLiteral("%1.%2@example.org").arg(first, name).toLower()
+                                            : QString();
+                   const QString remark =
+                       random.bounded(4) == 0 ? QStringLiteral("Trikot %1").arg(i % 30) : QString();
                    q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
                    q.addBindValue(name);
                    q.addBindValue(first);
@@ -75,13 +80,14 @@ bool fillRegister(int count) {
                    q.addBindValue(QDate(2010, 1, 1).addDays(random.bounded(2000)).toString(Qt::ISODate));
                    q.addBindValue(random.bounded(4) ? 1 : 0);
                    q.addBindValue(random.bounded(2));
-                   for (const QString &v : {street, plz, QStringLiteral("Stuttgart"), phone, second, mobile, mail, remark})
+                   for (const QString &v :
+                        {street, plz, QStringLiteral("Stuttgart"), phone, second, mobile, mail, remark})
                        q.addBindValue(v);
                    if (!q.exec())
                        return kb::Status::failure(QStringLiteral("Spieler: ") + q.lastError().text());
-                   for (const QString &v : {QStringLiteral("TSV Nord"), QStringLiteral("Trainer"), QStringLiteral("Herr"),
-                                            name, first, street, plz, QStringLiteral("Stuttgart"), phone, second,
-                                            mobile, mail, remark})
+                   for (const QString &v : {QStringLiteral("TSV Nord"), QStringLiteral("Trainer"),
+                                            QStringLiteral("Herr"), name, first, street, plz,
+                                            QStringLiteral("Stuttgart"), phone, second, mobile, mail, remark})
                        a.addBindValue(v);
                    if (!a.exec())
                        return kb::Status::failure(QStringLiteral("Adressen: ") + a.lastError().text());
@@ -198,8 +204,10 @@ int main(int argc, char *argv[]) {
         }
         for (const auto &[name, prepare] : printouts) {
             const QString keep = qEnvironmentVariable("KB_BENCH_PDF_DIR");
-            const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("out.pdf"))
-                                               : QStringLiteral("%1/%2-%3.pdf").arg(keep, QString(name).replace(u' ', u'-')).arg(count);
+            const QString pdf =
+                keep.isEmpty()
+                    ? dir.filePath(QStringLiteral("out.pdf"))
+                    : QStringLiteral("%1/%2-%3.pdf").arg(keep, QString(name).replace(u' ', u'-')).arg(count);
             QList<Phases> runs;
             for (int i = 0; i < repeats; ++i)
                 runs << render(prepare, pdf);

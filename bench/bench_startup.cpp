@@ -19,7 +19,8 @@ int main(int argc, char *argv[]) {
     QElapsedTimer clock;
     clock.start();
     const auto &holidays = kb::markedHolidays();
-    out << "Feiertagstabelle (" << holidays.size() << " Tage, 91 Jahre): " << clock.nsecsElapsed() / 1e6 << " ms\n";
+    out << "Feiertagstabelle (" << holidays.size() << " Tage, 91 Jahre): " << clock.nsecsElapsed() / 1e6
+        << " ms\n";
 
     for (const char *round : {"erster Start (leerer Ordner)", "zweiter Start"}) {
         clock.restart();

@@ -14,9 +14,9 @@
 namespace {
 
 struct WriteWatch {
-    qint64 next = 0;      // position where the next data block header starts or continues
-    QByteArray header;    // the part of a data block header seen so far
-    qint64 skip = 0;      // compressed bytes of the current block still to pass
+    qint64 next = 0;   // position where the next data block header starts or continues
+    QByteArray header; // the part of a data block header seen so far
+    qint64 skip = 0;   // compressed bytes of the current block still to pass
     qint64 done = 0;
     qint64 total = 0;
     const kb::Cabinet::Progress *progress = nullptr;
@@ -68,8 +68,8 @@ struct KbCabOutClass {
 };
 G_DEFINE_TYPE(KbCabOut, kb_cab_out, G_TYPE_MEMORY_OUTPUT_STREAM)
 
-static gssize kb_cab_out_write(GOutputStream *stream, const void *buffer, gsize count, GCancellable *cancellable,
-                               GError **error) {
+static gssize kb_cab_out_write(GOutputStream *stream, const void *buffer, gsize count,
+                               GCancellable *cancellable, GError **error) {
     const goffset pos = g_seekable_tell(G_SEEKABLE(stream));
     const gssize n =
         G_OUTPUT_STREAM_CLASS(kb_cab_out_parent_class)->write_fn(stream, buffer, count, cancellable, error);
@@ -79,7 +79,9 @@ static gssize kb_cab_out_write(GOutputStream *stream, const void *buffer, gsize 
     return n;
 }
 
-static void kb_cab_out_init(KbCabOut *self) { self->watch = nullptr; }
+static void kb_cab_out_init(KbCabOut *self) {
+    self->watch = nullptr;
+}
 
 static void kb_cab_out_class_init(KbCabOutClass *klass) {
     G_OUTPUT_STREAM_CLASS(klass)->write_fn = kb_cab_out_write;
@@ -96,7 +98,8 @@ G_DEFINE_TYPE(KbCabIn, kb_cab_in, G_TYPE_MEMORY_INPUT_STREAM)
 
 static gssize kb_cab_in_read(GInputStream *stream, void *buffer, gsize count, GCancellable *cancellable,
                              GError **error) {
-    const gssize n = G_INPUT_STREAM_CLASS(kb_cab_in_parent_class)->read_fn(stream, buffer, count, cancellable, error);
+    const gssize n =
+        G_INPUT_STREAM_CLASS(kb_cab_in_parent_class)->read_fn(stream, buffer, count, cancellable, error);
     KbCabIn *self = reinterpret_cast<KbCabIn *>(stream);
     if (n > 0 && self->watch && self->watch->progress && *self->watch->progress && self->watch->total > 0)
         (*self->watch->progress)(std::min<qint64>(g_seekable_tell(G_SEEKABLE(stream)), self->watch->total),
@@ -104,9 +107,13 @@ static gssize kb_cab_in_read(GInputStream *stream, void *buffer, gsize count, GC
     return n;
 }
 
-static void kb_cab_in_init(KbCabIn *self) { self->watch = nullptr; }
+static void kb_cab_in_init(KbCabIn *self) {
+    self->watch = nullptr;
+}
 
-static void kb_cab_in_class_init(KbCabInClass *klass) { G_INPUT_STREAM_CLASS(klass)->read_fn = kb_cab_in_read; }
+static void kb_cab_in_class_init(KbCabInClass *klass) {
+    G_INPUT_STREAM_CLASS(klass)->read_fn = kb_cab_in_read;
+}
 
 G_END_DECLS
 
@@ -127,13 +134,18 @@ struct GErrorHolder {
         if (error)
             g_error_free(error);
     }
-    QString text() const { return error ? QString::fromUtf8(error->message) : QStringLiteral("unbekannter Fehler"); }
+    QString text() const {
+        return error ? QString::fromUtf8(error->message) : QStringLiteral("unbekannter Fehler");
+    }
 };
 
-QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
 
 QString readError(const QString &archive, const QString &detail) {
-    return QStringLiteral("Die Sicherungsdatei\n%1\nkann nicht gelesen werden:\n%2").arg(nativePath(archive), detail);
+    return QStringLiteral("Die Sicherungsdatei\n%1\nkann nicht gelesen werden:\n%2")
+        .arg(nativePath(archive), detail);
 }
 
 // Loads a whole archive into a watched memory stream and parses its directory.
@@ -221,8 +233,8 @@ Status write(const QString &archivePath, const QString &sourceFile, const QStrin
     watch.next = 36 + 8 + 16 + name.size() + 1; // header, one folder, one file entry with its name
     watch.total = source.size();
     watch.progress = &progress;
-    GPtr<KbCabOut> out(static_cast<KbCabOut *>(g_object_new(kb_cab_out_get_type(), "realloc-function", g_realloc,
-                                                             "destroy-function", g_free, nullptr)));
+    GPtr<KbCabOut> out(static_cast<KbCabOut *>(g_object_new(kb_cab_out_get_type(), "realloc-function",
+                                                            g_realloc, "destroy-function", g_free, nullptr)));
     out->watch = &watch;
     if (!gcab_cabinet_write_simple(cabinet.get(), G_OUTPUT_STREAM(out.get()), nullptr, nullptr, nullptr,
                                    &err.error))
@@ -274,7 +286,8 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     }
     if (QFileInfo(targetFile).size() != qint64(gcab_file_get_size(choice.wanted))) {
         QFile::remove(targetFile);
-        return Status::failure(readError(archivePath, QStringLiteral("Die Datei %1 ist unvollständig.").arg(entryName)));
+        return Status::failure(
+            readError(archivePath, QStringLiteral("Die Datei %1 ist unvollständig.").arg(entryName)));
     }
     return Status::success();
 }

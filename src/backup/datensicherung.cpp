@@ -19,12 +19,15 @@
 namespace kb::Datensicherung {
 namespace {
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString native(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // A connection of its own on one database file, apart from the program's connection.
 class FileConnection {
 public:
-    explicit FileConnection(const QString &path) : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
+    explicit FileConnection(const QString &path)
+        : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
         m_open = db.open();
@@ -90,7 +93,8 @@ bool containsName(const QStringList &names, const QString &name) {
 
 // A restored file must be an intact database with the tables every version of the program has.
 Status checkProgramDatabase(const QString &path) {
-    const QString notOurs = QStringLiteral("Die Sicherungsdatei enthält keine lesbare Datenbank von KADERBLATT.\n\n%1");
+    const QString notOurs =
+        QStringLiteral("Die Sicherungsdatei enthält keine lesbare Datenbank von KADERBLATT.\n\n%1");
     FileConnection conn(path);
     if (!conn.isOpen())
         return Status::failure(notOurs.arg(conn.openError()));
@@ -116,8 +120,9 @@ qint64 salvageTable(const QSqlDatabase &source, const QString &table, const QStr
         list << quoted(c);
     const QString selected = list.join(QStringLiteral(", "));
     QSqlQuery insert(Database::connection());
-    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                       .arg(quoted(table), selected, QStringList(columns.size(), QStringLiteral("?")).join(u',')));
+    insert.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+            .arg(quoted(table), selected, QStringList(columns.size(), QStringLiteral("?")).join(u',')));
     qint64 written = 0;
     const auto copy = [&](QSqlQuery &q) {
         for (int i = 0; i < columns.size(); ++i)
@@ -154,8 +159,9 @@ Result<qint64> rebuild(const Folders &folders, const QString &damaged, const QSt
     const QStringList sourceTables = source.isOpen() ? tablesOf(source.db(), &ok) : QStringList();
     if (!ok)
         return Status::failure(
-            QStringLiteral("Die Datenbank\n%1\nist so stark beschädigt, dass sie nicht repariert werden kann.\n"
-                           "Bitte stellen Sie die Daten aus einer Datensicherung wieder her.")
+            QStringLiteral(
+                "Die Datenbank\n%1\nist so stark beschädigt, dass sie nicht repariert werden kann.\n"
+                "Bitte stellen Sie die Daten aus einer Datensicherung wieder her.")
                 .arg(native(damaged)));
 
     Folders target = folders;
@@ -192,7 +198,8 @@ Result<qint64> rebuild(const Folders &folders, const QString &damaged, const QSt
     }
     if (s.ok())
         if (const QString problems = integrityProblems(Database::connection()); !problems.isEmpty())
-            s = Status::failure(QStringLiteral("Die neu aufgebaute Datenbank ist fehlerhaft:\n%1").arg(problems));
+            s = Status::failure(
+                QStringLiteral("Die neu aufgebaute Datenbank ist fehlerhaft:\n%1").arg(problems));
     Database::close();
     if (!s.ok())
         return s;
@@ -221,7 +228,9 @@ QString startFolder(const QString &remembered, const Folders &folders) {
     return withSlash(folders.backupDir);
 }
 
-bool isArchiveFile(const QString &path) { return QFileInfo(path).suffix().toLower() == u"max"; }
+bool isArchiveFile(const QString &path) {
+    return QFileInfo(path).suffix().toLower() == u"max";
+}
 
 bool onDataFileSystem(const QString &folder, const Folders &folders) {
     struct stat a {};
@@ -245,8 +254,9 @@ Status makeWorkingCopy(const Folders &folders) {
     removeQuietly(resolveFile(folders.tempDbDir, databaseEntry));
     const QString target = folders.tempDbDir + databaseEntry;
     if (!QFile::copy(source, target))
-        return Status::failure(QStringLiteral("Die Arbeitskopie der Datenbank\n%1\nkonnte nicht angelegt werden.")
-                                   .arg(native(target)));
+        return Status::failure(
+            QStringLiteral("Die Arbeitskopie der Datenbank\n%1\nkonnte nicht angelegt werden.")
+                .arg(native(target)));
     return Status::success();
 }
 
@@ -280,7 +290,8 @@ Result<RepairReport> repair(const Folders &folders) {
 
     QTemporaryDir work(folders.dataDir + QStringLiteral("Reparatur-XXXXXX"));
     if (!work.isValid())
-        return Status::failure(QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
+        return Status::failure(
+            QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
     const QString dir = withSlash(work.path());
     const Result<qint64> rows = rebuild(folders, path, dir);
     if (!rows.ok())
@@ -291,10 +302,13 @@ Result<RepairReport> repair(const Folders &folders) {
     const QString kept = folders.dataDir + damagedCopyName;
     removeQuietly(resolveFile(folders.dataDir, damagedCopyName));
     if (!QFile::rename(path, kept))
-        return Status::failure(QStringLiteral("Die beschädigte Datenbank\n%1\nkann nicht umbenannt werden.").arg(native(path)));
+        return Status::failure(
+            QStringLiteral("Die beschädigte Datenbank\n%1\nkann nicht umbenannt werden.").arg(native(path)));
     if (!QFile::rename(rebuilt, path)) {
         QFile::rename(kept, path);
-        return Status::failure(QStringLiteral("Die reparierte Datenbank kann nicht nach\n%1\ngeschrieben werden.").arg(native(path)));
+        return Status::failure(
+            QStringLiteral("Die reparierte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
+                .arg(native(path)));
     }
     return RepairReport{true, rows.value(), kept};
 }
@@ -316,7 +330,8 @@ Result<QString> backup(const Folders &folders, const QString &folder, const QDat
 Status storeBackupFolder(const Folders &folders, const QString &folder) {
     FileConnection conn(folders.mainDatabase());
     QSqlQuery q(conn.db());
-    if (!conn.isOpen() || !Database::run(q, QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)}))
+    if (!conn.isOpen() ||
+        !Database::run(q, QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)}))
         return Status::failure(QStringLiteral("Der Sicherungsordner konnte nicht gespeichert werden:\n%1")
                                    .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
     return Status::success();
@@ -327,13 +342,15 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
         return Status::failure(
             QStringLiteral("Die Datei\n%1\nist keine Sicherungsdatei (*.max).").arg(native(archive)));
     if (!QFileInfo(archive).isFile())
-        return Status::failure(QStringLiteral("Die Sicherungsdatei\n%1\nwurde nicht gefunden.").arg(native(archive)));
+        return Status::failure(
+            QStringLiteral("Die Sicherungsdatei\n%1\nwurde nicht gefunden.").arg(native(archive)));
 
     // Extracted beside the database, so that putting it in place is a rename on one file system.
     QDir().mkpath(folders.dataDir);
     QTemporaryDir work(folders.dataDir + QStringLiteral("Wiederherstellung-XXXXXX"));
     if (!work.isValid())
-        return Status::failure(QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
+        return Status::failure(
+            QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
     const QString extracted = withSlash(work.path()) + databaseEntry;
     if (Status s = Cabinet::extract(archive, databaseEntry, extracted, progress); !s.ok())
         return s;
@@ -344,7 +361,8 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
     const QString safety = folders.dataDir + safetyCopyName;
     const QString oldSafety = resolveFile(folders.dataDir, safetyCopyName);
     if (QFileInfo::exists(oldSafety) && !QFile::remove(oldSafety))
-        return Status::failure(QStringLiteral("Die alte Sicherheitskopie\n%1\nkann nicht gelöscht werden.").arg(native(oldSafety)));
+        return Status::failure(QStringLiteral("Die alte Sicherheitskopie\n%1\nkann nicht gelöscht werden.")
+                                   .arg(native(oldSafety)));
     const bool hadCurrent = QFileInfo::exists(current);
     if (hadCurrent && !QFile::rename(current, safety))
         return Status::failure(QStringLiteral("Die Datenbank\n%1\nkann nicht in %2 umbenannt werden.")
@@ -352,8 +370,9 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
     if (!QFile::rename(extracted, current)) {
         if (hadCurrent)
             QFile::rename(safety, current);
-        return Status::failure(QStringLiteral("Die wiederhergestellte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
-                                   .arg(native(current)));
+        return Status::failure(
+            QStringLiteral("Die wiederhergestellte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
+                .arg(native(current)));
     }
     // A journal left by the replaced file must not be applied to the restored one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})

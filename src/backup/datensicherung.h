@@ -40,8 +40,8 @@ Status compact(const Folders &folders);
 
 struct RepairReport {
     bool wasDamaged = false;
-    qint64 rowsSaved = 0;  // when damaged: rows read into the rebuilt file
-    QString damagedCopy;   // when damaged: where the damaged file was kept
+    qint64 rowsSaved = 0; // when damaged: rows read into the rebuilt file
+    QString damagedCopy;  // when damaged: where the damaged file was kept
 };
 // Checks the file; an intact file is compacted, a damaged one is rebuilt from what is readable
 // and kept beside it as "KADERBLATT.defekt". A file too damaged to read is left in place and

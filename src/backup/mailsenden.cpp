@@ -13,8 +13,9 @@ namespace {
 constexpr int handOffWaitMs = 15000;
 }
 
-int MailSenden(const QString &subject, const QString &body, const QString &attachment, const QString &senderName,
-               const QString &senderAddress, const QString &recipientName, const QString &recipientAddress) {
+int MailSenden(const QString &subject, const QString &body, const QString &attachment,
+               const QString &senderName, const QString &senderAddress, const QString &recipientName,
+               const QString &recipientAddress) {
     (void)senderName;
     (void)senderAddress;
     (void)recipientName;
@@ -69,7 +70,8 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
 QString mailErrorText(int result) {
     QString text = QStringLiteral("Error sending mail (%1).").arg(result);
     if (result == mailHandOffMissing)
-        text += QStringLiteral("\n\nEs ist kein Programm zur Übergabe an das E-Mail-Programm (xdg-email) installiert.");
+        text += QStringLiteral(
+            "\n\nEs ist kein Programm zur Übergabe an das E-Mail-Programm (xdg-email) installiert.");
     return text;
 }
 

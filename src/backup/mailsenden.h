@@ -11,8 +11,9 @@ inline constexpr int mailHandOffMissing = -1;
 // 0 when the mail program took the mail; -1 when there is no mail hand-off; otherwise the
 // hand-off's exit code. Empty texts leave that part out. The mail program shows the recipient by
 // its address and the user's own sender, so the names are not passed on.
-int MailSenden(const QString &subject, const QString &body, const QString &attachment, const QString &senderName,
-               const QString &senderAddress, const QString &recipientName, const QString &recipientAddress);
+int MailSenden(const QString &subject, const QString &body, const QString &attachment,
+               const QString &senderName, const QString &senderAddress, const QString &recipientName,
+               const QString &recipientAddress);
 
 // The error text for a result other than 0.
 QString mailErrorText(int result);

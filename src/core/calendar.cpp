@@ -36,8 +36,12 @@ bool inRegions(int region, std::initializer_list<int> regions) {
 
 } // namespace
 
-int holidayRegion() { return g_region; }
-void setHolidayRegion(int region) { g_region = region; }
+int holidayRegion() {
+    return g_region;
+}
+void setHolidayRegion(int region) {
+    g_region = region;
+}
 
 QDate EasterSunday(int year) {
     const int a = year % 19, b = year % 4, c = year % 7;
@@ -183,7 +187,8 @@ QString FileVersionText(const QString &fileName) {
         data ? QByteArray::fromRawData(reinterpret_cast<const char *>(data), size) : file.readAll();
 
     static const QByteArray needle = QByteArrayLiteral("KBFILEVERSION=");
-    static const QRegularExpression version(QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})"));
+    static const QRegularExpression version(
+        QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})"));
     for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + 1)) {
         const QString tail = QString::fromLatin1(bytes.mid(at + needle.size(), 24));
         const auto m = version.match(tail);

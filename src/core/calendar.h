@@ -9,7 +9,9 @@
 namespace kb {
 
 // Stands for "no date" where a date value is required.
-inline QDate zeroDate() { return QDate(1899, 12, 30); }
+inline QDate zeroDate() {
+    return QDate(1899, 12, 30);
+}
 
 // Region code selecting the regional holidays; the program uses 9 throughout.
 int holidayRegion();

@@ -24,10 +24,16 @@ QDateTime now() {
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
-QDate today() { return now().date(); }
+QDate today() {
+    return now().date();
+}
 
-int currentYear() { return today().year(); }
+int currentYear() {
+    return today().year();
+}
 
-void setFixed(const QDateTime &moment) { fixedMoment() = moment; }
+void setFixed(const QDateTime &moment) {
+    fixedMoment() = moment;
+}
 
 } // namespace kb::Clock

@@ -13,7 +13,8 @@ namespace {
 const QString kConnection = QStringLiteral("kaderblatt");
 
 QString fileError(const QString &file, const QString &detail) {
-    return QStringLiteral("Die Datenbank\n%1\nkann nicht geöffnet oder angelegt werden.\n\n%2").arg(file, detail);
+    return QStringLiteral("Die Datenbank\n%1\nkann nicht geöffnet oder angelegt werden.\n\n%2")
+        .arg(file, detail);
 }
 
 // Opens the connection; its handles end with this function, so a caller may remove it on failure.
@@ -33,8 +34,9 @@ Status connect(const QString &mainFile, const QString &tempFile) {
     if (!run(attach, QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema), {tempFile}))
         return Status::failure(fileError(tempFile, attach.lastError().text()));
     for (const char *table : {"Temp", "Temp1"}) {
-        const Status s = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
-                                  .arg(QLatin1String(scratchSchema), QLatin1String(table)));
+        const Status s =
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
+                     .arg(QLatin1String(scratchSchema), QLatin1String(table)));
         if (!s.ok())
             return Status::failure(fileError(tempFile, s.error()));
     }
@@ -66,7 +68,9 @@ bool isOpen() {
     return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen();
 }
 
-QSqlDatabase connection() { return QSqlDatabase::database(kConnection, false); }
+QSqlDatabase connection() {
+    return QSqlDatabase::database(kConnection, false);
+}
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
     if (!query.prepare(sql))
@@ -127,6 +131,8 @@ QDate dateFromSql(const QVariant &value) {
 
 namespace kb {
 
-QVariant sqlText(const QString &text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+QVariant sqlText(const QString &text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
 
 } // namespace kb

@@ -56,9 +56,13 @@ Folders Folders::locate() {
     return under(userDir);
 }
 
-QString Folders::mainDatabase() const { return resolveFile(dataDir, QStringLiteral("Kaderblatt.mad")); }
+QString Folders::mainDatabase() const {
+    return resolveFile(dataDir, QStringLiteral("Kaderblatt.mad"));
+}
 
-QString Folders::tempDatabase() const { return resolveFile(tempDbDir, QStringLiteral("T.mad")); }
+QString Folders::tempDatabase() const {
+    return resolveFile(tempDbDir, QStringLiteral("T.mad"));
+}
 
 void Folders::createDataFolders() const {
     QDir d;
@@ -72,11 +76,17 @@ void Folders::createWorkFolders() const {
         d.mkpath(dir); // a folder that cannot be made shows up when a file in it is written
 }
 
-const Folders &folders() { return current(); }
+const Folders &folders() {
+    return current();
+}
 
-void setFolders(const Folders &f) { current() = f; }
+void setFolders(const Folders &f) {
+    current() = f;
+}
 
-QString installDir() { return withSlash(QCoreApplication::applicationDirPath()); }
+QString installDir() {
+    return withSlash(QCoreApplication::applicationDirPath());
+}
 
 QString mainProgramFile() {
     const QString installed = resolveFile(installDir(), QStringLiteral("kaderblatt8"));

@@ -6,13 +6,13 @@ namespace kb {
 
 struct Folders {
     QString programDir;
-    QString dataDir;   // Daten4/
-    QString tempDbDir; // Daten4/Temp/
-    QString exportDir; // Import-Export/
+    QString dataDir;    // Daten4/
+    QString tempDbDir;  // Daten4/Temp/
+    QString exportDir;  // Import-Export/
     QString archiveDir; // Import-Export/Archiv/
-    QString reportDir; // Berichte/
-    QString tempDir;   // Temp/
-    QString backupDir; // Sicherung/
+    QString reportDir;  // Berichte/
+    QString tempDir;    // Temp/
+    QString backupDir;  // Sicherung/
 
     // The folders below a given program folder.
     static Folders under(const QString &programDir);

@@ -2,9 +2,9 @@
 
 #include "database.h"
 #include "folders.h"
-#include "schema.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
+#include "schema.h"
 
 namespace kb {
 

@@ -53,13 +53,22 @@ const Table kTables[] = {
      "AdrTelMobil VARCHAR(20), AdrEMail VARCHAR(40), AdrBemerk VARCHAR(255)",
      {{"IdxNameVorname", false, "AdrName, AdrVorname"}},
      nullptr},
-    {"Kreise", "KrLfdNr AUTOINC, Nummer VARCHAR(6), Name VARCHAR(60), Verband VARCHAR(6)",
-     {{"IdxNr", true, "Nummer"}}, nullptr},
-    {"Platz", "PlLfdNr AUTOINC, PlNummer VARCHAR(10), PlBezeichnung VARCHAR(50), PlVerein VARCHAR(10)",
-     {{"IdxNummer", false, "PlNummer"}}, nullptr},
-    {"Schiri", "SRLfdNr AUTOINC, SRNummer VARCHAR(15), SRName VARCHAR(30), SRVorname VARCHAR(20)",
-     {{"IdxSRNummer", false, "SRNummer"}}, "INSERT INTO Schiri VALUES (1, '0', NULL, NULL)"},
-    {"Vereine", "VLfdNr AUTOINC, VNr VARCHAR(10), VereinName VARCHAR(30)", {{"IdxVNr", false, "VNr"}}, nullptr},
+    {"Kreise",
+     "KrLfdNr AUTOINC, Nummer VARCHAR(6), Name VARCHAR(60), Verband VARCHAR(6)",
+     {{"IdxNr", true, "Nummer"}},
+     nullptr},
+    {"Platz",
+     "PlLfdNr AUTOINC, PlNummer VARCHAR(10), PlBezeichnung VARCHAR(50), PlVerein VARCHAR(10)",
+     {{"IdxNummer", false, "PlNummer"}},
+     nullptr},
+    {"Schiri",
+     "SRLfdNr AUTOINC, SRNummer VARCHAR(15), SRName VARCHAR(30), SRVorname VARCHAR(20)",
+     {{"IdxSRNummer", false, "SRNummer"}},
+     "INSERT INTO Schiri VALUES (1, '0', NULL, NULL)"},
+    {"Vereine",
+     "VLfdNr AUTOINC, VNr VARCHAR(10), VereinName VARCHAR(30)",
+     {{"IdxVNr", false, "VNr"}},
+     nullptr},
     {"PlanID",
      "IDNr AUTOINC, Bezeichnung VARCHAR(50), Vereine SMALLINT, Spieltage SMALLINT, Kontrolle LOGICAL, "
      "Spielzeit VARCHAR(9), Erstellt DATE, PlanTyp VARCHAR(1), StaffelTyp VARCHAR(1), Dreipunkte LOGICAL, "
@@ -67,9 +76,13 @@ const Table kTables[] = {
      "EndeText VARCHAR(255), Lizenz VARCHAR(200), Altersstufe SMALLINT, Spielklasse SMALLINT, "
      "Geschlecht VARCHAR(1), AnzSpiele SMALLINT, Relegation SMALLINT, RelegationAbstieg SMALLINT, "
      "Tordifferenz LOGICAL, LfdNrStaffelleiter INTEGER, KreisNr VARCHAR(6), VerbandNr VARCHAR(6), "
-     "Kennung VARCHAR(4), Senioren LOGICAL, Junioren LOGICAL, Frauen LOGICAL, Maedchen LOGICAL, Endetext1 MEMO",
-     {}, nullptr},
-    {"PSpielfrei", "LfdNr AUTOINC, PlanID INTEGER, Runde SMALLINT, VereinStaff INTEGER, VereinStamm VARCHAR(10)", {},
+     "Kennung VARCHAR(4), Senioren LOGICAL, Junioren LOGICAL, Frauen LOGICAL, Maedchen LOGICAL, Endetext1 "
+     "MEMO",
+     {},
+     nullptr},
+    {"PSpielfrei",
+     "LfdNr AUTOINC, PlanID INTEGER, Runde SMALLINT, VereinStaff INTEGER, VereinStamm VARCHAR(10)",
+     {},
      nullptr},
     {"Spielplan",
      "Zaehler AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Verein1 SMALLINT, Verein2 SMALLINT, "
@@ -77,7 +90,8 @@ const Table kTables[] = {
      "Tore90V1 SMALLINT, Tore90V2 SMALLINT, ToreHzV1 SMALLINT, ToreHzV2 SMALLINT, SchiriNr VARCHAR(15), "
      "PlatzNr VARCHAR(10), Linie1 VARCHAR(15), Linie2 VARCHAR(15), Datum DATE, DatumAngesetzt DATE, "
      "Zeit VARCHAR(5), Wertung LOGICAL, WertDruck LOGICAL, ErgText VARCHAR(9), Zusatz VARCHAR(10), "
-     "SpielNr INTEGER, SpielNrRueck INTEGER, SpielNrAnzeige INTEGER, SchiriKosten CURRENCY, Zuschauer INTEGER, "
+     "SpielNr INTEGER, SpielNrRueck INTEGER, SpielNrAnzeige INTEGER, SchiriKosten CURRENCY, Zuschauer "
+     "INTEGER, "
      "FPGelbHeim SMALLINT, FPGRHeim SMALLINT, FPRotHeim SMALLINT, FPZeitHeim SMALLINT, FPExtraHeim SMALLINT, "
      "FPGelbAusw SMALLINT, FPGRAusw SMALLINT, FPRotAusw SMALLINT, FPZeitAusw SMALLINT, FPExtraAusw SMALLINT, "
      "WertOpt LOGICAL, ToreV1Orig SMALLINT, ToreV2Orig SMALLINT, ToreV1Wert SMALLINT, ToreV2Wert SMALLINT, "
@@ -89,9 +103,11 @@ const Table kTables[] = {
       {"IdxIDNr", false, "PlanID"}},
      nullptr},
     {"StVereine",
-     "Zaehler AUTOINC, PlanID INTEGER, StaffNr SMALLINT, StammNr VARCHAR(10), Name VARCHAR(30), Abzug INTEGER, "
+     "Zaehler AUTOINC, PlanID INTEGER, StaffNr SMALLINT, StammNr VARCHAR(10), Name VARCHAR(30), Abzug "
+     "INTEGER, "
      "AusserKon LOGICAL, KorrTore SMALLINT, KorrGegen SMALLINT, Sortier VARCHAR(10), SpielGem LOGICAL",
-     {{"IdxPlanIdStaffNr", false, "PlanID, StaffNr"}}, nullptr},
+     {{"IdxPlanIdStaffNr", false, "PlanID, StaffNr"}},
+     nullptr},
     {"Tabellen",
      "LfdNr AUTOINC, PlanID INTEGER, Verein SMALLINT, Spieltag SMALLINT, Platz SMALLINT, PlatzVor SMALLINT, "
      "GSpiele SMALLINT, GGew SMALLINT, GUnent SMALLINT, GVerl SMALLINT, GTore SMALLINT, GGegen SMALLINT, "
@@ -99,11 +115,13 @@ const Table kTables[] = {
      "HTore SMALLINT, HGegen SMALLINT, HPlus SMALLINT, HMinus SMALLINT, ASpiele SMALLINT, AGew SMALLINT, "
      "AUnent SMALLINT, AVerl SMALLINT, ATore SMALLINT, AGegen SMALLINT, APlus SMALLINT, AMinus SMALLINT, "
      "GTorquotient FLOAT, HTorquotient FLOAT, ATorquotient FLOAT",
-     {}, nullptr},
+     {},
+     nullptr},
     {"Termine",
      "LfdNr AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Typ VARCHAR(1), Datum DATE, Zeit VARCHAR(5), "
      "spielfrei VARCHAR(255), DatumBis DATE, Bezeichnung VARCHAR(40)",
-     {{"IdxPlanIdSpieltag", false, "PlanID, Spieltag"}}, nullptr},
+     {{"IdxPlanIdSpieltag", false, "PlanID, Spieltag"}},
+     nullptr},
 };
 
 QString sqlType(const QString &declared) {
@@ -139,8 +157,9 @@ QString indexStatement(const Table &t, const Index &ix) {
 
 bool tableExists(const QString &name) {
     QSqlQuery q(Database::connection());
-    Database::run(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
-                  {name});
+    Database::run(
+        q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+        {name});
     return q.next();
 }
 
@@ -203,8 +222,9 @@ Status repairsBeforeClubData() {
         if (Status s = deletePlayersWithoutKey(); !s.ok())
             return s;
         // Dates before 1900 are emptied; stored dates are ISO text, so text order is date order.
-        for (const char *col : {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren",
-                                "AusstellDatum", "VorlageDatum", "VertragVon", "VertragBis"}) {
+        for (const char *col :
+             {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren", "AusstellDatum",
+              "VorlageDatum", "VertragVon", "VertragBis"}) {
             const QString sql = QStringLiteral("UPDATE Spieler SET %1 = NULL WHERE %1 < '1900-01-01'")
                                     .arg(QLatin1String(col));
             if (Status s = Database::exec(sql); !s.ok())
@@ -219,23 +239,29 @@ Status repairsBeforeClubData() {
 
 Status repairsAfterClubData(const QString &clubNumber) {
     return Database::transaction([&] {
-        if (Status s = Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ?"), {sqlText(clubNumber)}); !s.ok())
+        if (Status s = Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ?"), {sqlText(clubNumber)});
+            !s.ok())
             return s;
         QSqlQuery q(Database::connection());
         Database::run(q, QStringLiteral("SELECT 1 FROM Platz WHERE PlNummer = '0'"));
         if (!q.next())
-            if (Status s = Database::exec(QStringLiteral("INSERT INTO Platz (PlNummer, PlBezeichnung, PlVerein) VALUES ('0', '', '0')")); !s.ok())
+            if (Status s = Database::exec(QStringLiteral(
+                    "INSERT INTO Platz (PlNummer, PlBezeichnung, PlVerein) VALUES ('0', '', '0')"));
+                !s.ok())
                 return s;
         Database::run(q, QStringLiteral("SELECT 1 FROM Schiri WHERE SRNummer = '0'"));
         if (!q.next())
-            if (Status s = Database::exec(QStringLiteral("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('0', '', '')")); !s.ok())
+            if (Status s = Database::exec(
+                    QStringLiteral("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('0', '', '')"));
+                !s.ok())
                 return s;
         return Status::success();
     });
 }
 
 Status Datentest(const QString &clubNumber) {
-    return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE Verein IS NULL"), {sqlText(clubNumber)});
+    return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE Verein IS NULL"),
+                          {sqlText(clubNumber)});
 }
 
 } // namespace kb::Schema

@@ -25,7 +25,9 @@ bool InstanceLock::tryLock() {
     return m_lock->tryLock(0);
 }
 
-void InstanceLock::unlock() { m_lock->unlock(); }
+void InstanceLock::unlock() {
+    m_lock->unlock();
+}
 
 namespace Startup {
 

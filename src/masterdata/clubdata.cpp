@@ -26,12 +26,15 @@ ClubData ClubData::fromRow(const LizenzRow &r) {
 void ClubSettings::loadFrom(const LizenzRow &r, const QString &backupDir) {
     club = ClubData::fromRow(r);
     listDefaults = {r.standardGeschlecht, r.standardAktiv, r.standardPrivat};
-    presets = {r.auswahlAltersklasse, r.auswahlJahrVon, r.auswahlJahrBis, r.auswahlAktiv, r.auswahlGeschlecht};
+    presets = {r.auswahlAltersklasse, r.auswahlJahrVon, r.auswahlJahrBis, r.auswahlAktiv,
+               r.auswahlGeschlecht};
     skinMainMenu = r.skinMainMenu;
     backupFolder = r.datensicherung.trimmed().isEmpty() ? backupDir : r.datensicherung;
 }
 
-void ClubSettings::clear() { *this = ClubSettings(); }
+void ClubSettings::clear() {
+    *this = ClubSettings();
+}
 
 ClubSettings &clubSettings() {
     static ClubSettings settings;
@@ -48,12 +51,19 @@ Result<LizenzRow> loadClubSettings() {
 }
 
 int lizenzFieldWidth(const QString &column) {
-    static const QHash<QString, int> widths = {
-        {QStringLiteral("Name"), 30},    {QStringLiteral("Vorname"), 30},  {QStringLiteral("Strasse"), 30},
-        {QStringLiteral("PLZ"), 7},      {QStringLiteral("Ort"), 30},      {QStringLiteral("TelefonP"), 20},
-        {QStringLiteral("TelefonG"), 20}, {QStringLiteral("Fax"), 20},     {QStringLiteral("Mobil"), 20},
-        {QStringLiteral("EMail"), 50},   {QStringLiteral("VereinNr"), 10}, {QStringLiteral("Verein"), 30},
-        {QStringLiteral("Datensicherung"), 100}};
+    static const QHash<QString, int> widths = {{QStringLiteral("Name"), 30},
+                                               {QStringLiteral("Vorname"), 30},
+                                               {QStringLiteral("Strasse"), 30},
+                                               {QStringLiteral("PLZ"), 7},
+                                               {QStringLiteral("Ort"), 30},
+                                               {QStringLiteral("TelefonP"), 20},
+                                               {QStringLiteral("TelefonG"), 20},
+                                               {QStringLiteral("Fax"), 20},
+                                               {QStringLiteral("Mobil"), 20},
+                                               {QStringLiteral("EMail"), 50},
+                                               {QStringLiteral("VereinNr"), 10},
+                                               {QStringLiteral("Verein"), 30},
+                                               {QStringLiteral("Datensicherung"), 100}};
     return widths.value(column, 255);
 }
 
@@ -100,14 +110,17 @@ Result<LizenzRow> load() {
 
 Status save(const LizenzRow &r) {
     return Database::exec(
-        QStringLiteral("UPDATE Lizenz SET Name = ?, Vorname = ?, Strasse = ?, PLZ = ?, Ort = ?, TelefonP = ?, "
-                       "TelefonG = ?, Fax = ?, Mobil = ?, EMail = ?, VereinNr = ?, Verein = ?, Skin = ?"),
+        QStringLiteral(
+            "UPDATE Lizenz SET Name = ?, Vorname = ?, Strasse = ?, PLZ = ?, Ort = ?, TelefonP = ?, "
+            "TelefonG = ?, Fax = ?, Mobil = ?, EMail = ?, VereinNr = ?, Verein = ?, Skin = ?"),
         {sqlText(r.name), sqlText(r.vorname), sqlText(r.strasse), sqlText(r.plz), sqlText(r.ort),
          sqlText(r.telefonP), sqlText(r.telefonG), sqlText(r.fax), sqlText(r.mobil), sqlText(r.email),
          sqlText(r.vereinNr), sqlText(r.verein), r.skin});
 }
 
-Status storeSkin(int index) { return Database::exec(QStringLiteral("UPDATE Lizenz SET Skin = ?"), {index}); }
+Status storeSkin(int index) {
+    return Database::exec(QStringLiteral("UPDATE Lizenz SET Skin = ?"), {index});
+}
 
 Status storeListDefaults(const ListDefaults &d) {
     return Database::exec(
@@ -143,14 +156,19 @@ bool yellowFieldsFilled(const LizenzRow &r) {
 }
 
 const QStringList &styleNames() {
-    static const QStringList names = {
-        QStringLiteral("Office 2003 Blue"),    QStringLiteral("Office 2003 Silver"),
-        QStringLiteral("Office 2003 Olive"),   QStringLiteral("Office 2003 Classic"),
-        QStringLiteral("Office 2007 Luna"),    QStringLiteral("Office 2007 Obsidian"),
-        QStringLiteral("Windows XP"),          QStringLiteral("Whidbey"),
-        QStringLiteral("Custom"),              QStringLiteral("Office 2007 Silver"),
-        QStringLiteral("Windows Vista"),       QStringLiteral("Windows 7"),
-        QStringLiteral("Terminal")};
+    static const QStringList names = {QStringLiteral("Office 2003 Blue"),
+                                      QStringLiteral("Office 2003 Silver"),
+                                      QStringLiteral("Office 2003 Olive"),
+                                      QStringLiteral("Office 2003 Classic"),
+                                      QStringLiteral("Office 2007 Luna"),
+                                      QStringLiteral("Office 2007 Obsidian"),
+                                      QStringLiteral("Windows XP"),
+                                      QStringLiteral("Whidbey"),
+                                      QStringLiteral("Custom"),
+                                      QStringLiteral("Office 2007 Silver"),
+                                      QStringLiteral("Windows Vista"),
+                                      QStringLiteral("Windows 7"),
+                                      QStringLiteral("Terminal")};
     return names;
 }
 

@@ -78,12 +78,13 @@ inline const QString caption = QStringLiteral("Vereinsdaten");
 inline const QString incompleteOnLeave =
     QStringLiteral("Die gelb hinterlegten Felder müssen ausgefüllt sein,\n"
                    "damit Sie eine Spielermeldung drucken oder versenden können.");
-inline const QString incompleteOnSave = QStringLiteral("Die Vereinsdaten wurden nicht vollständig erfasst!\n"
-                                                       "Die gelb hinterlegten Felder müssen ausgefüllt sein.");
+inline const QString incompleteOnSave =
+    QStringLiteral("Die Vereinsdaten wurden nicht vollständig erfasst!\n"
+                   "Die gelb hinterlegten Felder müssen ausgefüllt sein.");
 inline const QString defaultsStoredCaption = QStringLiteral("Als Standard speichern");
-inline const QString defaultsStored =
-    QStringLiteral("Die Einstellungen in den Bereichen\n'für alle Meldungen' und 'private Dateien exportieren'\n"
-                   "wurden als Standard gespeichert.");
+inline const QString defaultsStored = QStringLiteral(
+    "Die Einstellungen in den Bereichen\n'für alle Meldungen' und 'private Dateien exportieren'\n"
+    "wurden als Standard gespeichert.");
 } // namespace ClubTexts
 
 // The 13 appearance styles; the stored Skin value is the index.

@@ -131,8 +131,8 @@ ReportDocument::ReportDocument(PreparedReport report)
     m_doc->setDefaultFont(font);
     // The page size first: reading the HTML then lays the pages out once.
     const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
-    m_doc->setPageSize(QSizeF(mmToLayout(paint.width()),
-                              mmToLayout(paint.height()) - kHeaderHeight - kFooterHeight));
+    m_doc->setPageSize(
+        QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()) - kHeaderHeight - kFooterHeight));
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
     layout(defaultPageLayout());
@@ -188,8 +188,8 @@ QList<LaidOutRow> laidOutRows(QTextDocument &doc) {
                 const QTextBlock last = doc.findBlock(cell.lastPosition());
                 const QRectF firstRect = layout->blockBoundingRect(first);
                 row.top = std::min(row.top, firstRect.top());
-                row.bottom = std::max(row.bottom,
-                                      last == first ? firstRect.bottom() : layout->blockBoundingRect(last).bottom());
+                row.bottom = std::max(row.bottom, last == first ? firstRect.bottom()
+                                                                : layout->blockBoundingRect(last).bottom());
                 if (first.layout() && first.layout()->lineCount() > 0)
                     line = std::min(line, first.layout()->lineAt(0).height());
                 row.columns << c;
@@ -234,7 +234,8 @@ QList<LaidOutRow> withoutPageBreaks(QTextDocument &doc, QList<LaidOutRow> rows, 
         }
         double gap = -1;
         for (qsizetype i = start; i + 1 < end && gap < 0; ++i)
-            if (page(rows[i].top) == page(rows[i + 1].top) && page(rows[i + 1].top) == page(rows[i + 1].bottom) &&
+            if (page(rows[i].top) == page(rows[i + 1].top) &&
+                page(rows[i + 1].top) == page(rows[i + 1].bottom) &&
                 std::abs(rows[i].bottom - rows[i].top - heights[i - start]) < 0.01)
                 gap = rows[i + 1].top - rows[i].bottom;
         if (gap >= 0) {
@@ -352,16 +353,19 @@ void ReportDocument::keepRowsTogether() {
         cursor.beginEditBlock();
         for (qsizetype i = settled + 1; i < natural.size(); ++i) {
             const double top = natural[i].top + shift;
-            if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) && !wouldSplit(natural[i], shift)) {
+            if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) &&
+                !wouldSplit(natural[i], shift)) {
                 footCase[i] = atFoot(i, shift);
                 expected[i] = page(top) * pageHeight + landing[footCase[i]]; // first on a new page
                 shift = expected[i] - natural[i].top;
                 continue;
             }
-            if (pushOf[i] == 0 && !wouldSplit(natural[i], shift) && page(top + natural[i].firstLine) == page(top))
+            if (pushOf[i] == 0 && !wouldSplit(natural[i], shift) &&
+                page(top + natural[i].firstLine) == page(top))
                 continue;
             const double nextPage = (page(top) + 1) * pageHeight;
-            if (pushOf[i] == 0 && top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
+            if (pushOf[i] == 0 &&
+                top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
                 pushOf[i] = push(natural[i], top);
             footCase[i] = false;
             expected[i] = nextPage + landing[0] + pushOf[i];
@@ -374,7 +378,8 @@ void ReportDocument::keepRowsTogether() {
             return;
         qsizetype bad = -1;
         for (qsizetype i = settled + 1; i < rows.size() && bad < 0; ++i)
-            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) || splits(rows[i].top, rows[i].bottom))
+            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) ||
+                splits(rows[i].top, rows[i].bottom))
                 bad = i;
         if (bad < 0)
             return;

@@ -22,7 +22,8 @@ QList<Command> coreCommands() {
              bool ok = false;
              const int year = args[0].toInt(&ok);
              if (!ok || year < 1900 || year > 2099) {
-                 io.err << QStringLiteral("Das Jahr \"%1\" ist ungültig: erlaubt sind 1900 bis 2099.\n").arg(args[0]);
+                 io.err << QStringLiteral("Das Jahr \"%1\" ist ungültig: erlaubt sind 1900 bis 2099.\n")
+                               .arg(args[0]);
                  return 1;
              }
              for (const Holiday &h : holidaysOfYear(year))

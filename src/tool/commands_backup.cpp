@@ -33,15 +33,17 @@ int sichern(const QStringList &args, Io &io) {
     }
     folder = QFileInfo(folder).absoluteFilePath();
     if (!QFileInfo(folder).isDir()) {
-        io.err << QStringLiteral("Der Ordner %1 ist nicht vorhanden.\n").arg(QDir::toNativeSeparators(folder));
+        io.err
+            << QStringLiteral("Der Ordner %1 ist nicht vorhanden.\n").arg(QDir::toNativeSeparators(folder));
         return 1;
     }
     const Folders &f = folders();
     if (Datensicherung::onDataFileSystem(folder, f) && !sameDriveAllowed) {
-        io.err << QStringLiteral("Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
-                                 "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung "
-                                 "verloren!\nDer Ordner %1 liegt auf dem Laufwerk der Daten; mit %2 wird "
-                                 "trotzdem dorthin gesichert.\n")
+        io.err << QStringLiteral(
+                      "Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
+                      "Bei einem Defekt der Festplatte geht in diesem Fall auch die Datensicherung "
+                      "verloren!\nDer Ordner %1 liegt auf dem Laufwerk der Daten; mit %2 wird "
+                      "trotzdem dorthin gesichert.\n")
                       .arg(QDir::toNativeSeparators(folder), kSameDrive);
         return 1;
     }
@@ -67,8 +69,9 @@ int wiederherstellen(const QStringList &args, Io &io) {
         io.err << s.error() << QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben.\n");
         return 1;
     }
-    io.out << QStringLiteral("Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt als %2 "
-                             "im Datenordner.\n")
+    io.out << QStringLiteral(
+                  "Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt als %2 "
+                  "im Datenordner.\n")
                   .arg(QDir::toNativeSeparators(archive), Datensicherung::safetyCopyName);
     return 0;
 }
@@ -78,12 +81,14 @@ int wiederherstellen(const QStringList &args, Io &io) {
 QList<Command> backupCommands() {
     return {
         {QStringLiteral("sichern"), QStringLiteral("ORDNER [--gleiches-laufwerk]"),
-         QStringLiteral("Datensicherung \"jjjj-mm-tt-KADERBLATT.max\" in den Ordner schreiben und ihn merken; "
-                        "ein Ordner auf dem Laufwerk der Daten nur mit --gleiches-laufwerk"),
+         QStringLiteral(
+             "Datensicherung \"jjjj-mm-tt-KADERBLATT.max\" in den Ordner schreiben und ihn merken; "
+             "ein Ordner auf dem Laufwerk der Daten nur mit --gleiches-laufwerk"),
          true, 1, 2, sichern},
         {QStringLiteral("wiederherstellen"), QStringLiteral("ARCHIV"),
-         QStringLiteral("Datenbank aus einer Sicherungsdatei (*.max) wiederherstellen; die bisherige bleibt als "
-                        "KADERBLATT.bak"),
+         QStringLiteral(
+             "Datenbank aus einer Sicherungsdatei (*.max) wiederherstellen; die bisherige bleibt als "
+             "KADERBLATT.bak"),
          true, 1, 1, wiederherstellen},
     };
 }

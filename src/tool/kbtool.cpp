@@ -21,8 +21,8 @@ void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
         << "Rückgabewert 0 bei Erfolg, 1 bei einem Fehler (Meldung auf der Fehlerausgabe).\n\n"
         << "Befehle:\n";
     for (const kb::tool::Command &c : commands)
-        out << "  " << c.name << (c.usage.isEmpty() ? QString() : u' ' + c.usage) << "\n      " << c.description
-            << '\n';
+        out << "  " << c.name << (c.usage.isEmpty() ? QString() : u' ' + c.usage) << "\n      "
+            << c.description << '\n';
     out << "  --help\n      diese Übersicht\n";
 }
 
@@ -33,8 +33,8 @@ int main(int argc, char *argv[]) {
     const bool prints = argc > 1 && qstrcmp(argv[1], "drucken") == 0;
     if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application =
-        prints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> application = prints ? std::make_unique<QGuiApplication>(argc, argv)
+                                                           : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Kaderblatt8"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
@@ -65,7 +65,8 @@ int main(int argc, char *argv[]) {
     // A writing command holds the lock while it runs, so the main program cannot start meanwhile.
     kb::InstanceLock lock(folders);
     if (command->writes && !lock.tryLock()) {
-        err << QStringLiteral("Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
+        err << QStringLiteral(
+                   "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
                    .arg(folders.programDir);
         return 1;
     }

@@ -12,7 +12,8 @@ namespace {
 class WidgetDialogs final : public Dialogs {
 public:
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override {
-        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent ? parent : QApplication::activeWindow());
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok,
+                        parent ? parent : QApplication::activeWindow());
         box.exec();
     }
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override {
@@ -23,10 +24,12 @@ public:
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
-    QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override {
+    QString openFileName(QWidget *parent, const QString &title, const QString &dir,
+                         const QString &filter) override {
         return QFileDialog::getOpenFileName(parent, title, dir, filter);
     }
-    QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override {
+    QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
+                         const QString &filter) override {
         return QFileDialog::getSaveFileName(parent, title, dir, filter);
     }
     QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) override {
@@ -61,9 +64,13 @@ Dialogs &Dialogs::instance() {
     return g_installed ? *g_installed : production;
 }
 
-void Dialogs::install(Dialogs *dialogs) { g_installed = dialogs; }
+void Dialogs::install(Dialogs *dialogs) {
+    g_installed = dialogs;
+}
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    Dialogs::install(this);
+}
 
 ScriptedDialogs::~ScriptedDialogs() {
     if (&Dialogs::instance() == this)

@@ -59,7 +59,7 @@ public:
     void setNextAnswer(bool yes) { m_answers << yes; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
 
-    QList<Shown> shown;        // messages and questions, in order
+    QList<Shown> shown; // messages and questions, in order
     QList<QUrl> openedUrls;
 
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;

@@ -63,6 +63,8 @@ ToolGroup *ToolBarPanel::addGroup(const QString &caption) {
     return group;
 }
 
-void ToolBarPanel::addStretch() { m_layout->addStretch(1); }
+void ToolBarPanel::addStretch() {
+    m_layout->addStretch(1);
+}
 
 } // namespace kb::ui

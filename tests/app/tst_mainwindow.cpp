@@ -46,7 +46,9 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")));
         QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files), QStringList{"2017-05-10-Kaderblatt.mad"});
         QCOMPARE(scalar("SELECT count(*) FROM Platz WHERE PlNummer = '0'").toInt(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^Kaderblatt, Version \\d+\\.\\d+\\.\\d+\\.\\d+ vom \\d\\d\\.\\d\\d\\.\\d{4}$"))
+        QVERIFY(QRegularExpression(
+                    QStringLiteral(
+                        "^Kaderblatt, Version \\d+\\.\\d+\\.\\d+\\.\\d+ vom \\d\\d\\.\\d\\d\\.\\d{4}$"))
                     .match(w->windowTitle())
                     .hasMatch());
         QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PVerein));
@@ -223,8 +225,8 @@ private Q_SLOTS:
             names << field->objectName();
             QVERIFY(!field->holidays());
         }
-        QCOMPARE(names, (QStringList{"edGebDat", "edSpielBerPflicht", "edSpielBerSen", "edVertragBis", "edVertragVon",
-                                     "edSpielBerEnde", "edSpielBerFreund"}));
+        QCOMPARE(names, (QStringList{"edGebDat", "edSpielBerPflicht", "edSpielBerSen", "edVertragBis",
+                                     "edVertragVon", "edSpielBerEnde", "edSpielBerFreund"}));
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         for (kb::ui::DateEdit *field : w->playerDateFields())
@@ -244,7 +246,8 @@ private Q_SLOTS:
         QTest::keyClicks(pass, "77");
         QTest::keyClicks(w->findChild<QLineEdit *>("EditName"), "Neu");
         QTest::keyClick(pass, Qt::Key_F4);
-        QCOMPARE(scalar("SELECT Name FROM Spieler WHERE Passnummer = '77'").toString(), QStringLiteral("Neu"));
+        QCOMPARE(scalar("SELECT Name FROM Spieler WHERE Passnummer = '77'").toString(),
+                 QStringLiteral("Neu"));
 
         QTest::mouseClick(w->findChild<QToolButton *>("btnAdressen"), Qt::LeftButton);
         auto *verein = w->findChild<QLineEdit *>("EditAdrVerein");
@@ -268,7 +271,8 @@ private Q_SLOTS:
         for (auto *label : panel->findChildren<QLabel *>())
             texts << label->text();
         QVERIFY(texts.contains("Produktname") && texts.contains("KADERBLATT") && texts.contains("Version") &&
-                texts.contains("Datum") && texts.contains("Telefon") && texts.contains("Fax") && texts.contains("Mail"));
+                texts.contains("Datum") && texts.contains("Telefon") && texts.contains("Fax") &&
+                texts.contains("Mail"));
         QVERIFY(texts.contains(kb::programVersion()));
         auto *mail = panel->findChild<QLabel *>("lblMail");
         Q_EMIT mail->linkActivated(QStringLiteral("mailto:support@kaderblatt.example"));

@@ -39,7 +39,8 @@ private Q_SLOTS:
 
         const QString out = dir.filePath(QStringLiteral("aus"));
         QProcess extract;
-        extract.start(QStringLiteral("cabextract"), {QStringLiteral("-q"), QStringLiteral("-d"), out, archive});
+        extract.start(QStringLiteral("cabextract"),
+                      {QStringLiteral("-q"), QStringLiteral("-d"), out, archive});
         QVERIFY(extract.waitForFinished());
         QCOMPARE(extract.exitCode(), 0);
         QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("KADERBLATT.mad")});
@@ -69,11 +70,13 @@ private Q_SLOTS:
         const QString target = dir.filePath(QStringLiteral("ziel/neu.mad"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         qint64 lastDone = -1, lastTotal = 0;
-        QVERIFY(kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), target,
-                                     [&](qint64 d, qint64 t) { lastDone = d, lastTotal = t; })
-                    .ok());
+        QVERIFY(
+            kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), target, [&](qint64 d, qint64 t) {
+                lastDone = d, lastTotal = t;
+            }).ok());
         QCOMPARE(fileBytes(target), QByteArray(70000, 'd'));
-        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("neu.mad")});
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("neu.mad")});
         QVERIFY(lastTotal > 0);
         QCOMPARE(lastDone, lastTotal);
     }
@@ -81,7 +84,8 @@ private Q_SLOTS:
     void unreadableArchivesGiveAGermanError_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no cabinet") << QByteArray("Das ist kein Archiv, nur Text.") << QStringLiteral("kann nicht gelesen");
+        QTest::newRow("no cabinet") << QByteArray("Das ist kein Archiv, nur Text.")
+                                    << QStringLiteral("kann nicht gelesen");
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("kann nicht gelesen");
     }
     void unreadableArchivesGiveAGermanError() {
@@ -90,7 +94,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("x.max"));
         QVERIFY(writeBytes(archive, bytes));
-        const kb::Status s = kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), dir.filePath("out.mad"));
+        const kb::Status s =
+            kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), dir.filePath("out.mad"));
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(expected), qPrintable(s.error()));
         QVERIFY(!QFile::exists(dir.filePath("out.mad")));
@@ -101,7 +106,8 @@ private Q_SLOTS:
         QVERIFY(writeBytes(dir.filePath("brief.txt"), "Hallo"));
         const QString archive = dir.filePath(QStringLiteral("x.max"));
         QVERIFY(kb::Cabinet::write(archive, dir.filePath("brief.txt"), QStringLiteral("brief.txt")).ok());
-        const kb::Status s = kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), dir.filePath("out.mad"));
+        const kb::Status s =
+            kb::Cabinet::extract(archive, QStringLiteral("KADERBLATT.mad"), dir.filePath("out.mad"));
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(QStringLiteral("KADERBLATT.mad")), qPrintable(s.error()));
     }
@@ -110,8 +116,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("2017-03-07-KADERBLATT.max"));
         QVERIFY(writeBytes(archive, "frühere Sicherung"));
-        const kb::Status s =
-            kb::Cabinet::write(archive, dir.filePath(QStringLiteral("fehlt.mad")), QStringLiteral("KADERBLATT.mad"));
+        const kb::Status s = kb::Cabinet::write(archive, dir.filePath(QStringLiteral("fehlt.mad")),
+                                                QStringLiteral("KADERBLATT.mad"));
         QVERIFY(!s.ok());
         QCOMPARE(fileBytes(archive), QByteArray("frühere Sicherung"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);

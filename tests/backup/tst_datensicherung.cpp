@@ -32,7 +32,7 @@ qint64 playerLeafPage(const QString &file, int *pageSize) {
         if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
             *pageSize = q.value(0).toInt();
         if (q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Spieler' AND pagetype = 'leaf' "
-                                  "ORDER BY pageno")) ) {
+                                  "ORDER BY pageno"))) {
             QList<qint64> pages;
             while (q.next())
                 pages << q.value(0).toLongLong();
@@ -100,7 +100,8 @@ private Q_SLOTS:
         QCOMPARE(first, target.path() + QStringLiteral("/2017-03-07-KADERBLATT.max"));
         QVERIFY(fillClub(pf, QStringLiteral("SV Zweit"), 5, QStringLiteral("Q")));
         QCOMPARE(backupOf(pf, target.path()), first);
-        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("2017-03-07-KADERBLATT.max")});
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("2017-03-07-KADERBLATT.max")});
 
         // The archive holds the second state.
         const QString out = pf.folders.tempDir + QStringLiteral("check.mad");
@@ -115,7 +116,8 @@ private Q_SLOTS:
         QTemporaryDir target;
         QVERIFY(DS::storeBackupFolder(pf.folders, target.path()).ok());
         QVERIFY(pf.open());
-        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), target.path() + u'/');
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
+                 target.path() + u'/');
         QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
     }
 
@@ -139,7 +141,8 @@ private Q_SLOTS:
         QVERIFY(writeBytes(pf.folders.backupDir + QStringLiteral("2017-03-01-Kaderblatt.mad"), "Startkopie"));
 
         QList<int> percents;
-        QVERIFY(DS::restore(pf.folders, archive, [&](qint64 d, qint64 t) { percents << int(d * 100 / t); }).ok());
+        QVERIFY(
+            DS::restore(pf.folders, archive, [&](qint64 d, qint64 t) { percents << int(d * 100 / t); }).ok());
         QVERIFY(!percents.isEmpty());
         QCOMPARE(percents.last(), 100);
 
@@ -149,9 +152,11 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
         QCOMPARE(QDir(pf.folders.dataDir).entryList({QStringLiteral("*.mad")}, QDir::Files),
                  QStringList{QStringLiteral("Kaderblatt.mad")});
-        QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files), QStringList{QStringLiteral("2017-03-01-Kaderblatt.mad")});
+        QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files),
+                 QStringList{QStringLiteral("2017-03-01-Kaderblatt.mad")});
         // Nothing of the temporary extraction stays behind.
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Temp")});
+        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Temp")});
     }
 
     void restoreReplacesAnEarlierSafetyCopy() {
@@ -175,7 +180,8 @@ private Q_SLOTS:
         const QString archive = work.filePath(QStringLiteral("2016-12-24-KADERBLATT.max"));
         QProcess gcab;
         gcab.setWorkingDirectory(work.path());
-        gcab.start(QStringLiteral("gcab"), {QStringLiteral("-c"), QStringLiteral("-z"), archive, QStringLiteral("KADERBLATT.mad")});
+        gcab.start(QStringLiteral("gcab"),
+                   {QStringLiteral("-c"), QStringLiteral("-z"), archive, QStringLiteral("KADERBLATT.mad")});
         QVERIFY(gcab.waitForFinished());
         QCOMPARE(gcab.exitCode(), 0);
 
@@ -216,7 +222,8 @@ private Q_SLOTS:
             QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
         } else if (kind == u"foreign") {
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
+                QSqlDatabase db =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
                 db.setDatabaseName(inner);
                 QVERIFY(db.open());
                 QSqlQuery q(db);
@@ -241,8 +248,10 @@ private Q_SLOTS:
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(expected), qPrintable(s.error()));
         QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
-        QCOMPARE(fileBytes(pf.folders.dataDir + QStringLiteral("KADERBLATT.bak")), QByteArray("vorige Sicherheitskopie"));
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Temp")});
+        QCOMPARE(fileBytes(pf.folders.dataDir + QStringLiteral("KADERBLATT.bak")),
+                 QByteArray("vorige Sicherheitskopie"));
+        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Temp")});
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Bleibt"), 4));
     }
 
@@ -253,7 +262,8 @@ private Q_SLOTS:
         QVERIFY(DS::makeWorkingCopy(pf.folders).ok());
         QCOMPARE(QDir(pf.folders.tempDbDir).entryList({QStringLiteral("k*")}, QDir::Files),
                  QStringList{QStringLiteral("KADERBLATT.mad")});
-        QCOMPARE(fileBytes(pf.folders.tempDbDir + QStringLiteral("KADERBLATT.mad")), fileBytes(pf.folders.mainDatabase()));
+        QCOMPARE(fileBytes(pf.folders.tempDbDir + QStringLiteral("KADERBLATT.mad")),
+                 fileBytes(pf.folders.mainDatabase()));
     }
 
     void compactionShrinksTheFileAfterDeletions() {

@@ -18,7 +18,8 @@ Run kbtool(const ProgramFolder &pf, const QStringList &args) {
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KBTOOL), args);
     p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -38,14 +39,16 @@ private Q_SLOTS:
         QVERIFY2(refused.err.contains(QStringLiteral("--gleiches-laufwerk")), qPrintable(refused.err));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 
-        const Run made = kbtool(pf, {QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")});
+        const Run made =
+            kbtool(pf, {QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")});
         QCOMPARE(made.code, 0);
         const QString archive = made.out.trimmed();
         QVERIFY2(archive.endsWith(QStringLiteral("-KADERBLATT.max")), qPrintable(made.out + made.err));
         QVERIFY(QFile::exists(archive));
         QCOMPARE(openedClub(pf).first, QStringLiteral("SV Nacht"));
         QVERIFY(pf.open());
-        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), target.path() + u'/');
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
+                 target.path() + u'/');
         kb::Database::close();
 
         QVERIFY(fillClub(pf, QStringLiteral("SV Tag"), 2, QStringLiteral("T")));
@@ -68,8 +71,9 @@ private Q_SLOTS:
 
         kb::InstanceLock lock(pf.folders);
         QVERIFY(lock.tryLock());
-        for (const QStringList &args : {QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")},
-                                        QStringList{QStringLiteral("wiederherstellen"), bad}}) {
+        for (const QStringList &args :
+             {QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")},
+              QStringList{QStringLiteral("wiederherstellen"), bad}}) {
             const Run r = kbtool(pf, args);
             QCOMPARE(r.code, 1);
             QVERIFY2(r.err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(r.err));

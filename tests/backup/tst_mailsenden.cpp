@@ -56,18 +56,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("backup archive to support")
-            << "KADERBLATT - Daten" << "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"
-            << "/daten/2017-03-07-KADERBLATT.max" << "support@kaderblatt.example"
-            << QStringList{"--subject", "KADERBLATT - Daten", "--body",
-                           "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!", "--attach",
-                           "/daten/2017-03-07-KADERBLATT.max", "support@kaderblatt.example"};
-        QTest::newRow("no attachment") << "Betreff" << "Text" << "" << "a@b.de"
-                                       << QStringList{"--subject", "Betreff", "--body", "Text", "a@b.de"};
-        QTest::newRow("no recipient: the mail program asks") << "Betreff" << "" << "/x/liste.SKBc" << ""
-                                                             << QStringList{"--subject", "Betreff", "--attach", "/x/liste.SKBc"};
+            << "KADERBLATT - Daten"
+            << "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!"
+            << "/daten/2017-03-07-KADERBLATT.max"
+            << "support@kaderblatt.example"
+            << QStringList{"--subject",
+                           "KADERBLATT - Daten",
+                           "--body",
+                           "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!",
+                           "--attach",
+                           "/daten/2017-03-07-KADERBLATT.max",
+                           "support@kaderblatt.example"};
+        QTest::newRow("no attachment")
+            << "Betreff"
+            << "Text"
+            << ""
+            << "a@b.de" << QStringList{"--subject", "Betreff", "--body", "Text", "a@b.de"};
+        QTest::newRow("no recipient: the mail program asks")
+            << "Betreff"
+            << ""
+            << "/x/liste.SKBc"
+            << "" << QStringList{"--subject", "Betreff", "--attach", "/x/liste.SKBc"};
         QTest::newRow("texts with quotes and a semicolon stay one argument")
-            << "A \"B\"; rm -rf ~" << "$(echo x)" << "" << "a@b.de"
-            << QStringList{"--subject", "A \"B\"; rm -rf ~", "--body", "$(echo x)", "a@b.de"};
+            << "A \"B\"; rm -rf ~"
+            << "$(echo x)"
+            << ""
+            << "a@b.de" << QStringList{"--subject", "A \"B\"; rm -rf ~", "--body", "$(echo x)", "a@b.de"};
     }
     void handsTheMailOver() {
         QFETCH(QString, subject);
@@ -75,7 +89,9 @@ private Q_SLOTS:
         QFETCH(QString, attachment);
         QFETCH(QString, recipient);
         QFETCH(QStringList, arguments);
-        QCOMPARE(kb::MailSenden(subject, body, attachment, "Absender", "absender@x.de", "Empfänger", recipient), 0);
+        QCOMPARE(
+            kb::MailSenden(subject, body, attachment, "Absender", "absender@x.de", "Empfänger", recipient),
+            0);
         QCOMPARE(loggedArguments(m_bin.filePath(QStringLiteral("log"))), arguments);
     }
 

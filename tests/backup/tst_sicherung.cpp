@@ -36,8 +36,12 @@ template <class T> T *child(QWidget &w, const char *name) {
     return c;
 }
 
-QString text(QWidget &w, const char *label) { return child<QLabel>(w, label)->text(); }
-QPushButton *btn(QWidget &w, const char *name) { return child<QPushButton>(w, name); }
+QString text(QWidget &w, const char *label) {
+    return child<QLabel>(w, label)->text();
+}
+QPushButton *btn(QWidget &w, const char *name) {
+    return child<QPushButton>(w, name);
+}
 
 void click(QWidget &w, const char *name) {
     QPushButton *b = btn(w, name);
@@ -64,14 +68,16 @@ private Q_SLOTS:
         QCOMPARE(text(w, "lblOrdner"), c.pf.folders.dataDir);
         QCOMPARE(text(w, "lblSicherdatei"), QStringLiteral("2017-03-07-KADERBLATT.max"));
         QCOMPARE(text(w, "lblSicherordner"), c.pf.folders.backupDir);
-        QCOMPARE(text(w, "lblVor"), QString::number(DS::databaseSize(c.pf.folders)) + QStringLiteral(" Bytes"));
+        QCOMPARE(text(w, "lblVor"),
+                 QString::number(DS::databaseSize(c.pf.folders)) + QStringLiteral(" Bytes"));
         QVERIFY(text(w, "lblNach").isEmpty());
         QVERIFY(text(w, "lblGewinn").isEmpty());
         QVERIFY(btn(w, "btnSicherung")->isEnabled());
         QVERIFY(!btn(w, "btnMail")->isEnabled());
         QVERIFY(!btn(w, "btnWiederherstellen")->isEnabled());
         QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 0);
-        QCOMPARE(fileBytes(c.pf.folders.tempDbDir + DS::databaseEntry), fileBytes(c.pf.folders.mainDatabase()));
+        QCOMPARE(fileBytes(c.pf.folders.tempDbDir + DS::databaseEntry),
+                 fileBytes(c.pf.folders.mainDatabase()));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -95,7 +101,8 @@ private Q_SLOTS:
 
         click(w, "btnReparieren");
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Datenbank reparieren"));
-        QCOMPARE(dialogs.shown.last().text, QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
+        QCOMPARE(dialogs.shown.last().text,
+                 QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
     }
 
     void folderOnTheDataFileSystemAsksFirst_data() {
@@ -189,17 +196,19 @@ private Q_SLOTS:
         click(w, "btnMail");
         QFile log(bin.filePath(QStringLiteral("log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts),
-                 (QStringList{"--subject", "KADERBLATT - Daten", "--body",
-                              "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!",
-                              "--attach", archive, QStringLiteral("support@kaderblatt.example")}));
+        QCOMPARE(
+            QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{"--subject", "KADERBLATT - Daten", "--body",
+                         "Bitte fügen Sie hier eine möglichst ausführliche Beschreibung des Problems an!",
+                         "--attach", archive, QStringLiteral("support@kaderblatt.example")}));
         QCOMPARE(dialogs.shown.size(), 1);
         qputenv("PATH", path);
 
         // The folder is stored for the next opening of the window.
         w.close();
         QVERIFY(c.pf.open());
-        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), target.path() + u'/');
+        QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
+                 target.path() + u'/');
         kb::ui::TSicherStart again;
         again.FormCreate();
         QCOMPARE(text(again, "lblSicherordner"), target.path() + u'/');
@@ -290,7 +299,8 @@ private Q_SLOTS:
         QVERIFY(!w.restored());
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, Icon::Error);
-        QVERIFY(dialogs.shown[0].text.endsWith(QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
+        QVERIFY(dialogs.shown[0].text.endsWith(
+            QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
         QVERIFY(btn(w, "btnKompress")->isEnabled());
     }

@@ -25,15 +25,18 @@ private Q_SLOTS:
         QCOMPARE(kb::Database::connection().record(QStringLiteral("Tabellen")).count(), 33);
 
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Lizenz")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("SELECT StandardGeschlecht || StandardAktiv || StandardPrivat || "
-                                       "AuswahlAltersklasse || AuswahlAktiv || AuswahlGeschlecht || Skin FROM Lizenz"))
+        QCOMPARE(scalar(QStringLiteral(
+                            "SELECT StandardGeschlecht || StandardAktiv || StandardPrivat || "
+                            "AuswahlAltersklasse || AuswahlAktiv || AuswahlGeschlecht || Skin FROM Lizenz"))
                      .toString(),
                  QStringLiteral("2010220"));
         QVERIFY(scalar(QStringLiteral("SELECT VereinNr FROM Lizenz")).isNull());
         // The referee row of the creation, and no second one from the repairs.
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Schiri")).toInt(), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT SRLfdNr FROM Schiri WHERE SRNummer = '0'")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Platz WHERE PlNummer = '0' AND PlVerein = '0'")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Platz WHERE PlNummer = '0' AND PlVerein = '0'"))
+                     .toInt(),
+                 1);
         // Scratch tables of the printouts in the temporary database.
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM scratch.Temp")).toInt(), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM scratch.Temp1")).toInt(), 0);
@@ -47,7 +50,8 @@ private Q_SLOTS:
         kb::Database::close();
         QVERIFY(pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Lizenz")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("SV Musterstadt"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(),
+                 QStringLiteral("SV Musterstadt"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Schiri")).toInt(), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Platz")).toInt(), 1);
     }
@@ -56,7 +60,8 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         exec(QStringLiteral("INSERT INTO Kreise (Nummer, Name) VALUES ('ab1', 'Nord')"));
-        QVERIFY(!kb::Database::exec(QStringLiteral("INSERT INTO Kreise (Nummer, Name) VALUES ('AB1', 'Süd')")).ok());
+        QVERIFY(!kb::Database::exec(QStringLiteral("INSERT INTO Kreise (Nummer, Name) VALUES ('AB1', 'Süd')"))
+                     .ok());
     }
 
     void skinColumnMigration() {
@@ -64,11 +69,12 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         // An old database: Lizenz without the style column.
         exec(QStringLiteral("DROP TABLE Lizenz"));
-        exec(QStringLiteral("CREATE TABLE Lizenz (Name TEXT, Vorname TEXT, Strasse TEXT, PLZ TEXT, Ort TEXT, "
-                            "TelefonP TEXT, TelefonG TEXT, Fax TEXT, Mobil TEXT, EMail TEXT, VereinNr TEXT, "
-                            "Verein TEXT, StandardGeschlecht INTEGER, StandardAktiv INTEGER, StandardPrivat INTEGER, "
-                            "AuswahlAltersklasse INTEGER, AuswahlJahrVon TEXT, AuswahlJahrBis TEXT, AuswahlAktiv "
-                            "INTEGER, AuswahlGeschlecht INTEGER, SkinMainMenu INTEGER, Datensicherung TEXT)"));
+        exec(QStringLiteral(
+            "CREATE TABLE Lizenz (Name TEXT, Vorname TEXT, Strasse TEXT, PLZ TEXT, Ort TEXT, "
+            "TelefonP TEXT, TelefonG TEXT, Fax TEXT, Mobil TEXT, EMail TEXT, VereinNr TEXT, "
+            "Verein TEXT, StandardGeschlecht INTEGER, StandardAktiv INTEGER, StandardPrivat INTEGER, "
+            "AuswahlAltersklasse INTEGER, AuswahlJahrVon TEXT, AuswahlJahrBis TEXT, AuswahlAktiv "
+            "INTEGER, AuswahlGeschlecht INTEGER, SkinMainMenu INTEGER, Datensicherung TEXT)"));
         exec(QStringLiteral("INSERT INTO Lizenz (Verein, StandardGeschlecht) VALUES ('TuS Alt', 1)"));
         kb::Database::close();
         QVERIFY(pf.open());
@@ -88,10 +94,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pass");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("complete") << "P1" << "Meier" << true;
-        QTest::newRow("empty pass") << "" << "Meier" << false;
+        QTest::newRow("complete") << "P1"
+                                  << "Meier" << true;
+        QTest::newRow("empty pass") << ""
+                                    << "Meier" << false;
         QTest::newRow("no pass") << QString() << "Meier" << false;
-        QTest::newRow("empty name") << "P1" << "" << false;
+        QTest::newRow("empty name") << "P1"
+                                    << "" << false;
         QTest::newRow("no name") << "P1" << QString() << false;
     }
     void repairsOfPlayers() {
@@ -101,7 +110,8 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         const auto value = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES (?, ?)"), {value(pass), value(name)});
+        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES (?, ?)"),
+             {value(pass), value(name)});
         QVERIFY(kb::Schema::repairsBeforeClubData().ok());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler")).toInt(), kept ? 1 : 0);
     }
@@ -109,36 +119,47 @@ private Q_SLOTS:
     void repairsOfDatesAndDefaults() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, GebDat, SpielBerPflicht, SpielBerFreund, "
-                            "SpBerEnde, SpielBerSenioren, AusstellDatum, VorlageDatum, VertragVon, VertragBis, "
-                            "Status, Aktiv, Geschlecht) VALUES ('1', 'Alt', '1899-12-31', '1899-12-30', '1800-01-01', "
-                            "'', '1899-01-01', '1850-06-01', '1899-12-31', '1899-12-31', '1899-12-31', NULL, NULL, NULL)"));
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, GebDat, VertragBis, Status, Aktiv, Geschlecht) "
-                            "VALUES ('2', 'Neu', '1900-01-01', '2020-06-30', 'Vertragsspieler', 0, 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO Spieler (Passnummer, Name, GebDat, SpielBerPflicht, SpielBerFreund, "
+            "SpBerEnde, SpielBerSenioren, AusstellDatum, VorlageDatum, VertragVon, VertragBis, "
+            "Status, Aktiv, Geschlecht) VALUES ('1', 'Alt', '1899-12-31', '1899-12-30', '1800-01-01', "
+            "'', '1899-01-01', '1850-06-01', '1899-12-31', '1899-12-31', '1899-12-31', NULL, NULL, NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO Spieler (Passnummer, Name, GebDat, VertragBis, Status, Aktiv, Geschlecht) "
+            "VALUES ('2', 'Neu', '1900-01-01', '2020-06-30', 'Vertragsspieler', 0, 0)"));
         QVERIFY(kb::Schema::repairsBeforeClubData().ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler WHERE Passnummer = '1' AND GebDat IS NULL AND "
-                                       "SpielBerPflicht IS NULL AND SpielBerFreund IS NULL AND SpBerEnde IS NULL AND "
-                                       "SpielBerSenioren IS NULL AND AusstellDatum IS NULL AND VorlageDatum IS NULL "
-                                       "AND VertragVon IS NULL AND VertragBis IS NULL")).toInt(),
+        QCOMPARE(scalar(QStringLiteral(
+                            "SELECT count(*) FROM Spieler WHERE Passnummer = '1' AND GebDat IS NULL AND "
+                            "SpielBerPflicht IS NULL AND SpielBerFreund IS NULL AND SpBerEnde IS NULL AND "
+                            "SpielBerSenioren IS NULL AND AusstellDatum IS NULL AND VorlageDatum IS NULL "
+                            "AND VertragVon IS NULL AND VertragBis IS NULL"))
+                     .toInt(),
                  1);
-        QCOMPARE(scalar(QStringLiteral("SELECT Status || Aktiv || Geschlecht FROM Spieler WHERE Passnummer = '1'")).toString(),
-                 QStringLiteral("Amateur11"));
-        QCOMPARE(scalar(QStringLiteral("SELECT GebDat || VertragBis || Status || Aktiv || Geschlecht FROM Spieler "
-                                       "WHERE Passnummer = '2'")).toString(),
-                 QStringLiteral("1900-01-012020-06-30Vertragsspieler00"));
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT Status || Aktiv || Geschlecht FROM Spieler WHERE Passnummer = '1'"))
+                .toString(),
+            QStringLiteral("Amateur11"));
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT GebDat || VertragBis || Status || Aktiv || Geschlecht FROM Spieler "
+                                  "WHERE Passnummer = '2'"))
+                .toString(),
+            QStringLiteral("1900-01-012020-06-30Vertragsspieler00"));
     }
 
     void clubNumberOfPlayers() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Verein) VALUES ('1', 'A', NULL), ('2', 'B', '111')"));
+        exec(QStringLiteral(
+            "INSERT INTO Spieler (Passnummer, Name, Verein) VALUES ('1', 'A', NULL), ('2', 'B', '111')"));
         // Datentest fills only missing numbers; the empty club data give the empty text.
         QVERIFY(kb::Schema::Datentest(QString()).ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '1'")).toString(), QString(""));
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '1'")).toString(),
+                 QString(""));
         QVERIFY(!scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '1'")).isNull());
         exec(QStringLiteral("UPDATE Spieler SET Verein = NULL WHERE Passnummer = '1'"));
         QVERIFY(kb::Schema::Datentest(QStringLiteral("4711")).ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(Verein, ',') FROM Spieler ORDER BY Passnummer")).toString(),
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(Verein, ',') FROM Spieler ORDER BY Passnummer"))
+                     .toString(),
                  QStringLiteral("4711,111"));
         // After a change of the club number and the next start every player carries the new number.
         exec(QStringLiteral("UPDATE Lizenz SET VereinNr = '0815'"));
@@ -154,10 +175,13 @@ private Q_SLOTS:
         exec(QStringLiteral("DELETE FROM Schiri"));
         exec(QStringLiteral("DELETE FROM Platz"));
         QVERIFY(kb::Schema::repairsAfterClubData(QStringLiteral("1")).ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT SRNummer || '|' || SRName || '|' || SRVorname FROM Schiri")).toString(),
+        QCOMPARE(scalar(QStringLiteral("SELECT SRNummer || '|' || SRName || '|' || SRVorname FROM Schiri"))
+                     .toString(),
                  QStringLiteral("0||"));
-        QCOMPARE(scalar(QStringLiteral("SELECT PlNummer || '|' || PlBezeichnung || '|' || PlVerein FROM Platz")).toString(),
-                 QStringLiteral("0||0"));
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT PlNummer || '|' || PlBezeichnung || '|' || PlVerein FROM Platz"))
+                .toString(),
+            QStringLiteral("0||0"));
     }
 
     void unusableDatabaseIsReportedWithItsName() {
@@ -193,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(QFile::rename(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad"),
                               pf.folders.dataDir + QStringLiteral("KADERBLATT.mad")));
         QVERIFY(pf.open());
-        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("Großbuchstaben"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(),
+                 QStringLiteral("Großbuchstaben"));
         QVERIFY(!QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
     }
 };

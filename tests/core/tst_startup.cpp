@@ -19,7 +19,9 @@ void writeFile(const QString &path, const QByteArray &content) {
     f.write(content);
 }
 
-QStringList namesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList namesIn(const QString &dir) {
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
 
 } // namespace
 
@@ -33,7 +35,9 @@ private Q_SLOTS:
         QTest::newRow("ten stay") << 10 << QStringList();
         QTest::newRow("eleven: the oldest goes") << 11 << QStringList{"2016-01-01-Kaderblatt.mad"};
         QTest::newRow("thirteen: three oldest go")
-            << 13 << QStringList{"2016-01-01-Kaderblatt.mad", "2016-01-02-Kaderblatt.mad", "2016-01-03-Kaderblatt.mad"};
+            << 13
+            << QStringList{"2016-01-01-Kaderblatt.mad", "2016-01-02-Kaderblatt.mad",
+                           "2016-01-03-Kaderblatt.mad"};
     }
     void pruning() {
         QFETCH(int, copies);
@@ -99,9 +103,9 @@ private Q_SLOTS:
     void leftoversAndEpxFilesAreRemoved() {
         ProgramFolder pf;
         pf.folders.createWorkFolders();
-        const QStringList leftovers = {pf.folders.programDir + "KB_Update2.exe", pf.folders.tempDir + "update.csv",
-                                       pf.folders.tempDir + "TEST_KB3.CSV", pf.folders.exportDir + "a.EPX",
-                                       pf.folders.archiveDir + "b.epx"};
+        const QStringList leftovers = {pf.folders.programDir + "KB_Update2.exe",
+                                       pf.folders.tempDir + "update.csv", pf.folders.tempDir + "TEST_KB3.CSV",
+                                       pf.folders.exportDir + "a.EPX", pf.folders.archiveDir + "b.epx"};
         for (const QString &path : leftovers)
             writeFile(path, "x");
         writeFile(pf.folders.exportDir + QStringLiteral("liste.SKBc"), "x");

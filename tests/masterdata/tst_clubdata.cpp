@@ -60,11 +60,17 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(bool, ok);
         kb::LizenzRow r;
-        r.vereinNr = "1"; r.verein = "V"; r.name = "N"; r.vorname = "V"; r.strasse = "S"; r.plz = "1"; r.ort = "O";
+        r.vereinNr = "1";
+        r.verein = "V";
+        r.name = "N";
+        r.vorname = "V";
+        r.strasse = "S";
+        r.plz = "1";
+        r.ort = "O";
         r.email = "e@x";
-        const QHash<QString, QString *> fields = {{"email", &r.email}, {"nr", &r.vereinNr},   {"verein", &r.verein},
-                                                  {"strasse", &r.strasse}, {"name", &r.name}, {"vorname", &r.vorname},
-                                                  {"ort", &r.ort},       {"plz", &r.plz}};
+        const QHash<QString, QString *> fields = {
+            {"email", &r.email}, {"nr", &r.vereinNr},     {"verein", &r.verein}, {"strasse", &r.strasse},
+            {"name", &r.name},   {"vorname", &r.vorname}, {"ort", &r.ort},       {"plz", &r.plz}};
         if (!field.isEmpty())
             *fields.value(field) = QStringLiteral("  ");
         QCOMPARE(kb::LizDatenOK(kb::ClubData::fromRow(r)), ok);
@@ -72,7 +78,11 @@ private Q_SLOTS:
 
     void clubDataJoinsAndTrims() {
         kb::LizenzRow r;
-        r.vorname = " Hans"; r.name = "Meier "; r.plz = ""; r.ort = "Musterstadt"; r.strasse = " Weg 2 ";
+        r.vorname = " Hans";
+        r.name = "Meier ";
+        r.plz = "";
+        r.ort = "Musterstadt";
+        r.strasse = " Weg 2 ";
         const kb::ClubData c = kb::ClubData::fromRow(r);
         QCOMPARE(c.contactName, QStringLiteral("Hans Meier"));
         QCOMPARE(c.placeLine, QStringLiteral("Musterstadt"));
@@ -84,11 +94,12 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         kb::ui::ClubPage page;
         QVERIFY(page.load().ok());
-        const QList<std::pair<const char *, int>> widths = {{"DBEdit11", 10}, {"DBEdit1", 30}, {"DBEdit5", 7},
-                                                            {"DBEdit12", 50}, {"DBEdit3", 30}};
+        const QList<std::pair<const char *, int>> widths = {
+            {"DBEdit11", 10}, {"DBEdit1", 30}, {"DBEdit5", 7}, {"DBEdit12", 50}, {"DBEdit3", 30}};
         for (const auto &[field, width] : widths)
             QCOMPARE(page.findChild<QLineEdit *>(QLatin1String(field))->maxLength(), width);
-        QCOMPARE(page.findChild<QLineEdit *>("DBEdit11")->property("kbFieldColour").toString(), QStringLiteral("yellow"));
+        QCOMPARE(page.findChild<QLineEdit *>("DBEdit11")->property("kbFieldColour").toString(),
+                 QStringLiteral("yellow"));
         QCOMPARE(page.findChild<QLineEdit *>("DBEdit12")->property("kbFieldColour").toString(),
                  QStringLiteral("yellowStrong"));
         QVERIFY(!page.findChild<QLineEdit *>("DBEdit7")->property("kbFieldColour").isValid());
@@ -187,14 +198,16 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         kb::ui::ScriptedDialogs dialogs;
         kb::ui::btnStandardSpeichernClick(nullptr, 1, std::nullopt, 0);
-        QCOMPARE(scalar("SELECT StandardGeschlecht || StandardAktiv || StandardPrivat FROM Lizenz").toString(),
-                 QStringLiteral("100"));
+        QCOMPARE(
+            scalar("SELECT StandardGeschlecht || StandardAktiv || StandardPrivat FROM Lizenz").toString(),
+            QStringLiteral("100"));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, kb::ui::Icon::Information);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Als Standard speichern"));
-        QCOMPARE(dialogs.shown[0].text,
-                 QStringLiteral("Die Einstellungen in den Bereichen\n'für alle Meldungen' und 'private Dateien "
-                                "exportieren'\nwurden als Standard gespeichert."));
+        QCOMPARE(
+            dialogs.shown[0].text,
+            QStringLiteral("Die Einstellungen in den Bereichen\n'für alle Meldungen' und 'private Dateien "
+                           "exportieren'\nwurden als Standard gespeichert."));
     }
 };
 

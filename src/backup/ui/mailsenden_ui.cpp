@@ -3,7 +3,6 @@
 #include "backup/mailsenden.h"
 #include "widgets/dialogs.h"
 
-
 namespace kb::ui {
 
 int MailSenden(QWidget *parent, const QString &subject, const QString &body, const QString &attachment,

@@ -41,11 +41,13 @@ InfoPanel::InfoPanel(QWidget *parent) : QWidget(parent) {
         grid->addWidget(v, row++, 2);
     }
     grid->addWidget(new QLabel(QStringLiteral("Mail"), this), row, 1);
-    auto *mail = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(AppInfo::supportMailAddress), this);
+    auto *mail =
+        new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(AppInfo::supportMailAddress), this);
     mail->setObjectName(QStringLiteral("lblMail"));
     mail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     mail->setCursor(Qt::PointingHandCursor);
-    connect(mail, &QLabel::linkActivated, this, [](const QString &link) { Dialogs::instance().openUrl(QUrl(link)); });
+    connect(mail, &QLabel::linkActivated, this,
+            [](const QString &link) { Dialogs::instance().openUrl(QUrl(link)); });
     grid->addWidget(mail, row, 2);
     grid->setColumnStretch(2, 1);
 }
@@ -74,7 +76,8 @@ ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
         label->setBuddy(w);
         form->addRow(label, w);
     };
-    row(QStringLiteral("Vereins&nummer"), addField(QStringLiteral("DBEdit11"), QStringLiteral("VereinNr"), "yellow"));
+    row(QStringLiteral("Vereins&nummer"),
+        addField(QStringLiteral("DBEdit11"), QStringLiteral("VereinNr"), "yellow"));
     row(QStringLiteral("&Verein"), addField(QStringLiteral("DBEdit1"), QStringLiteral("Verein"), "yellow"));
     row(QStringLiteral("N&ame"), addField(QStringLiteral("DBEdit2"), QStringLiteral("Name"), "yellow"));
     row(QStringLiteral("V&orname"), addField(QStringLiteral("DBEdit3"), QStringLiteral("Vorname"), "yellow"));
@@ -88,11 +91,15 @@ ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
     placeRow->addWidget(addField(QStringLiteral("DBEdit6"), QStringLiteral("Ort"), "yellow"), 1);
     row(QStringLiteral("&PLZ / Ort"), place);
     place->setFocusProxy(plz);
-    row(QStringLiteral("Telefon p&rivat"), addField(QStringLiteral("DBEdit7"), QStringLiteral("TelefonP"), nullptr));
-    row(QStringLiteral("Telefon &gesch."), addField(QStringLiteral("DBEdit8"), QStringLiteral("TelefonG"), nullptr));
-    row(QStringLiteral("Telefon &mobil"), addField(QStringLiteral("DBEdit9"), QStringLiteral("Mobil"), nullptr));
+    row(QStringLiteral("Telefon p&rivat"),
+        addField(QStringLiteral("DBEdit7"), QStringLiteral("TelefonP"), nullptr));
+    row(QStringLiteral("Telefon &gesch."),
+        addField(QStringLiteral("DBEdit8"), QStringLiteral("TelefonG"), nullptr));
+    row(QStringLiteral("Telefon &mobil"),
+        addField(QStringLiteral("DBEdit9"), QStringLiteral("Mobil"), nullptr));
     row(QStringLiteral("&Fax"), addField(QStringLiteral("DBEdit10"), QStringLiteral("Fax"), nullptr));
-    row(QStringLiteral("&EMail"), addField(QStringLiteral("DBEdit12"), QStringLiteral("EMail"), "yellowStrong"));
+    row(QStringLiteral("&EMail"),
+        addField(QStringLiteral("DBEdit12"), QStringLiteral("EMail"), "yellowStrong"));
 
     auto *hint = new QLabel(QStringLiteral("Die gelb hinterlegten Felder MÜSSEN ausgefüllt sein !"), dataBox);
     hint->setObjectName(QStringLiteral("lblPflichtfelder"));
@@ -149,12 +156,18 @@ namespace {
 // The Lizenz text column behind each club field.
 QString LizenzRow::*memberOf(const QString &column) {
     static const QHash<QString, QString LizenzRow::*> members = {
-        {QStringLiteral("VereinNr"), &LizenzRow::vereinNr}, {QStringLiteral("Verein"), &LizenzRow::verein},
-        {QStringLiteral("Name"), &LizenzRow::name},         {QStringLiteral("Vorname"), &LizenzRow::vorname},
-        {QStringLiteral("Strasse"), &LizenzRow::strasse},   {QStringLiteral("PLZ"), &LizenzRow::plz},
-        {QStringLiteral("Ort"), &LizenzRow::ort},           {QStringLiteral("TelefonP"), &LizenzRow::telefonP},
-        {QStringLiteral("TelefonG"), &LizenzRow::telefonG}, {QStringLiteral("Mobil"), &LizenzRow::mobil},
-        {QStringLiteral("Fax"), &LizenzRow::fax},           {QStringLiteral("EMail"), &LizenzRow::email}};
+        {QStringLiteral("VereinNr"), &LizenzRow::vereinNr},
+        {QStringLiteral("Verein"), &LizenzRow::verein},
+        {QStringLiteral("Name"), &LizenzRow::name},
+        {QStringLiteral("Vorname"), &LizenzRow::vorname},
+        {QStringLiteral("Strasse"), &LizenzRow::strasse},
+        {QStringLiteral("PLZ"), &LizenzRow::plz},
+        {QStringLiteral("Ort"), &LizenzRow::ort},
+        {QStringLiteral("TelefonP"), &LizenzRow::telefonP},
+        {QStringLiteral("TelefonG"), &LizenzRow::telefonG},
+        {QStringLiteral("Mobil"), &LizenzRow::mobil},
+        {QStringLiteral("Fax"), &LizenzRow::fax},
+        {QStringLiteral("EMail"), &LizenzRow::email}};
     return members.value(column);
 }
 
@@ -184,7 +197,9 @@ Status ClubPage::saveFields() {
     return Status::success();
 }
 
-Status ClubPage::savePending() { return m_editing ? saveFields() : Status::success(); }
+Status ClubPage::savePending() {
+    return m_editing ? saveFields() : Status::success();
+}
 
 void ClubPage::report(const Status &status) {
     if (!status.ok())

@@ -62,8 +62,8 @@ private:
 // (nullopt) keeps its stored value. Shows the confirmation.
 void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
                                std::optional<int> privat);
-inline const QString standardSpeichernHint =
-    QStringLiteral("Einstellungen in den Bereichen 'für alle Meldungen' und 'private Dateien exportieren' als "
-                   "Standard speichern.");
+inline const QString standardSpeichernHint = QStringLiteral(
+    "Einstellungen in den Bereichen 'für alle Meldungen' und 'private Dateien exportieren' als "
+    "Standard speichern.");
 
 } // namespace kb::ui
