@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -32,6 +33,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildPrintBox();
+    QGroupBox *buildSelectionBox();
+    QGroupBox *buildMarkBox();
+    void buildList();
     void Listing(const QString &verein, const QString &funktion);
 
     QPushButton *btnDrucken;
