@@ -64,6 +64,8 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
+    void buildNavigation();
+    void buildHeadings();
     struct Metrics {
         int margin;
         int navHeight;
