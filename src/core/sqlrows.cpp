@@ -6,6 +6,13 @@
 
 namespace kb::Database {
 
+QStringList columnNames(std::span<const char *const> names) {
+    QStringList list;
+    for (const char *name : names)
+        list << QLatin1String(name);
+    return list;
+}
+
 QString insertStatement(const QString &table, const QStringList &columns) {
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());

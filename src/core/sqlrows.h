@@ -4,8 +4,12 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <span>
 
 namespace kb::Database {
+
+// The column names of a table as the program lists them.
+QStringList columnNames(std::span<const char *const> names);
 
 // Table and column names are the program's own, the values are bound.
 // "INSERT INTO table (a, b) VALUES (?, ?)":

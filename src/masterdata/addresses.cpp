@@ -21,15 +21,8 @@ QList<QString AddressRecord::*> members() {
             &AddressRecord::email,    &AddressRecord::bemerk};
 }
 
-QStringList columnNames() {
-    QStringList names;
-    for (const char *c : kColumns)
-        names << QLatin1String(c);
-    return names;
-}
-
 QString columnList() {
-    return columnNames().join(QStringLiteral(", "));
+    return Database::columnNames(kColumns).join(QStringLiteral(", "));
 }
 
 QVariantList values(const AddressRecord &a) {
@@ -96,11 +89,11 @@ Result<AddressRecord> load(qint64 adrLfdNr) {
 }
 
 Result<qint64> insert(const AddressRecord &a) {
-    return Database::insertRow(QStringLiteral("Adressen"), columnNames(), values(a));
+    return Database::insertRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a));
 }
 
 Status update(const AddressRecord &a) {
-    return Database::updateRow(QStringLiteral("Adressen"), columnNames(), values(a),
+    return Database::updateRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a),
                                QStringLiteral("AdrLfdNr"), a.adrLfdNr);
 }
 

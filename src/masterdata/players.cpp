@@ -87,13 +87,6 @@ const char *const kEditable[] = {
     "Telefax",    "EMail",   "SpBerEnde",  "SpielBerSenioren", "Geschlecht",      "Aktiv",
     "Status",     "VStatus", "VertragVon", "VertragBis",       "Bemerkung",       "Altersklasse"};
 
-QStringList editableColumns() {
-    QStringList columns;
-    for (const char *c : kEditable)
-        columns << QLatin1String(c);
-    return columns;
-}
-
 } // namespace
 
 int playerFieldWidth(const QString &column) {
@@ -147,12 +140,12 @@ Result<qint64> insert(const PlayerRecord &p) {
     QVariantList values = editableValues(p);
     // No club number yet: left empty, so the next check of the club data fills it in.
     values << (p.verein.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(p.verein));
-    return Database::insertRow(QStringLiteral("Spieler"), editableColumns() << QStringLiteral("Verein"),
-                               values);
+    return Database::insertRow(QStringLiteral("Spieler"),
+                               Database::columnNames(kEditable) << QStringLiteral("Verein"), values);
 }
 
 Status update(const PlayerRecord &p) {
-    return Database::updateRow(QStringLiteral("Spieler"), editableColumns(), editableValues(p),
+    return Database::updateRow(QStringLiteral("Spieler"), Database::columnNames(kEditable), editableValues(p),
                                QStringLiteral("LfdNr"), p.lfdNr);
 }
 

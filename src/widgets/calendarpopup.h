@@ -64,8 +64,6 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
-    void buildNavigation();
-    void buildHeadings();
     struct Metrics {
         int margin;
         int navHeight;
@@ -73,6 +71,8 @@ private:
         int cellWidth;
         int cellHeight;
     };
+    void buildNavigation();
+    void buildHeadings();
     Metrics computeMetrics() const;
     const Metrics &metrics() const { return m_metrics; }
     QRect cellRect(int index) const;

@@ -131,10 +131,12 @@ void YearRange::applyYearPick() {
     showBounds();
 }
 
-void YearRange::restoreClass(const SelectionPresets &p) {
+void YearRange::restore(const SelectionPresets &p, const std::function<void()> &classPicked) {
     m_von->setCurrentIndex(0);
     m_bis->setCurrentIndex(0);
     m_klasse->setCurrentIndex(std::clamp(p.altersklasse, 0, int(GJunioren)));
+    classPicked();
+    selectYears(p.jahrVon, p.jahrBis);
 }
 
 void YearRange::selectYears(const QString &von, const QString &bis) {
@@ -195,9 +197,7 @@ void SpielerAuswahlPanel::cmbJVon1Click() {
 }
 
 void SpielerAuswahlPanel::restore(const SelectionPresets &p) {
-    m_range.restoreClass(p);
-    cmbAltersklasse3Click();
-    m_range.selectYears(p.jahrVon, p.jahrBis);
+    m_range.restore(p, [this] { cmbAltersklasse3Click(); });
     m_aktiv->setIndex(p.aktiv);
     m_geschlecht->setIndex(p.geschlecht);
     cmbAltersklasse3Click();
@@ -289,9 +289,7 @@ void SpielerDruckPanel::Beschreibung() {
 }
 
 void SpielerDruckPanel::restore(const SelectionPresets &p) {
-    m_range.restoreClass(p);
-    cmbAlterClick();
-    m_range.selectYears(p.jahrVon, p.jahrBis);
+    m_range.restore(p, [this] { cmbAlterClick(); });
     m_aktiv->setIndex(p.aktiv);
     m_geschlecht->setIndex(p.geschlecht);
     cmbAlterClick();

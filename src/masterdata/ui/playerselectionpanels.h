@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -58,14 +59,14 @@ public:
     void prepare();       // start sequence: year entries, "alle Spieler"
     void applyClass();    // the years of the chosen class
     void applyYearPick(); // the years after one was picked by hand
-    // The stored class, the years cleared; the stored years follow with selectYears.
-    void restoreClass(const SelectionPresets &presets);
-    void selectYears(const QString &von, const QString &bis);
+    // The stored class, handled as if picked, then the stored years.
+    void restore(const SelectionPresets &presets, const std::function<void()> &classPicked);
     // Class, years and bounds as shown; activity and gender are the caller's.
     PlayerSelection selection() const;
     void storeIn(SelectionPresets &presets) const;
 
 private:
+    void selectYears(const QString &von, const QString &bis);
     void showBounds();
     QComboBox *m_klasse, *m_von, *m_bis;
     QLabel *m_lower, *m_upper;
