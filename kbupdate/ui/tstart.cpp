@@ -6,6 +6,7 @@
 
 #include "core/fileutil.h"
 #include "widgets/dialogs.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -47,21 +48,6 @@ enum Column {
 
 const QColor offeredColour(255, 196, 196);
 
-// The wait cursor of a long operation; given back before a message is shown.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
-
 int barValue(qint64 value) {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
@@ -85,19 +71,7 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    G = new QTableWidget(0, ColumnCount, this);
-    G->setObjectName(QStringLiteral("G"));
-    G->setHorizontalHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Datum"),
-                                  QStringLiteral("Version"), QStringLiteral("SHA-256"),
-                                  QStringLiteral("lokales Datum"), QStringLiteral("lokale Version"),
-                                  QStringLiteral("Update")});
-    G->verticalHeader()->hide();
-    G->horizontalHeader()->setStretchLastSection(false);
-    G->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    G->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    G->setSelectionBehavior(QAbstractItemView::SelectRows);
-    G->setSelectionMode(QAbstractItemView::SingleSelection);
-    G->setMinimumWidth(220);
+    buildFileTable();
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -117,6 +91,50 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
         bar->setValue(0);
     }
 
+    QHBoxLayout *buttonRow = buildButtons();
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(G, 2);
+    lists->addWidget(Memo1, 5);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(lists, 1);
+    layout->addWidget(lblDatei);
+    layout->addWidget(PB);
+    layout->addWidget(lblGesamt);
+    layout->addWidget(PBGesamt);
+    layout->addSpacing(6);
+    layout->addLayout(buttonRow);
+    setTabOrder(btnTest, btnUpdate);
+    setTabOrder(btnUpdate, btnEnde);
+    resize(820, 520);
+
+    connect(m_http, &HttpClient::transferStarted, this, &TStart::transferStarted);
+    connect(m_http, &HttpClient::transferProgress, this, &TStart::transferProgress);
+    connect(m_http, &HttpClient::transferEnded, this, &TStart::transferEnded);
+
+    FormCreate();
+}
+
+// The files of the update with their state; details only where needed.
+void TStart::buildFileTable() {
+    G = new QTableWidget(0, ColumnCount, this);
+    G->setObjectName(QStringLiteral("G"));
+    G->setHorizontalHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Datum"),
+                                  QStringLiteral("Version"), QStringLiteral("SHA-256"),
+                                  QStringLiteral("lokales Datum"), QStringLiteral("lokale Version"),
+                                  QStringLiteral("Update")});
+    G->verticalHeader()->hide();
+    G->horizontalHeader()->setStretchLastSection(false);
+    G->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    G->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    G->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G->setSelectionMode(QAbstractItemView::SingleSelection);
+    G->setMinimumWidth(220);
+}
+
+// Check, install and close; checking is the default.
+QHBoxLayout *TStart::buildButtons() {
     btnTest = new QPushButton(QStringLiteral("auf Updates prüfen"), this);
     btnTest->setObjectName(QStringLiteral("btnTest"));
     btnUpdate = new QPushButton(QStringLiteral("Updates installieren"), this);
@@ -127,33 +145,12 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
     connect(btnTest, &QPushButton::clicked, this, &TStart::btnTestClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TStart::btnUpdateClick);
     connect(btnEnde, &QPushButton::clicked, this, &TStart::btnEndeClick);
-
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(G, 2);
-    lists->addWidget(Memo1, 5);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnTest);
     buttons->addWidget(btnUpdate);
     buttons->addStretch(1);
     buttons->addWidget(btnEnde);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addLayout(lists, 1);
-    layout->addWidget(lblDatei);
-    layout->addWidget(PB);
-    layout->addWidget(lblGesamt);
-    layout->addWidget(PBGesamt);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
-    setTabOrder(btnTest, btnUpdate);
-    setTabOrder(btnUpdate, btnEnde);
-    resize(820, 520);
-
-    connect(m_http, &HttpClient::transferStarted, this, &TStart::transferStarted);
-    connect(m_http, &HttpClient::transferProgress, this, &TStart::transferProgress);
-    connect(m_http, &HttpClient::transferEnded, this, &TStart::transferEnded);
-
-    FormCreate();
+    return buttons;
 }
 
 TStart::~TStart() = default;

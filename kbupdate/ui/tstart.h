@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -38,6 +39,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void buildFileTable();
+    QHBoxLayout *buildButtons();
     void FormCreate();
     bool downloadInfo(QByteArray &info, QByteArray &signature);
     void showRows();

@@ -19,6 +19,7 @@
 #include "updatehandoff.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
+#include "widgets/placeholderpage.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
 
@@ -43,21 +44,10 @@ static void initResources() {
 namespace kb::ui {
 namespace {
 
-// A page whose content comes with a later module: its title and a short note.
+// A page whose content comes with a later module, under its title.
 QWidget *placeholderPage(const QString &name, const QString &title) {
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 12, 16, 12);
-    auto *caption = new QLabel(title, page);
-    QFont f = caption->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    caption->setFont(f);
-    layout->addWidget(caption);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
-    layout->addStretch(1);
+    auto *page = new PlaceholderPage(name);
+    page->addCaption(title, 1.6);
     return page;
 }
 

@@ -6,6 +6,7 @@ target_sources(kb_domain PRIVATE
   core/folders.cpp core/folders.h
   core/result.h
   core/schema.cpp core/schema.h
+  core/sqlrows.cpp core/sqlrows.h
   core/startup.cpp core/startup.h
   core/version.cpp
 )

@@ -2,6 +2,7 @@ target_sources(kb_domain PRIVATE
   printouts/adressen.cpp printouts/adressen.h
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
+  printouts/rowpaginator.cpp printouts/rowpaginator.h
   printouts/spielerliste.cpp printouts/spielerliste.h
 )
 target_sources(kb_ui PRIVATE

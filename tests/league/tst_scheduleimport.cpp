@@ -233,6 +233,37 @@ private Q_SLOTS:
         QCOMPARE(nextArchiveName(archive), "SPIELPLAN1.MSP");
     }
 
+    // The folder holds "a.MSP" and the folder "sub.MSP"; "outside.MSP" lies beside it and stays.
+    void deleteScheduleFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("file") << "a.MSP" << true << QStringList{};
+        QTest::newRow("already gone") << "b.MSP" << true << QStringList{"a.MSP"};
+        QTest::newRow("not a file") << "sub.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("path out of the folder") << "../outside.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("absolute path") << "/outside.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("no name") << "" << false << QStringList{"a.MSP"};
+    }
+    void deleteScheduleFile() {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, left);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/Import-Export/");
+        QVERIFY(QDir().mkpath(folder + "sub.MSP"));
+        QVERIFY(QFile::copy(fixture("liga.MSP"), folder + "a.MSP"));
+        QVERIFY(QFile::copy(fixture("liga.MSP"), dir.path() + "/outside.MSP"));
+        const kb::Status s = kb::league::deleteScheduleFile(folder, name);
+        QCOMPARE(s.ok(), ok);
+        if (!ok)
+            QVERIFY2(s.error().startsWith("Die Datei\n") &&
+                         s.error().endsWith("\nkann nicht gelöscht werden."),
+                     qPrintable(s.error()));
+        QCOMPARE(scheduleFiles(folder), left);
+        QVERIFY(QFile::exists(dir.path() + "/outside.MSP"));
+    }
+
     void deletePlanLeavesReferences() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace kb::ui {
 namespace {
@@ -73,11 +75,11 @@ public:
             m_enabled << b->isEnabled();
             b->setEnabled(false);
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursor.emplace();
         QCoreApplication::processEvents();
     }
     ~Busy() {
-        QApplication::restoreOverrideCursor();
+        m_cursor.reset();
         const QList<QWidget *> list = actions();
         for (int i = 0; i < list.size(); ++i)
             list[i]->setEnabled(m_enabled.value(i));
@@ -95,14 +97,26 @@ private:
     }
     TSicherStart *m_w;
     QList<bool> m_enabled;
+    std::optional<WaitCursor> m_cursor; // set after the actions are disabled, given back before
 };
 
 TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSicherStart"));
     setWindowTitle(QStringLiteral("Datensicherung"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildMaintenanceBox());
+    layout->addWidget(buildBackupBox());
+    layout->addWidget(buildRestoreBox());
+    layout->addLayout(buildBottomRow());
+    connectActions();
 
-    // Compaction and repair
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TSicherStart::FormHelp);
+}
+
+// Compaction and repair of the database.
+QGroupBox *TSicherStart::buildMaintenanceBox() {
     auto *maintenance = new QGroupBox(QStringLiteral("Datenbank komprimieren / reparieren"), this);
     auto *grid = new QGridLayout(maintenance);
     m_lblVor = valueLabel(QStringLiteral("lblVor"), maintenance);
@@ -127,9 +141,11 @@ TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent),
     grid->addWidget(m_btnReparieren, 1, 3);
     grid->setColumnMinimumWidth(1, 140);
     grid->setColumnStretch(2, 1);
-    layout->addWidget(maintenance);
+    return maintenance;
+}
 
-    // Backup
+// Making a backup file and mailing it.
+QGroupBox *TSicherStart::buildBackupBox() {
     auto *backup = new QGroupBox(kBackupTitle, this);
     auto *bgrid = new QGridLayout(backup);
     bgrid->addWidget(new QLabel(QStringLiteral("Wählen Sie für die Datensicherung möglichst \n"
@@ -161,9 +177,11 @@ TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent),
     backupButtons->addStretch();
     bgrid->addLayout(backupButtons, 5, 0, 1, 3);
     bgrid->setColumnStretch(2, 1);
-    layout->addWidget(backup);
+    return backup;
+}
 
-    // Restore
+// Restoring a backup file.
+QGroupBox *TSicherStart::buildRestoreBox() {
     auto *restore = new QGroupBox(kRestoreTitle, this);
     auto *rgrid = new QGridLayout(restore);
     rgrid->addWidget(redLabel(QStringLiteral("VORSICHT: bestehende Daten werden überschrieben !"), restore),
@@ -181,9 +199,11 @@ TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent),
     m_btnWiederherstellen->setEnabled(false);
     rgrid->addWidget(m_btnWiederherstellen, 2, 0, Qt::AlignLeft);
     rgrid->setColumnStretch(1, 1);
-    layout->addWidget(restore);
+    return restore;
+}
 
-    // Progress and closing
+// The progress bar and the close button.
+QHBoxLayout *TSicherStart::buildBottomRow() {
     auto *bottom = new QHBoxLayout;
     m_lp1 = new QProgressBar(this);
     m_lp1->setObjectName(QStringLiteral("lp1"));
@@ -194,8 +214,10 @@ TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent),
     m_btnSchliessen->setMinimumWidth(0);
     m_btnSchliessen->setToolTip(QStringLiteral("beenden"));
     bottom->addWidget(m_btnSchliessen);
-    layout->addLayout(bottom);
+    return bottom;
+}
 
+void TSicherStart::connectActions() {
     connect(m_btnKompress, &QPushButton::clicked, this, &TSicherStart::btnKompressClick);
     connect(m_btnReparieren, &QPushButton::clicked, this, &TSicherStart::btnReparierenClick);
     connect(m_btnOrdnerWaehlen, &QPushButton::clicked, this, &TSicherStart::btnOrdnerWaehlenClick);
@@ -205,10 +227,6 @@ TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent),
     connect(m_FO1, &QLineEdit::textChanged, this, &TSicherStart::FO1Change);
     connect(m_btnWiederherstellen, &QPushButton::clicked, this, &TSicherStart::btnWiederherstellenClick);
     connect(m_btnSchliessen, &QPushButton::clicked, this, &TSicherStart::reject);
-
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TSicherStart::FormHelp);
 }
 
 TSicherStart::~TSicherStart() = default;

@@ -2,6 +2,8 @@
 // The backup window, modal, with the main database closed while it is open.
 #include <QDialog>
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -46,6 +48,11 @@ protected:
 private:
     Session &m_session;
     class Busy;
+    QGroupBox *buildMaintenanceBox();
+    QGroupBox *buildBackupBox();
+    QGroupBox *buildRestoreBox();
+    QHBoxLayout *buildBottomRow();
+    void connectActions();
     void showSizeAfter();
     void showProgress(qint64 done, qint64 total);
     QString archivePath() const;

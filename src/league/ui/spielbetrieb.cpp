@@ -7,8 +7,10 @@
 #include "planlistmodel.h"
 #include "session/session.h"
 #include "widgets/dialogs.h"
+#include "widgets/placeholderpage.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,12 +36,6 @@ namespace kb::ui {
 namespace {
 
 const QString kCaption = QStringLiteral("Spielbetrieb");
-
-// Shows the wait cursor while it lives.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &text, const QString &hint,
                              QStyle::StandardPixmap icon) {
@@ -356,23 +352,9 @@ QWidget *TSpielbetrieb::buildImportPage() {
 }
 
 QWidget *TSpielbetrieb::placeholder(const QString &name, const QString &headerName) {
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 10, 12, 10);
-    if (!headerName.isEmpty()) {
-        auto *header = new QLabel(page);
-        header->setObjectName(headerName);
-        QFont f = header->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
-        header->setFont(f);
-        layout->addWidget(header);
-        m_headers << header;
-    }
-    layout->addWidget(
-        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
-    layout->addStretch(1);
+    auto *page = new PlaceholderPage(name);
+    if (!headerName.isEmpty())
+        m_headers << page->addCaption(QString(), 1.2, headerName);
     return page;
 }
 
@@ -450,7 +432,7 @@ void TSpielbetrieb::btnPlanLadenClick() {
     const league::PlanListRow *row = selectedPlan();
     if (!row || row->cells[league::PlanListRow::Bezeichnung].trimmed().isEmpty())
         return;
-    BusyCursor busy;
+    WaitCursor busy;
     Result<QList<league::Vereine>> teams = league::loadPlan(m_session.league(), *row);
     if (!teams.ok())
         return error(this, kCaption, teams.error());
@@ -579,7 +561,7 @@ void TSpielbetrieb::btnPlanImportClick() {
                   league::ImportTexts::replaceQuestion(m_kennung->text(), m_spielzeit->text()), false))
         return;
     Result<int> imported = [&] {
-        BusyCursor busy;
+        WaitCursor busy;
         return league::importSchedule(rows.value(), existing.value());
     }();
     if (!imported.ok())
@@ -610,11 +592,8 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
     if (!question(this, league::ImportTexts::deleteFileCaption, league::ImportTexts::deleteFileQuestion,
                   false))
         return;
-    const QString path = selectedFolder() + item->text();
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        error(
-            this, league::ImportTexts::deleteFileCaption,
-            QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
+    if (const Status deleted = league::deleteScheduleFile(selectedFolder(), item->text()); !deleted.ok())
+        error(this, league::ImportTexts::deleteFileCaption, deleted.error());
     listFolder();
     clearPreview();
     m_import->setEnabled(false);

@@ -60,6 +60,33 @@ TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     top->setObjectName(QStringLiteral("pnlOben"));
     top->setFixedHeight(kBarHeight + 8);
 
+    buildFolderBar(top);
+    buildActionBar(top);
+    buildGrid();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_exportVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerzClick);
+    connect(m_archivVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerzClick);
+    connect(m_loeschen, &QToolButton::clicked, this, &TfrmExportDateien::btnLoeschenClick);
+    connect(m_archivVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerschiebenClick);
+    connect(m_exportVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerschiebenClick);
+    // The Delete key in the list deletes like the button.
+    auto *del = new QShortcut(QKeySequence::Delete, m_grid);
+    del->setContext(Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, &TfrmExportDateien::btnLoeschenClick);
+
+    m_folder = m_folders.exportDir;
+    m_grid->setFocus();
+    FormResize();
+}
+
+// Export and archive folder: one of them is shown.
+void TfrmExportDateien::buildFolderBar(QWidget *top) {
     QFrame *folderBar = toolBar(top, "pnlVerzeichnisse");
     m_exportVerz =
         toolButton(folderBar, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
@@ -76,7 +103,10 @@ TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     group->addButton(m_archivVerz);
     folderBar->move(4, 4);
     folderBar->adjustSize();
+}
 
+// What is done with the selected file, and closing.
+void TfrmExportDateien::buildActionBar(QWidget *top) {
     auto *actions = toolBar(top, "pnlAktionen");
     m_actions = actions;
     m_loeschen = toolButton(actions, "btnLoeschen", QStringLiteral("Datei löschen"), QStyle::SP_TrashIcon);
@@ -94,7 +124,11 @@ TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     for (QToolButton *b : {m_loeschen, m_archivVerschieben, m_exportVerschieben, close})
         actions->layout()->addWidget(b);
     actions->setFixedSize(kActionsFromRight - 4, kBarHeight);
+    connect(close, &QToolButton::clicked, this, &TfrmExportDateien::AdvGlowButton1Click);
+}
 
+// The files of the folder shown.
+void TfrmExportDateien::buildGrid() {
     m_model = new ExportDateienModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("G2"));
@@ -111,27 +145,6 @@ TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 260);
     m_grid->setColumnWidth(1, 90);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(m_grid, 1);
-
-    connect(m_exportVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerzClick);
-    connect(m_archivVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerzClick);
-    connect(m_loeschen, &QToolButton::clicked, this, &TfrmExportDateien::btnLoeschenClick);
-    connect(m_archivVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerschiebenClick);
-    connect(m_exportVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerschiebenClick);
-    connect(close, &QToolButton::clicked, this, &TfrmExportDateien::AdvGlowButton1Click);
-    // The Delete key in the list deletes like the button.
-    auto *del = new QShortcut(QKeySequence::Delete, m_grid);
-    del->setContext(Qt::WidgetShortcut);
-    connect(del, &QShortcut::activated, this, &TfrmExportDateien::btnLoeschenClick);
-
-    m_folder = m_folders.exportDir;
-    m_grid->setFocus();
-    FormResize();
 }
 
 void TfrmExportDateien::showEvent(QShowEvent *event) {
@@ -218,13 +231,13 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
 }
 
 void TfrmExportDateien::btnArchivVerschiebenClick() {
-    move(m_folders.exportDir, m_folders.archiveDir, QStringLiteral("Datei in Archivverzeichnis verschieben"),
-         QStringLiteral("Archivverzeichnis"));
+    move(m_folders.exportDir, m_folders.archiveDir,
+         QStringLiteral("Datei in Archivverzeichnis verschieben"), QStringLiteral("Archivverzeichnis"));
 }
 
 void TfrmExportDateien::btnExportVerschiebenClick() {
-    move(m_folders.archiveDir, m_folders.exportDir, QStringLiteral("Datei in Exportverzeichnis verschieben"),
-         QStringLiteral("Exportverzeichnis"));
+    move(m_folders.archiveDir, m_folders.exportDir,
+         QStringLiteral("Datei in Exportverzeichnis verschieben"), QStringLiteral("Exportverzeichnis"));
 }
 
 void TfrmExportDateien::AdvGlowButton1Click() {

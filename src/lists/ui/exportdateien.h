@@ -34,6 +34,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildFolderBar(QWidget *top);
+    void buildActionBar(QWidget *top);
+    void buildGrid();
     void FormResize();
     void listFolder(const QString &folder);
     int selectedRow() const;

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    RecordToolBar buildToolBar();
+    QWidget *buildFields();
     void fieldsFrom(const AddressRecord &a);
     AddressRecord recordFromFields() const;
 

@@ -56,17 +56,32 @@ ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_sessi
     setObjectName(QStringLiteral("PVerein"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
+    outer->addWidget(buildTitle());
+
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    columns->addWidget(buildDataBox(), 3);
+    columns->addWidget(buildInfoBox(), 2, Qt::AlignTop);
+    outer->addStretch(1);
+
+    // Tab order follows the order of creation of the fields, then the button.
+    for (qsizetype i = 1; i < m_fields.size(); ++i)
+        setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
+    setTabOrder(m_fields.last().edit, m_save);
+}
+
+QLabel *ClubPage::buildTitle() {
     auto *title = new QLabel(QStringLiteral("Verein"), this);
     title->setObjectName(QStringLiteral("lblTitelVerein"));
     QFont tf = title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.6);
     tf.setBold(true);
     title->setFont(tf);
-    outer->addWidget(title);
+    return title;
+}
 
-    auto *columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
-
+// The club's data, to be edited and saved.
+QGroupBox *ClubPage::buildDataBox() {
     auto *dataBox = new QGroupBox(QStringLiteral("Vereinsdaten"), this);
     dataBox->setObjectName(QStringLiteral("pnlVereinsdaten"));
     auto *form = new QFormLayout(dataBox);
@@ -115,20 +130,17 @@ ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_sessi
     m_save->setMinimumHeight(44);
     connect(m_save, &QPushButton::clicked, this, &ClubPage::btnAenderungenSpeichernClick);
     form->addRow(QString(), m_save);
-    columns->addWidget(dataBox, 3);
+    return dataBox;
+}
 
+// Version and licence of the program.
+QGroupBox *ClubPage::buildInfoBox() {
     auto *infoBox = new QGroupBox(QStringLiteral("Programminformation"), this);
     infoBox->setObjectName(QStringLiteral("pnlInformation"));
     auto *infoLayout = new QVBoxLayout(infoBox);
     infoLayout->addWidget(new InfoPanel(infoBox));
     infoLayout->addStretch(1);
-    columns->addWidget(infoBox, 2, Qt::AlignTop);
-    outer->addStretch(1);
-
-    // Tab order follows the order of creation of the fields, then the button.
-    for (qsizetype i = 1; i < m_fields.size(); ++i)
-        setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
-    setTabOrder(m_fields.last().edit, m_save);
+    return infoBox;
 }
 
 QLineEdit *ClubPage::addField(const QString &name, const QString &column, const char *colour) {

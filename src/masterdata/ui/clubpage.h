@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +50,9 @@ public Q_SLOTS:
     void btnAenderungenSpeichernClick();
 
 private:
+    QLabel *buildTitle();
+    QGroupBox *buildDataBox();
+    QGroupBox *buildInfoBox();
     QLineEdit *addField(const QString &name, const QString &column, const char *colour);
     void showRow(const LizenzRow &row);
     Status saveFields();

@@ -77,19 +77,25 @@ PlayerPage::PlayerPage(Session &session, QWidget *parent)
     outer->addWidget(buildToolBar());
     outer->addWidget(buildFields());
 
-    // Search and navigator above the list.
-    auto *listBar = new QHBoxLayout;
-    auto *searchLabel = new QLabel(QStringLiteral("Spieler nach Namen suchen"), this);
-    m_suchen = new QLineEdit(this);
-    m_suchen->setObjectName(QStringLiteral("edSpielerSuchen"));
-    m_suchen->setMaximumWidth(200);
-    m_suchen->setClearButtonEnabled(false);
-    searchLabel->setBuddy(m_suchen);
-    m_suchen->installEventFilter(this);
-    connect(m_suchen, &QLineEdit::textEdited, this, &PlayerPage::edSpielerSuchenKeyUp);
-    listBar->addWidget(searchLabel);
-    listBar->addWidget(m_suchen);
-    listBar->addStretch(1);
+    outer->addLayout(buildListBar());
+    outer->addWidget(addList(QStringLiteral("DBGrid1"), {120, 220, 180}), 1);
+
+    // The dialog panels live hidden on the page between their uses.
+    m_auswahl = new SpielerAuswahlPanel(this);
+    m_auswahl->hide();
+    m_druck = new SpielerDruckPanel(this);
+    m_druck->hide();
+
+    m_alter->clear();
+    EditPassnummerChange();
+    setLoading(true);
+    showNewRecord();
+    setLoading(false);
+    updateButtons();
+}
+
+// Moves through the list and reloads it.
+QWidget *PlayerPage::buildNavigator() {
     auto *navigator = new QFrame(this);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
     auto *navRow = new QHBoxLayout(navigator);
@@ -116,17 +122,6 @@ PlayerPage::PlayerPage(Session &session, QWidget *parent)
         navRow->addWidget(b);
         nav << b;
     }
-    listBar->addWidget(navigator);
-    outer->addLayout(listBar);
-
-    QTableView *grid = createRecordList(QStringLiteral("DBGrid1"), this);
-    setList(grid);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->setColumnWidth(0, 120);
-    grid->setColumnWidth(1, 220);
-    grid->setColumnWidth(2, 180);
-    outer->addWidget(grid, 1);
-
     const auto currentRow = [this] { return list()->currentIndex().row(); };
     connect(nav[0], &QToolButton::clicked, this, [this] { moveTo(0); });
     connect(nav[1], &QToolButton::clicked, this,
@@ -137,19 +132,17 @@ PlayerPage::PlayerPage(Session &session, QWidget *parent)
         if (settlePendingEdit())
             reload(currentId());
     });
+    return navigator;
+}
 
-    // The dialog panels live hidden on the page between their uses.
-    m_auswahl = new SpielerAuswahlPanel(this);
-    m_auswahl->hide();
-    m_druck = new SpielerDruckPanel(this);
-    m_druck->hide();
-
-    m_alter->clear();
-    EditPassnummerChange();
-    setLoading(true);
-    showNewRecord();
-    setLoading(false);
-    updateButtons();
+// Search and navigator above the list.
+QHBoxLayout *PlayerPage::buildListBar() {
+    const SearchRow search =
+        createSearchRow(this, QStringLiteral("Spieler nach Namen suchen"), QStringLiteral("edSpielerSuchen"));
+    m_suchen = search.field;
+    connect(m_suchen, &QLineEdit::textEdited, this, &PlayerPage::edSpielerSuchenKeyUp);
+    search.row->addWidget(buildNavigator());
+    return search.row;
 }
 
 QWidget *PlayerPage::buildToolBar() {

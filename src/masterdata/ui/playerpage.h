@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -64,6 +65,8 @@ protected:
 
 private:
     QWidget *buildFields();
+    QWidget *buildNavigator();
+    QHBoxLayout *buildListBar();
     QWidget *buildToolBar();
     void fieldsFrom(const PlayerRecord &p);
     PlayerRecord recordFromFields() const;

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -35,6 +36,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildPrintBox();
+    QGroupBox *buildSelectionBox();
+    QGroupBox *buildMarkBox();
+    void buildList();
     void Listing(const QString &verein, const QString &funktion);
 
     QPushButton *btnDrucken;
