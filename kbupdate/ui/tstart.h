@@ -39,7 +39,6 @@ protected:
 
 private:
     void FormCreate();
-    bool downloadInfo(QByteArray &info, QByteArray &signature);
     void showRows();
     void paintRow(int row);
     void setBusy(bool busy);
