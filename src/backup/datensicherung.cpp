@@ -477,6 +477,7 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
             QStringLiteral("Die wiederhergestellte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
                 .arg(native(current)));
     removeLeftovers(folders);
+    removeRestoreLeftovers(folders);
     return Status::success();
 }
 

@@ -134,7 +134,7 @@ int tabelle(const QStringList &args, Io &io) {
     }
     if (rows->isEmpty()) {
         io.err << QStringLiteral("Für den Spielplan %1 ist zum %2. Spieltag keine Tabelle gespeichert.\n")
-                      .arg(plan, QString::number(matchday));
+                      .arg(QString::number(plan), QString::number(matchday));
         return 1;
     }
     if (asCsv) {

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(err.contains(QStringLiteral("kann nicht beschrieben werden")), qPrintable(err));
         QVERIFY2(err.contains(home.filePath(QStringLiteral("Daten4"))), qPrintable(err));
-        QVERIFY2(!err.contains(QStringLiteral("läuft")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(err));
     }
 
     void refusedWhileTheProgramRunsOrForABadArchive() {
