@@ -13,8 +13,6 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <filesystem>
-
 namespace kb::update {
 namespace {
 
@@ -34,13 +32,6 @@ QFileDevice::Permissions permissionsFor(const QFileInfo &target, bool program) {
     if (program) // the main program must stay startable
         p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     return p;
-}
-
-// Renames over an existing file in one step.
-bool renameOver(const QString &from, const QString &to) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    return !ec;
 }
 
 // One target already replaced, as needed to put it back.
@@ -142,10 +133,11 @@ Status Staging::commit() {
     return Status::success();
 }
 
-void restoreMainProgram(const Places &places) {
+bool restoreMainProgram(const Places &places) {
     const QString program = places.mainProgram();
     if (!QFileInfo::exists(program) && QFileInfo::exists(bakOf(program)))
-        QFile::rename(bakOf(program), program);
+        return QFile::rename(bakOf(program), program);
+    return true;
 }
 
 } // namespace kb::update

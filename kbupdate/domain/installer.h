@@ -43,6 +43,7 @@ private:
 };
 
 // After a failed installation: a main program file that is missing comes back from its ".BAK" copy.
-void restoreMainProgram(const Places &places);
+// False when it is missing and could not be brought back.
+bool restoreMainProgram(const Places &places);
 
 } // namespace kb::update

@@ -89,7 +89,11 @@ Status installUpdates(HttpClient &http, const Settings &settings, const Places &
     if (s.ok())
         s = staging.commit();
     if (!s.ok()) {
-        restoreMainProgram(places);
+        if (!restoreMainProgram(places))
+            return Status::failure(
+                s.error() + u"\nDas Programm \"" + QDir::toNativeSeparators(places.mainProgram()) +
+                u"\" konnte nicht aus seiner .BAK-Kopie zurückgeholt werden; bitte benennen "
+                u"Sie die .BAK-Datei von Hand um.");
         return s;
     }
     for (InfoRow &row : rows)

@@ -14,8 +14,6 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 #include <sys/stat.h>
 
 namespace kb::Datensicherung {
@@ -152,13 +150,6 @@ Status checkProgramDatabase(const QString &path) {
 }
 
 const QString restoreFolderPrefix = QStringLiteral("Wiederherstellung-");
-
-// Renames over an existing file in one step.
-bool renameOver(const QString &from, const QString &to) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    return !ec;
-}
 
 void removeJournals(const QString &database) {
     for (const char *suffix : {"-journal", "-wal", "-shm"})
