@@ -28,6 +28,12 @@ class TestUpdateCheck : public QObject {
         kbtest::installOld(site.places);
     }
 
+    // A site with the published files, an older installation and a check already made.
+    CheckResult checked(Site &site, HttpClient &http) {
+        prepare(site);
+        return checkForUpdates(http, site.settings, site.places);
+    }
+
     static QStringList leftoverParts(const Site &site) {
         QStringList parts;
         for (const QString &dir : {site.places.programDir, site.places.reportDir})
@@ -88,9 +94,8 @@ private Q_SLOTS:
     // A file longer than published is stopped at its published size and nothing is installed.
     void downloadStopsAtThePublishedSize() {
         Site site;
-        prepare(site);
         HttpClient http;
-        CheckResult check = checkForUpdates(http, site.settings, site.places);
+        CheckResult check = checked(site, http);
         QVERIFY(check.ok());
         site.http.replaced.insert("/U_KB8/KB_Spielplan.fr3", QByteArray(4 * 1024 * 1024, 'x'));
         const auto before = snapshot(site.local.path());
@@ -112,9 +117,8 @@ private Q_SLOTS:
     void installationIsAllOrNothing() {
         QFETCH(QString, broken);
         Site site;
-        prepare(site);
         HttpClient http;
-        CheckResult check = checkForUpdates(http, site.settings, site.places);
+        CheckResult check = checked(site, http);
         QVERIFY(check.ok());
         site.http.replaced.insert("/U_KB8/" + broken, "falsch");
         const auto before = snapshot(site.local.path());
@@ -132,9 +136,8 @@ private Q_SLOTS:
     // A target that cannot be replaced after others were: those come back from their copies.
     void failureWhileReplacingPutsTheCopiesBack() {
         Site site;
-        prepare(site);
         HttpClient http;
-        CheckResult check = checkForUpdates(http, site.settings, site.places);
+        CheckResult check = checked(site, http);
         QVERIFY(check.ok());
         // The old copy of the last file cannot be deleted: a folder of that name.
         const QString blocker = site.places.reportDir + "KB_Spielplan.fr3.BAK";
@@ -153,9 +156,8 @@ private Q_SLOTS:
 
     void successfulInstallationReplacesEverything() {
         Site site;
-        prepare(site);
         HttpClient http;
-        CheckResult check = checkForUpdates(http, site.settings, site.places);
+        CheckResult check = checked(site, http);
         QVERIFY(check.ok());
         const kb::Status s = installUpdates(http, site.settings, site.places, check.rows);
         QVERIFY2(s.ok(), qPrintable(s.error()));
