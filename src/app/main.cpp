@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/startup.h"
+#include "session/session.h"
 #include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
 
@@ -35,8 +36,9 @@ int main(int argc, char *argv[]) {
                                            "Die Daten wurden aus\n%1\nzurückgeholt.")
                                 .arg(recovered.value()));
 
-    kb::ui::TStart window;
-    if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+    kb::Session session(folders);
+    kb::ui::TStart window(session);
+    if (const kb::Status s = window.FormCreate(); !s.ok()) {
         kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s.error());
         return 1;
     }
