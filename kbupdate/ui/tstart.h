@@ -42,7 +42,6 @@ private:
     void buildFileTable();
     QHBoxLayout *buildButtons();
     void FormCreate();
-    bool downloadInfo(QByteArray &info, QByteArray &signature);
     void showRows();
     void paintRow(int row);
     void setBusy(bool busy);

@@ -435,7 +435,16 @@ Result<ScheduleFile> readScheduleFile(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return Status::failure(
             QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
-    return parseSchedule(f.readAll());
+    // Read no further than the limit, whatever size the file claims.
+    const QByteArray bytes = f.read(maxScheduleBytes + 1);
+    if (bytes.size() > maxScheduleBytes)
+        return Status::failure(QStringLiteral("Die Datei\n%1\nist größer als %2 MB und damit kein Spielplan; "
+                                              "sie wird nicht eingelesen. Es wurde nichts geändert.")
+                                   .arg(path, QString::number(maxScheduleBytes / (1024 * 1024))));
+    if (f.error() != QFileDevice::NoError)
+        return Status::failure(
+            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
+    return parseSchedule(bytes);
 }
 
 SchedulePreview previewOf(const ScheduleFile &file) {

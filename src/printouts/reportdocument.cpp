@@ -274,8 +274,8 @@ Result<QStringList> ReportDocument::writePng(const QString &fileName, int dpi) {
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
     for (int i = 0; i < pages; ++i) {
-        const QString name =
-            pages == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+        const QString number = pages == 1 ? QString() : u'-' + QString::number(i + 1);
+        const QString name = base + number + QStringLiteral(".png");
         if (!pageImage(i, dpi).save(name, "PNG"))
             return Status::failure(writeError(name, QString()));
         written << name;

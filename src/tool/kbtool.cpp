@@ -1,4 +1,5 @@
 // kbtool: the command-line companion for scripts and scheduled jobs, on the same program folder.
+#include "backup/datensicherung.h"
 #include "commands.h"
 #include "core/calendar.h"
 #include "core/folders.h"
@@ -64,9 +65,17 @@ int main(int argc, char *argv[]) {
     // A writing command holds the lock while it runs, so the main program cannot start meanwhile.
     kb::InstanceLock lock(folders);
     if (command->writes && !lock.tryLock()) {
-        err << QStringLiteral(
-                   "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
-                   .arg(folders.programDir);
+        if (lock.heldByOther())
+            err << QStringLiteral(
+                       "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
+                       .arg(folders.programDir);
+        else
+            err << lock.notWritableText() << '\n';
+        return 1;
+    }
+    // Opening would create a new, empty database where a restore that did not end left the data.
+    if (const QString text = kb::Datensicherung::interruptedRestoreText(folders); !text.isEmpty()) {
+        err << text << '\n';
         return 1;
     }
     kb::Session session(folders);

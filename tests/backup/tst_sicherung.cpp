@@ -259,7 +259,15 @@ private Q_SLOTS:
         QCOMPARE(btn(w, "btnWiederherstellen")->isEnabled(), enabled);
     }
 
-    void restoreReplacesTheDataAndEndsTheProgram() {
+    // The restore asks first, naming the archive's date; No (the default) changes nothing.
+    void restoreAsksThenReplacesTheDataAndEndsTheProgram_data() {
+        QTest::addColumn<int>("answer"); // 1 Yes, 0 No, -1 closed with the default
+        QTest::newRow("Yes") << 1;
+        QTest::newRow("No") << 0;
+        QTest::newRow("closed with the default") << -1;
+    }
+    void restoreAsksThenReplacesTheDataAndEndsTheProgram() {
+        QFETCH(int, answer);
         Club c(8, QStringLiteral("SV Damals"));
         kb::Database::close();
         QTemporaryDir target;
@@ -269,17 +277,33 @@ private Q_SLOTS:
         QVERIFY(c.pf.open());
 
         kb::ui::ScriptedDialogs dialogs;
+        if (answer >= 0)
+            dialogs.setNextAnswer(answer == 1);
         kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
+        const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
         QTest::keyClicks(child<QLineEdit>(w, "FO1"), archive.value());
         click(w, "btnWiederherstellen");
+        QVERIFY(!dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.shown[0].icon, Icon::Question);
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Sollen die aktuellen Daten durch die Datensicherung vom "
+                                "01.03.2017 ersetzt werden?"));
+        if (answer != 1) {
+            QVERIFY(!w.restored());
+            QCOMPARE(dialogs.shown.size(), 1);
+            QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
+            QVERIFY(!QFile::exists(c.pf.folders.dataDir + DS::safetyCopyName));
+            QVERIFY(btn(w, "btnWiederherstellen")->isEnabled());
+            return;
+        }
         QVERIFY(w.restored());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
         QCOMPARE(text(w, "lblSicherordner"), target.path() + u'/');
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten wiederherstellen"));
-        QCOMPARE(dialogs.shown[0].text,
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].title, QStringLiteral("Daten wiederherstellen"));
+        QCOMPARE(dialogs.shown[1].text,
                  QStringLiteral("Die Datenwiederherstellung wurde ausgeführt.\n\n\n"
                                 "Das Programm KADERBLATT wird aus Sicherheitgründen beendet ! \n\n"));
         QCOMPARE(openedClub(c.pf), qMakePair(QStringLiteral("SV Damals"), 8 + 0));
@@ -291,15 +315,16 @@ private Q_SLOTS:
         const QString archive = target.filePath(QStringLiteral("kaputt.max"));
         QVERIFY(writeBytes(archive, "MSCF und dann nichts"));
         kb::ui::ScriptedDialogs dialogs;
+        dialogs.setNextAnswer(true);
         kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
         child<QLineEdit>(w, "FO1")->setText(archive);
         click(w, "btnWiederherstellen");
         QVERIFY(!w.restored());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
-        QVERIFY(dialogs.shown[0].text.endsWith(
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].icon, Icon::Error);
+        QVERIFY(dialogs.shown[1].text.endsWith(
             QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
         QVERIFY(btn(w, "btnKompress")->isEnabled());

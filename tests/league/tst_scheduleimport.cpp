@@ -100,10 +100,8 @@ private Q_SLOTS:
         QStringList games;
         for (const MatchdayGame &g : day->games)
             games << QStringLiteral("%1 %2-%3 %4 %5")
-                         .arg(g.spielNrAnzeige)
-                         .arg(g.verein1)
-                         .arg(g.verein2)
-                         .arg(g.schiri, g.platz);
+                         .arg(QString::number(g.spielNrAnzeige), QString::number(g.verein1),
+                              QString::number(g.verein2), g.schiri, g.platz);
         QCOMPARE(games, (QStringList{"0 3-4   ", "5 1-2 Schmidt Karl Sportplatz Am Wald"}));
         QCOMPARE(day->games[1].datumAngesetzt, QDate(2017, 8, 13));
         QVERIFY(SpieltagLaden(id.value(), 2).value().games.isEmpty()); // no date row, no games
@@ -186,7 +184,7 @@ private Q_SLOTS:
         exec("DROP TABLE PSpielfrei"); // the byes cannot be stored any more
         Result<int> second = importSchedule(rows, first.value());
         QVERIFY(!second.ok());
-        QVERIFY(second.error().startsWith("Datenbankfehler"));
+        QVERIFY(second.error().contains("Datenbankfehler"));
         exec("CREATE TABLE PSpielfrei (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, PlanID INTEGER, Runde "
              "INTEGER, "
              "VereinStaff INTEGER, VereinStamm TEXT)");

@@ -3,6 +3,7 @@
 #include "backup/datensicherung.h"
 #include "backup/ui/mailsenden_ui.h"
 #include "core/appinfo.h"
+#include "core/calendar.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
@@ -400,6 +401,11 @@ void TSicherStart::btnWiederherstellenClick() {
     if (m_busy || !m_btnWiederherstellen->isEnabled())
         return;
     const QString archive = QDir::fromNativeSeparators(m_FO1->text().trimmed());
+    if (!question(this, kRestoreTitle,
+                  u"Sollen die aktuellen Daten durch die Datensicherung vom " +
+                      formatGermanDate(Datensicherung::archiveDate(archive)) + u" ersetzt werden?",
+                  false))
+        return;
     m_lp1->setValue(0);
     Status s;
     {
