@@ -12,6 +12,7 @@
 #include "league/ui/spielbetrieb.h"
 #include "lists/listfiles.h"
 #include "lists/ui/exportdateien.h"
+#include "lists/ui/kaderblattassistent.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/addresspage.h"
@@ -115,9 +116,10 @@ void TStart::buildToolBar() {
 
     // Buttons of modules that come later are present but do nothing yet.
     g = bar->addGroup(QStringLiteral("Import / Export"));
-    g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
-                 QStringLiteral("Spielerkaderblatt erstellen und versenden"),
-                 QStringLiteral(":/icons/kaderblatt_erstellen.png"));
+    connectButton(g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
+                               QStringLiteral("Spielerkaderblatt erstellen und versenden"),
+                               QStringLiteral(":/icons/kaderblatt_erstellen.png")),
+                  &TStart::btnKaderblattErstellenClick);
     g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
                  QStringLiteral("Spielerkaderblatt einlesen"),
                  QStringLiteral(":/icons/kaderblatt_einlesen.png"));
@@ -178,11 +180,12 @@ void TStart::buildPages() {
     m_pages->addWidget(m_playerPage);
     m_addressPage = new AddressPage;
     m_pages->addWidget(m_addressPage);
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
+    m_wizard = new TKaderblatt(this, {[]() -> const Folders & { return folders(); },
+                                      []() -> ClubSettings & { return clubSettings(); },
+                                      [this](int page) { showPage(Page(PKaderblatt0 + page)); },
+                                      [this] { btnVereinClick(); }});
+    for (int i = 0; i < 3; ++i)
+        m_pages->addWidget(m_wizard->page(i));
     m_pages->addWidget(
         placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
     m_pages->addWidget(
@@ -203,9 +206,10 @@ Status TStart::FormCreate(const Folders &f) {
     Startup::deleteUpdateLeftovers(f);
     // 10: the in-memory club data start empty.
     clubSettings().clear();
-    // 11 and 12: year and class selectors of the player selection and printout; those of the wizard
-    // and the reconciliation grid are prepared by their pages.
+    // 11 and 12: year and class selectors of the player selection and printout and of the wizard;
+    // the reconciliation grid is prepared by its page.
     m_playerPage->prepareSelectors();
+    m_wizard->prepare();
     // 13 and 14: tables, then the repairs that precede the club data.
     for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
         if (Status s = step(); !s.ok())
@@ -314,6 +318,12 @@ void TStart::btnInfoClick() {
 
 void TStart::btnEndeClick() {
     close();
+}
+
+void TStart::btnKaderblattErstellenClick() {
+    if (!leavePage())
+        return;
+    m_wizard->btnKaderblattErstellenClick();
 }
 
 void TStart::btnExportdateienClick() {

@@ -1,5 +1,7 @@
 set(KB_LISTS_DOMAIN
   lists/ansi.cpp lists/ansi.h
+  lists/kaderblattmail.cpp lists/kaderblattmail.h
+  lists/kaderliste.cpp lists/kaderliste.h
   lists/listfiles.cpp lists/listfiles.h
   lists/meldung.cpp lists/meldung.h
   lists/scrambler.cpp lists/scrambler.h
@@ -7,4 +9,5 @@ set(KB_LISTS_DOMAIN
 set(KB_LISTS_UI
   lists/ui/exportdateien.cpp lists/ui/exportdateien.h
   lists/ui/exportdateienmodel.cpp lists/ui/exportdateienmodel.h
+  lists/ui/kaderblattassistent.cpp lists/ui/kaderblattassistent.h
 )
