@@ -33,10 +33,13 @@ Status aufbauen(const QList<QStringList> &liste) {
             if (Status s = ReportOutput::insertRow(Scratch::Temp, values); !s.ok())
                 return s;
         }
-        const QVariantList empty(5, sqlText(QString()));
-        for (qsizetype n = liste.size(); n < kMindestZeilen; ++n)
-            if (Status s = ReportOutput::insertRow(Scratch::Temp, empty); !s.ok())
-                return s;
+        // A list of up to 19 players is printed as a form of 21 lines; longer lists as they are.
+        if (liste.size() < kMindestZeilen - 1) {
+            const QVariantList empty(5, sqlText(QString()));
+            for (qsizetype n = liste.size(); n < kMindestZeilen; ++n)
+                if (Status s = ReportOutput::insertRow(Scratch::Temp, empty); !s.ok())
+                    return s;
+        }
         return Status::success();
     });
 }

@@ -25,7 +25,8 @@ inline constexpr int kMindestZeilen = 21;
 QString scratchColumns();
 // "Name, Vorname", or the surname alone without a first name.
 QString nameVorname(const QString &name, const QString &vorname);
-// One row per list row (fields of a player line) in list order, then empty rows up to 21.
+// One row per list row (fields of a player line) in list order; a list of up to 19 players is
+// padded with empty rows to 21.
 Status aufbauen(const QList<QStringList> &liste);
 Result<PreparedReport> vorbereiten(const QList<QStringList> &liste, const Angaben &angaben);
 

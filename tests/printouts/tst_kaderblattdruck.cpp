@@ -99,11 +99,12 @@ private Q_SLOTS:
                                 player("OE-500", "Özdemir", "", "02.02.2007"),
                                 player("ZA-700", "Zander", "Tim", "03.03.2005")};
         const QString text = kbtest::renderedText(Meldungsdruck::vorbereiten(list, angaben()), dir.path());
-        for (const QString &part :
+        for (const char *part :
              {"Spielermeldung für Altersklasse D-Junioren", "SV Grün-Weiß O'Neill, 4711",
               "Spielzeit 2017/2018", "Hans Meier", "Hauptstr. 1", "12345 Musterstadt", "0711 1", "0170 2",
               "hans@example.org", "01.05.2006", "01.08.2016", "15.07.2016"})
-            QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
+            QVERIFY2(text.contains(QString::fromUtf8(part)),
+                     qPrintable(QString::fromUtf8(part) + u'\n' + text));
         QVERIFY2(kbtest::inOrder(text, {"Abel, Anna", "ab123", "Özdemir", "OE-500", "Zander, Tim"}),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Özdemir,")));
