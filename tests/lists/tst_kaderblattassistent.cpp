@@ -10,6 +10,7 @@
 #include "printouts/ui/reportpreview.h"
 #include "widgets/dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,11 @@ class TestKaderblattAssistent : public QObject {
     kb::ui::ScriptedDialogs *m_dialogs = nullptr;
 
     template <class T> T *w(const char *name) { return find<T>(m_w.get(), name); }
+    // With KB_SCREENSHOTS set to a folder, the window is saved there as it looks at this step.
+    void shoot(const QString &name) {
+        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS"))
+            m_w->grab().save(qEnvironmentVariable("KB_SCREENSHOTS") + u'/' + name + QStringLiteral(".png"));
+    }
     kb::ui::TKaderblatt *wizard() { return m_w->findChild<kb::ui::TKaderblatt *>(); }
     int page() { return m_w->pages()->currentIndex(); }
 
@@ -68,7 +74,9 @@ class TestKaderblattAssistent : public QObject {
         auto *b = w<QAbstractButton>(name);
         QVERIFY(b);
         QVERIFY2(b->isEnabled(), name);
-        QTest::mouseClick(b, Qt::LeftButton);
+        // Radios and check boxes take a click on their mark, not on the free space beside the caption.
+        const bool mark = qobject_cast<QRadioButton *>(b) || qobject_cast<QCheckBox *>(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, mark ? QPoint(8, b->height() / 2) : b->rect().center());
     }
 
     // Chooses an item as a pick from the drop-down list does: the combo box reports the choice.
@@ -359,6 +367,9 @@ private Q_SLOTS:
         QCOMPARE(passes(lg1), (QStringList{"ab123", "MU-200", "MU-300"}));
         QCOMPARE(lg1->horizontalHeaderItem(1)->text(), QStringLiteral("Passnr."));
         QCOMPARE(lg1->columnCount(), 25);
+        // Every page fits the main window at its smallest.
+        for (const char *p : {"PKaderblatt0", "PKaderblatt1", "PKaderblatt2"})
+            QVERIFY2(w<QWidget>(p)->minimumSizeHint().width() <= m_w->pages()->width(), p);
 
         // Abel and Mustermann marked and taken over.
         clickRow("LG1", 0);
@@ -375,6 +386,7 @@ private Q_SLOTS:
         QCOMPARE(lg2->item(2, 0)->text(), QStringLiteral("3"));
         // Müller removed again, and free in the candidates.
         clickRow("LG2", 1);
+        shoot(QStringLiteral("seite1"));
         click("btnSpielerEntfernen");
         QCOMPARE(passes(lg2), (QStringList{"ab123", "MU-300"}));
         QCOMPARE(lg2->item(1, 0)->text(), QStringLiteral("2"));
@@ -418,6 +430,7 @@ private Q_SLOTS:
 
         // Started anew (filters back to "aktiv"), loaded, and rebuilt among the candidates.
         click("btnKaderblattErstellen");
+        shoot(QStringLiteral("seite0"));
         choose("cmbAltersklasse2", QStringLiteral("Senioren"));
         auto *stored = w<QComboBox>("cmbMeldungLaden");
         QCOMPARE(stored->count(), 1);
@@ -507,6 +520,7 @@ private Q_SLOTS:
         toPage2();
         auto *mapi = w<QPushButton>("btnMapiSenden");
         auto *standard = w<QPushButton>("btnStandardSenden");
+        shoot(QStringLiteral("seite2-ungespeichert"));
         QCOMPARE(w<QLineEdit>("edAbsName")->text(), QStringLiteral("Hans Meier"));
         QCOMPARE(w<QLineEdit>("edAbsMail")->text(), QStringLiteral("hans@example.org"));
         QCOMPARE(w<QLineEdit>("edMailEmpfaenger")->property("kbFieldColour").toString(),
@@ -588,6 +602,7 @@ private Q_SLOTS:
         toPage2();
         click("btnMeldungSpeichern");
         choose("cmbEmpfaenger", QStringLiteral("Brandt Ute"));
+        shoot(QStringLiteral("seite2"));
         click("btnStandardSenden");
         QCOMPARE(m_dialogs->shown.last().title, QStringLiteral("Kaderblatt per Mail versenden"));
         QVERIFY(m_dialogs->lastText().contains(m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc"));

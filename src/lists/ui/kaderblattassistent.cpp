@@ -185,7 +185,7 @@ QWidget *TKaderblatt::buildPage0() {
     }
     storedRow->addWidget(new QLabel(QStringLiteral("Meldung"), stored));
     cmbMeldungLaden = named(new QComboBox(stored), "cmbMeldungLaden");
-    cmbMeldungLaden->setMinimumContentsLength(20);
+    cmbMeldungLaden->setMinimumContentsLength(12);
     cmbMeldungLaden->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     storedRow->addWidget(cmbMeldungLaden, 1);
     left->addWidget(stored);
@@ -200,8 +200,11 @@ QWidget *TKaderblatt::buildPage0() {
     chkMeldAltersklasse =
         named(new QRadioButton(QStringLiteral(" für Altersklasse"), kind), "chkMeldAltersklasse");
     auto *kindButtons = new QButtonGroup(this);
-    for (QRadioButton *r : {chkMeldSpieler, chkMeldJahrgang, chkMeldStaffel, chkMeldAltersklasse})
+    for (QRadioButton *r : {chkMeldSpieler, chkMeldJahrgang, chkMeldStaffel, chkMeldAltersklasse}) {
         kindButtons->addButton(r);
+        // The captions stay whole however narrow the window gets.
+        r->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
     kindGrid->addWidget(chkMeldSpieler, 0, 0, 1, 5);
 
     kindGrid->addWidget(chkMeldJahrgang, 1, 0);
@@ -259,13 +262,15 @@ QWidget *TKaderblatt::buildPage0() {
         m_aktiv->addButton(r, id);
         filterGrid->addWidget(r, 1, id++);
     }
-    btnStandardSpeichern = button(filters, "btnStandardSpeichern", QStringLiteral("als Standard\nspeichern"),
+    btnStandardSpeichern = button(filters, "btnStandardSpeichern", QStringLiteral("als Standard speichern"),
                                   standardSpeichernHint);
-    filterGrid->addWidget(btnStandardSpeichern, 0, 3, 2, 1);
+    filterGrid->addWidget(btnStandardSpeichern, 2, 0, 1, 3, Qt::AlignRight);
     right->addWidget(filters);
 
     auto *privat = named(new QGroupBox(QStringLiteral(" private Daten exportieren "), page), "pnlPrivat");
-    auto *privatRow = new QHBoxLayout(privat);
+    auto *privatGrid = new QGridLayout(privat);
+    auto *privatRow = new QVBoxLayout;
+    privatGrid->addLayout(privatRow, 0, 0);
     chkPrivatExport = named(new QRadioButton(QStringLiteral("exportieren"), privat), "chkPrivatExport");
     chkPrivatNichtExport =
         named(new QRadioButton(QStringLiteral("nicht exportieren"), privat), "chkPrivatNichtExport");
@@ -276,7 +281,8 @@ QWidget *TKaderblatt::buildPage0() {
     privatRow->addWidget(chkPrivatNichtExport);
     auto *privatNote = new QLabel(QStringLiteral("Anschrift, Telefon, \nFax, Email-Adresse"), privat);
     privatNote->setEnabled(false);
-    privatRow->addWidget(privatNote, 1, Qt::AlignRight);
+    privatGrid->addWidget(privatNote, 0, 1, Qt::AlignRight);
+    privatGrid->setColumnStretch(1, 1);
     right->addWidget(privat);
 
     auto *sender =
