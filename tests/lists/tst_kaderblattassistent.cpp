@@ -1,5 +1,6 @@
 // The registration list wizard driven through the main window's real widgets.
 #include "core/clock.h"
+#include "fakemailer.h"
 #include "lists/listfiles.h"
 #include "lists/meldung.h"
 #include "lists/scrambler.h"
@@ -25,15 +26,6 @@ namespace {
 
 const QColor kYellow(255, 255, 170);
 const QColor kRed(255, 206, 206);
-
-// A stand-in for xdg-email: writes each argument on a line of its own.
-void installFakeMailer(const QString &dir) {
-    QFile script(dir + QStringLiteral("/xdg-email"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_MAIL_LOG\"\nexit 0\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
 
 void loadSql(const QString &path) {
     QFile f(QStringLiteral(KB_TEST_DATA) + path);
@@ -626,9 +618,7 @@ private Q_SLOTS:
         choose("cmbEmpfaenger", QStringLiteral("Albrecht Tom"));
         click("btnMapiSenden");
         qputenv("PATH", path);
-        QFile f(log);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList args = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList args = loggedArguments(log);
         QCOMPARE(args, (QStringList{"--subject", "Spielerkaderblatt SV Musterstadt", "--body",
                                     "01.06.2017, Spielermeldung für Altersklasse D-Junioren", "--attach",
                                     m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc", "tom@nord.example"}));
