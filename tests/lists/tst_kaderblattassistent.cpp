@@ -183,6 +183,20 @@ private Q_SLOTS:
         QCOMPARE(wizard()->fenster(), (kb::Geburtsfenster{"01.01.1900", "31.12.2017"}));
     }
 
+    void startSeasonFollowsTheDate_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("season");
+        QTest::newRow("30 April") << QDate(2018, 4, 30) << "2017/2018";
+        QTest::newRow("1 May") << QDate(2018, 5, 1) << "2018/2019";
+    }
+    void startSeasonFollowsTheDate() {
+        QFETCH(QDate, today);
+        QFETCH(QString, season);
+        kb::Clock::setFixed(QDateTime(today, QTime(8, 0)));
+        click("btnKaderblattErstellen");
+        QCOMPARE(w<QLabel>("Panel8")->text(), season);
+    }
+
     void seasonButtons() {
         click("btnKaderblattErstellen");
         click("btnSpielzeitVor");
