@@ -27,16 +27,6 @@ namespace {
 const QColor kYellow(255, 255, 170);
 const QColor kRed(255, 206, 206);
 
-void loadSql(const QString &path) {
-    QFile f(QStringLiteral(KB_TEST_DATA) + path);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QString sql = line.trimmed();
-        if (sql.startsWith(QStringLiteral("INSERT")))
-            exec(sql.chopped(sql.endsWith(u';') ? 1 : 0));
-    }
-}
-
 QStringList passes(QTableWidget *g) {
     QStringList list;
     for (int r = 0; r < g->rowCount(); ++r)
@@ -103,8 +93,8 @@ class TestKaderblattAssistent : public QObject {
         m_w.reset();
         QVERIFY(m_pf->open());
         setClub(club, email);
-        loadSql(QStringLiteral("/masterdata/spieler_2017.sql"));
-        loadSql(QStringLiteral("/printouts/adressen.sql"));
+        load(QStringLiteral("spieler_2017.sql"));
+        loadFixture(QStringLiteral("adressen.sql"));
         kb::Database::close();
         m_w = startShown(*m_pf);
         QVERIFY(m_w);

@@ -4,23 +4,14 @@
 #include "lists/kaderblattmail.h"
 #include "lists/kaderliste.h"
 #include "lists/meldung.h"
-#include "testutil.h"
+#include "masterdata/pagetestutil.h"
 
-#include <QFile>
 #include <QUrl>
 
 using namespace kb;
 using namespace kb::Kaderliste;
 
 namespace {
-
-void loadPlayers() {
-    QFile f(QStringLiteral(KB_TEST_DATA "/masterdata/spieler_2017.sql"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("INSERT")))
-            kbtest::exec(line.trimmed().chopped(line.trimmed().endsWith(u';') ? 1 : 0));
-}
 
 // A grid row with a pass number, a sort key and a mark.
 KaderZeile zeile(const QString &pass, const QString &mark = Mark::frei) {
@@ -347,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QStringList, passes);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        loadPlayers();
+        kbtest::load(QStringLiteral("spieler_2017.sql"));
         const Result<QList<KaderZeile>> k = kandidaten(fensterAltersklasse(klasse), geschlecht, aktiv);
         QVERIFY2(k.ok(), qPrintable(k.error()));
         QStringList got;
@@ -381,7 +372,7 @@ private Q_SLOTS:
     void incompletePlayersCountedAndDeletedOnlyOnRequest() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        loadPlayers();
+        kbtest::load(QStringLiteral("spieler_2017.sql"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('', 'OhnePass')"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('X1', NULL)"));
         const int before = kbtest::scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt();
