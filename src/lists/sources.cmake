@@ -1,4 +1,4 @@
-set(KB_LISTS_DOMAIN
+target_sources(kb_domain PRIVATE
   lists/ansi.cpp lists/ansi.h
   lists/kaderblattmail.cpp lists/kaderblattmail.h
   lists/kaderliste.cpp lists/kaderliste.h
@@ -6,7 +6,7 @@ set(KB_LISTS_DOMAIN
   lists/meldung.cpp lists/meldung.h
   lists/scrambler.cpp lists/scrambler.h
 )
-set(KB_LISTS_UI
+target_sources(kb_ui PRIVATE
   lists/ui/exportdateien.cpp lists/ui/exportdateien.h
   lists/ui/exportdateienmodel.cpp lists/ui/exportdateienmodel.h
   lists/ui/kaderblattassistent.cpp lists/ui/kaderblattassistent.h

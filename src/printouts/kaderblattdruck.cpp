@@ -44,7 +44,8 @@ Status aufbauen(const QList<QStringList> &liste) {
     });
 }
 
-Result<PreparedReport> vorbereiten(const QList<QStringList> &liste, const Angaben &a) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<QStringList> &liste,
+                                   const Angaben &a) {
     if (Status s = aufbauen(liste); !s.ok())
         return s;
     ReportVariables vars;
@@ -59,7 +60,7 @@ Result<PreparedReport> vorbereiten(const QList<QStringList> &liste, const Angabe
         .text(QStringLiteral("MTelMobil"), a.telMobil)
         .text(QStringLiteral("MFax"), a.fax)
         .text(QStringLiteral("MMail"), a.mail);
-    return ReportOutput::prepare(Templates::meldung, vars);
+    return ReportOutput::prepare(context, Templates::meldung, vars);
 }
 
 } // namespace Meldungsdruck
@@ -112,7 +113,8 @@ QString druckTitel(const QString &text) {
     return t;
 }
 
-Result<PreparedReport> vorbereiten(const QString &verein, const QString &titel, const Ausgabe &a) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QString &verein, const QString &titel,
+                                   const Ausgabe &a) {
     ReportVariables vars;
     vars.text(QStringLiteral("Verein"), verein)
         .text(QStringLiteral("Titel"), druckTitel(titel))
@@ -120,7 +122,7 @@ Result<PreparedReport> vorbereiten(const QString &verein, const QString &titel, 
         .number(QStringLiteral("AusGebDat"), a.gebDat ? 1 : 0)
         .number(QStringLiteral("AusAdr"), a.adresse ? 1 : 0)
         .number(QStringLiteral("AusTel"), a.telMail ? 1 : 0);
-    return ReportOutput::prepare(Templates::adrSpieler, vars);
+    return ReportOutput::prepare(context, Templates::adrSpieler, vars);
 }
 
 } // namespace AdrSpielerDruck

@@ -10,6 +10,7 @@
 namespace kb {
 
 struct PreparedReport;
+struct ReportContext;
 
 namespace Meldungsdruck {
 
@@ -28,7 +29,8 @@ QString nameVorname(const QString &name, const QString &vorname);
 // One row per list row (fields of a player line) in list order; a list of up to 19 players is
 // padded with empty rows to 21.
 Status aufbauen(const QList<QStringList> &liste);
-Result<PreparedReport> vorbereiten(const QList<QStringList> &liste, const Angaben &angaben);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<QStringList> &liste,
+                                   const Angaben &angaben);
 
 } // namespace Meldungsdruck
 
@@ -45,7 +47,8 @@ Status aufbauen(const QStringList &passnummern);
 // The title as printed: trimmed, double quotes turned into apostrophes.
 QString druckTitel(const QString &text);
 // Variables and template on the rows built by aufbauen().
-Result<PreparedReport> vorbereiten(const QString &verein, const QString &titel, const Ausgabe &ausgabe);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QString &verein, const QString &titel,
+                                   const Ausgabe &ausgabe);
 
 } // namespace AdrSpielerDruck
 } // namespace kb

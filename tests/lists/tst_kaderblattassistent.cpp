@@ -439,8 +439,9 @@ private Q_SLOTS:
         QCOMPARE(passes(lg2), (QStringList{"ab123", "MU-300"}));
         QCOMPARE(lg1->item(0, 3)->background().color(), kRed);
         // The stored list is taken over again on every "weiter".
+        m_dialogs->setNextAnswer(false);
         click("btnZurueck");
-        QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Question); // answered "Nein"
+        QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Question);
         QCOMPARE(page(), int(TStart::PKaderblatt1));
         m_dialogs->setNextAnswer(true);
         click("btnZurueck");

@@ -98,7 +98,8 @@ private Q_SLOTS:
         QList<QStringList> list{player("ab123", "Abel", "Anna", "01.05.2006"),
                                 player("OE-500", "Özdemir", "", "02.02.2007"),
                                 player("ZA-700", "Zander", "Tim", "03.03.2005")};
-        const QString text = kbtest::renderedText(Meldungsdruck::vorbereiten(list, angaben()), dir.path());
+        const QString text = kbtest::renderedText(
+            Meldungsdruck::vorbereiten(m_pf->session.reportContext(), list, angaben()), dir.path());
         for (const char *part :
              {"Spielermeldung für Altersklasse D-Junioren", "SV Grün-Weiß O'Neill, 4711",
               "Spielzeit 2017/2018", "Hans Meier", "Hauptstr. 1", "12345 Musterstadt", "0711 1", "0170 2",
@@ -136,10 +137,10 @@ private Q_SLOTS:
         QVERIFY(AdrSpielerDruck::aufbauen({"1003", "weg", "1001"}).ok());
         AdrSpielerDruck::Ausgabe a{pass, born, address, phone};
         QTemporaryDir dir;
-        const QString text =
-            kbtest::renderedText(AdrSpielerDruck::vorbereiten(QStringLiteral("SV Musterstadt"),
-                                                              QStringLiteral(" Eltern \"D\" "), a),
-                                 dir.path());
+        const QString text = kbtest::renderedText(
+            AdrSpielerDruck::vorbereiten(m_pf->session.reportContext(), QStringLiteral("SV Musterstadt"),
+                                         QStringLiteral(" Eltern \"D\" "), a),
+            dir.path());
         QVERIFY2(kbtest::inOrder(text, {"Eltern 'D'", "Özdemir", "Adler"}), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("SV Musterstadt")));
         QCOMPARE(text.contains(QStringLiteral("1001")), pass);
@@ -155,9 +156,10 @@ private Q_SLOTS:
         kbtest::loadFixture(QStringLiteral("spieler.sql"));
         QVERIFY(AdrSpielerDruck::aufbauen({"1001", "1002"}).ok());
         kbtest::exec(QStringLiteral("DELETE FROM Spieler WHERE Passnummer = '1002'"));
-        const Result<PreparedReport> first = AdrSpielerDruck::vorbereiten("V", "T", {true, true, true, true});
-        const Result<PreparedReport> second =
-            AdrSpielerDruck::vorbereiten("V", "T", {false, false, false, false});
+        const Result<PreparedReport> first =
+            AdrSpielerDruck::vorbereiten(m_pf->session.reportContext(), "V", "T", {true, true, true, true});
+        const Result<PreparedReport> second = AdrSpielerDruck::vorbereiten(m_pf->session.reportContext(), "V",
+                                                                           "T", {false, false, false, false});
         QVERIFY(first.ok() && second.ok());
         QCOMPARE(first->datasets[0].rows.size(), 2);
         QCOMPARE(second->datasets[0].rows.size(), 2);

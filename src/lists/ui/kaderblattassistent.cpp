@@ -14,6 +14,7 @@
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
 #include "printouts/ui/tadrliste.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QButtonGroup>
@@ -113,8 +114,8 @@ QString einzeilig(const QString &text) {
 
 } // namespace
 
-TKaderblatt::TKaderblatt(QWidget *window, Umgebung umgebung)
-    : QObject(window), m_window(window), m_env(std::move(umgebung)) {
+TKaderblatt::TKaderblatt(QWidget *window, Session &session, Umgebung umgebung)
+    : QObject(window), m_window(window), m_session(session), m_env(std::move(umgebung)) {
     setObjectName(QStringLiteral("TKaderblatt"));
     m_pages[0] = buildPage0();
     m_pages[1] = buildPage1();
@@ -574,7 +575,7 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
 
 void TKaderblatt::prepare() {
     m_geladen = false;
-    lblExportVerz->setText(QDir::toNativeSeparators(m_env.folders().exportDir));
+    lblExportVerz->setText(QDir::toNativeSeparators(m_session.folders().exportDir));
     const QStringList years = Kaderliste::jahrgaenge(Clock::currentYear());
     for (QComboBox *c : {cmbJahrgangVon, cmbJahrgangBis}) {
         c->clear();
@@ -591,7 +592,7 @@ void TKaderblatt::prepare() {
 // ---- start and page 0 ----
 
 void TKaderblatt::btnKaderblattErstellenClick() {
-    ClubSettings &settings = m_env.club();
+    ClubSettings &settings = m_session.club();
     if (!LizDatenOK(settings.club)) {
         warning(m_window, ClubTexts::caption, ClubTexts::incompleteOnSave);
         return m_env.zeigeVereinsdaten();
@@ -662,11 +663,11 @@ void TKaderblatt::listeMeldungen(const QString &folder) {
 }
 
 void TKaderblatt::btnIVerzClick() {
-    listeMeldungen(m_env.folders().exportDir);
+    listeMeldungen(m_session.folders().exportDir);
 }
 
 void TKaderblatt::btnAVerzClick() {
-    listeMeldungen(m_env.folders().archiveDir);
+    listeMeldungen(m_session.folders().archiveDir);
 }
 
 void TKaderblatt::cmbMeldungLadenClick(int index) {
@@ -679,7 +680,7 @@ void TKaderblatt::cmbMeldungLadenClick(int index) {
         m_geladen = false;
         return error(m_window, MeldungTexte::ladenTitel, read.error());
     }
-    if (Status s = pruefeVereinsnummer(read.value(), m_env.club().club.number); !s.ok()) {
+    if (Status s = pruefeVereinsnummer(read.value(), m_session.club().club.number); !s.ok()) {
         m_geladen = false;
         return error(m_window, MeldungTexte::ladenTitel, s.error());
     }
@@ -779,7 +780,8 @@ void TKaderblatt::btnStandardSpeichernClick() {
     const auto checked = [](QButtonGroup *g) -> std::optional<int> {
         return g->checkedId() >= 0 ? std::optional<int>(g->checkedId()) : std::nullopt;
     };
-    ui::btnStandardSpeichernClick(m_window, checked(m_geschlecht), checked(m_aktiv), checked(m_privat));
+    ui::btnStandardSpeichernClick(m_window, m_session.club().listDefaults, checked(m_geschlecht),
+                                  checked(m_aktiv), checked(m_privat));
 }
 
 void TKaderblatt::btnWeiterClick() {
@@ -915,7 +917,7 @@ void TKaderblatt::btnWeiter1Click() {
     btnStandardSenden->setEnabled(false);
     edBemerkung->setText(formatGermanDate(Clock::today()) + QStringLiteral(", ") + lblMeldung->text());
     MeldungKopf k = kopf();
-    pnlDateiname->setText(meldungDateiname(m_env.folders().exportDir, k.vereinsnummer, artTeil(k)));
+    pnlDateiname->setText(meldungDateiname(m_session.folders().exportDir, k.vereinsnummer, artTeil(k)));
     mailVorbereiten();
     m_env.zeigeSeite(2);
     edBemerkung->setFocus();
@@ -970,14 +972,14 @@ MeldungKopf TKaderblatt::kopf() const {
 }
 
 QString TKaderblatt::listenPfad() const {
-    return m_env.folders().exportDir + pnlDateiname->text();
+    return m_session.folders().exportDir + pnlDateiname->text();
 }
 
 void TKaderblatt::btnMeldungSpeichernClick() {
     const QString name = pnlDateiname->text();
     const QString path = listenPfad();
     bool write = true;
-    if (fileExistsNoCase(m_env.folders().exportDir, name))
+    if (fileExistsNoCase(m_session.folders().exportDir, name))
         write =
             question(m_window, MeldungTexte::speichernTitel, MeldungTexte::ueberschreibenFrage(name), false);
     if (write) {
@@ -999,7 +1001,7 @@ void TKaderblatt::btnMeldungSpeichernClick() {
     lblMeldWarnung->hide();
     edAbsNameChange();
     information(m_window, MeldungTexte::speichernTitel,
-                Kaderliste::Texte::gespeichert(m_env.folders().exportDir, name));
+                Kaderliste::Texte::gespeichert(m_session.folders().exportDir, name));
 }
 
 void TKaderblatt::btnMeldungDruckenClick() {
@@ -1018,14 +1020,14 @@ void TKaderblatt::btnMeldungDruckenClick() {
     a.mail = edMeldEMail->text();
     const QList<QStringList> rows = Kaderliste::spielerFelder(m_liste);
     runReport(m_window, QStringLiteral("Kaderblatt drucken"),
-              [&] { return Meldungsdruck::vorbereiten(rows, a); });
+              [&] { return Meldungsdruck::vorbereiten(m_session.reportContext(), rows, a); });
 }
 
 void TKaderblatt::btnAdressListeDruckenClick() {
     QStringList passnummern;
     for (const KaderZeile &r : m_liste)
         passnummern << r.value(Feld::Passnummer);
-    showAdrListe(m_window, lblVerein->text(), edBemerkung->text(), passnummern);
+    showAdrListe(m_window, m_session, lblVerein->text(), edBemerkung->text(), passnummern);
 }
 
 void TKaderblatt::btnZurueck2Click() {
@@ -1045,7 +1047,7 @@ void TKaderblatt::mailVorbereiten() {
     fillFilter(cmbVerein, Adressendruck::vereine());
     fillFilter(cmbFunktion, Adressendruck::funktionen());
     AnzeigeMailAdr(QString(), QString());
-    const ClubData &club = m_env.club().club;
+    const ClubData &club = m_session.club().club;
     edAbsName->setText(club.contactName);
     edAbsMail->setText(club.email);
     m_gespeichert = false;
@@ -1098,7 +1100,7 @@ void TKaderblatt::edAbsNameChange() {
 }
 
 void TKaderblatt::btnMapiSendenClick() {
-    const int result = MailSenden(KaderblattMail::betreff(m_env.club().club.name), edBemerkung->text(),
+    const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
                                   listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
     if (result != 0)
         error(m_window, KaderblattMail::Texte::titelVersenden, mailErrorText(result));
@@ -1108,7 +1110,7 @@ void TKaderblatt::btnStandardSendenClick() {
     warning(m_window, KaderblattMail::Texte::titelStandard,
             KaderblattMail::Texte::anlageHinzufuegen(listenPfad()));
     Dialogs::instance().openUrl(KaderblattMail::standardMailLink(
-        edMailEmpfaenger->text(), KaderblattMail::betreff(m_env.club().club.name), edBemerkung->text()));
+        edMailEmpfaenger->text(), KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text()));
 }
 
 } // namespace kb::ui

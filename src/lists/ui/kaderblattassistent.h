@@ -18,8 +18,7 @@ class QToolButton;
 class QWidget;
 
 namespace kb {
-struct ClubSettings;
-struct Folders;
+class Session;
 } // namespace kb
 
 namespace kb::ui {
@@ -27,16 +26,14 @@ namespace kb::ui {
 class TKaderblatt : public QObject {
     Q_OBJECT
 public:
-    // What the wizard needs of the main window: the program folders, the club data, switching to
-    // one of its own pages (0 to 2) and opening the club page.
+    // What the wizard needs of the main window: switching to one of its own pages (0 to 2) and
+    // opening the club page.
     struct Umgebung {
-        std::function<const Folders &()> folders;
-        std::function<ClubSettings &()> club;
         std::function<void(int page)> zeigeSeite;
         std::function<void()> zeigeVereinsdaten;
     };
 
-    TKaderblatt(QWidget *window, Umgebung umgebung);
+    TKaderblatt(QWidget *window, Session &session, Umgebung umgebung);
     ~TKaderblatt() override;
 
     // The three pages, to be placed in the page area (which takes ownership).
@@ -111,6 +108,7 @@ private:
     QString listenPfad() const;
 
     QWidget *m_window;
+    Session &m_session;
     Umgebung m_env;
     QWidget *m_pages[3] = {};
 

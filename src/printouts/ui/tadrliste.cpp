@@ -3,6 +3,7 @@
 #include "printouts/kaderblattdruck.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -20,9 +21,9 @@ namespace {
 const QString kTitel = QStringLiteral("Adressliste aus Spielerkaderblatt drucken");
 }
 
-TAdrListe::TAdrListe(QWidget *parent, const QString &verein, const QString &titel,
+TAdrListe::TAdrListe(QWidget *parent, Session &session, const QString &verein, const QString &titel,
                      const QStringList &passnummern)
-    : QDialog(parent), m_verein(verein) {
+    : QDialog(parent), m_session(session), m_verein(verein) {
     setObjectName(QStringLiteral("TAdrListe"));
     setWindowTitle(kTitel);
 
@@ -81,16 +82,17 @@ void TAdrListe::btnListeDruckenClick() {
     a.adresse = chkAdresse->isChecked();
     a.telMail = chkTelMail->isChecked();
     const QString titel = edTitel->text();
-    runReport(this, kTitel, [&] { return AdrSpielerDruck::vorbereiten(m_verein, titel, a); });
+    runReport(this, kTitel,
+              [&] { return AdrSpielerDruck::vorbereiten(m_session.reportContext(), m_verein, titel, a); });
 }
 
 void TAdrListe::btnEndeClick() {
     accept();
 }
 
-void showAdrListe(QWidget *parent, const QString &verein, const QString &titel,
+void showAdrListe(QWidget *parent, Session &session, const QString &verein, const QString &titel,
                   const QStringList &passnummern) {
-    TAdrListe dialog(parent, verein, titel, passnummern);
+    TAdrListe dialog(parent, session, verein, titel, passnummern);
     dialog.exec();
 }
 

@@ -8,19 +8,25 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 class TAdrListe : public QDialog {
     Q_OBJECT
 public:
     // Builds the rows once, from the register, for the pass numbers of the list.
-    TAdrListe(QWidget *parent, const QString &verein, const QString &titel, const QStringList &passnummern);
+    TAdrListe(QWidget *parent, Session &session, const QString &verein, const QString &titel,
+              const QStringList &passnummern);
 
 public Q_SLOTS:
     void btnListeDruckenClick();
     void btnEndeClick();
 
 private:
+    Session &m_session;
     QString m_verein;
     QString m_fehler; // why the rows could not be built, shown when printing
     QCheckBox *chkPassnr, *chkGebDat, *chkAdresse, *chkTelMail;
@@ -29,7 +35,7 @@ private:
 };
 
 // Shows the window modally.
-void showAdrListe(QWidget *parent, const QString &verein, const QString &titel,
+void showAdrListe(QWidget *parent, Session &session, const QString &verein, const QString &titel,
                   const QStringList &passnummern);
 
 } // namespace kb::ui
