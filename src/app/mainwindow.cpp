@@ -10,6 +10,7 @@
 #include "infodialog.h"
 #include "league/ui/spielbetrieb.h"
 #include "lists/ui/exportdateien.h"
+#include "lists/ui/kaderblattassistent.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/addresspage.h"
 #include "masterdata/ui/appearance.h"
@@ -103,9 +104,10 @@ void TStart::buildToolBar() {
 
     // Buttons of modules that come later are present but do nothing yet.
     g = bar->addGroup(QStringLiteral("Import / Export"));
-    g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
-                 QStringLiteral("Spielerkaderblatt erstellen und versenden"),
-                 QStringLiteral(":/icons/kaderblatt_erstellen.png"));
+    connectButton(g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
+                               QStringLiteral("Spielerkaderblatt erstellen und versenden"),
+                               QStringLiteral(":/icons/kaderblatt_erstellen.png")),
+                  &TStart::btnKaderblattErstellenClick);
     g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
                  QStringLiteral("Spielerkaderblatt einlesen"),
                  QStringLiteral(":/icons/kaderblatt_einlesen.png"));
@@ -166,11 +168,11 @@ void TStart::buildPages() {
     m_pages->addWidget(m_playerPage);
     m_addressPage = new AddressPage(m_session);
     m_pages->addWidget(m_addressPage);
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
+    m_wizard = new TKaderblatt(
+        this, m_session,
+        {[this](int page) { showPage(Page(PKaderblatt0 + page)); }, [this] { btnVereinClick(); }});
+    for (int i = 0; i < 3; ++i)
+        m_pages->addWidget(m_wizard->page(i));
     m_pages->addWidget(
         placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
     m_pages->addWidget(
@@ -181,8 +183,9 @@ void TStart::buildPages() {
 Status TStart::FormCreate() {
     // Holidays are marked in the player page's calendars at the first activation.
     m_firstActivation = true;
-    // The year and class selectors of the player selection and printout.
+    // The year and class selectors of the player selection and printout and of the wizard.
     m_playerPage->prepareSelectors();
+    m_wizard->prepare();
 
     OpenFolderHooks hooks;
     hooks.afterWorkFolders = [this] { makeStartupCopy(); };
@@ -302,6 +305,12 @@ void TStart::btnInfoClick() {
 
 void TStart::btnEndeClick() {
     close();
+}
+
+void TStart::btnKaderblattErstellenClick() {
+    if (!leavePage())
+        return;
+    m_wizard->btnKaderblattErstellenClick();
 }
 
 void TStart::btnExportdateienClick() {

@@ -20,6 +20,7 @@ class AddressPage;
 class ClubPage;
 class DateEdit;
 class PlayerPage;
+class TKaderblatt;
 
 class TStart : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,7 @@ public Q_SLOTS:
     void btnHilfeClick();
     void btnInfoClick();
     void btnEndeClick();
+    void btnKaderblattErstellenClick();
     void btnExportdateienClick();
     void btnSpielbetriebClick();
     void btnSicherungClick();
@@ -95,6 +97,7 @@ private:
     ClubPage *m_clubPage = nullptr;
     PlayerPage *m_playerPage = nullptr;
     AddressPage *m_addressPage = nullptr;
+    TKaderblatt *m_wizard = nullptr;
     QComboBox *m_skin = nullptr;
     bool m_firstActivation = false;
     bool m_shutDown = false;

@@ -1,5 +1,7 @@
 target_sources(kb_domain PRIVATE
   lists/ansi.cpp lists/ansi.h
+  lists/kaderblattmail.cpp lists/kaderblattmail.h
+  lists/kaderliste.cpp lists/kaderliste.h
   lists/listfiles.cpp lists/listfiles.h
   lists/meldung.cpp lists/meldung.h
   lists/scrambler.cpp lists/scrambler.h
@@ -7,4 +9,5 @@ target_sources(kb_domain PRIVATE
 target_sources(kb_ui PRIVATE
   lists/ui/exportdateien.cpp lists/ui/exportdateien.h
   lists/ui/exportdateienmodel.cpp lists/ui/exportdateienmodel.h
+  lists/ui/kaderblattassistent.cpp lists/ui/kaderblattassistent.h
 )

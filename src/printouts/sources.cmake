@@ -1,5 +1,6 @@
 target_sources(kb_domain PRIVATE
   printouts/adressen.cpp printouts/adressen.h
+  printouts/kaderblattdruck.cpp printouts/kaderblattdruck.h
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
   printouts/rowpaginator.cpp printouts/rowpaginator.h
@@ -9,4 +10,5 @@ target_sources(kb_ui PRIVATE
   printouts/ui/adressendrucken.cpp printouts/ui/adressendrucken.h
   printouts/ui/reportpreview.cpp printouts/ui/reportpreview.h
   printouts/ui/spielerdruck.cpp printouts/ui/spielerdruck.h
+  printouts/ui/tadrliste.cpp printouts/ui/tadrliste.h
 )
