@@ -22,7 +22,9 @@ struct PlanListRow;
 
 namespace kb::ui {
 
+class EntwicklungPage;
 class PlanListModel;
+class SerienPage;
 
 void showSpielbetrieb(QWidget *mainWindow);
 
@@ -93,6 +95,8 @@ private:
     QGroupBox *m_navigator = nullptr;
     QComboBox *m_matchdays = nullptr;
     QComboBox *m_teams = nullptr;
+    SerienPage *m_serien = nullptr;
+    EntwicklungPage *m_entwick = nullptr;
     PlanListModel *m_planList = nullptr;
     QTableView *m_planView = nullptr;
     QListWidget *m_files = nullptr;
