@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "league/clubgames.h"
+#include "league/plans.h"
 #include "league/spieleics.h"
 #include "league/ui/spielevereins.h"
 #include "leaguetest.h"
@@ -57,6 +58,13 @@ void clubFixture() {
     kbtest::addPlan({.name = "Hallenturnier", .season = "2019/2020", .kennung = "HT", .typ = "F"},
                     {{1, "500", "SV Lindenau"}, {2, "100", "FC Nord"}},
                     {{1, 2, 1, -1, -1, "2019-12-28", "10:00", 1}});
+}
+
+kb::ClubData club(const QString &name) {
+    kb::ClubData c;
+    c.number = kClub;
+    c.name = name;
+    return c;
 }
 
 QString describe(const ClubGame &g) {
@@ -121,7 +129,8 @@ private Q_SLOTS:
         // A friendly plan gives no season of its own, but is listed in a season the others have.
         QCOMPARE(kb::league::clubSeasons().value(), (QStringList{"2017/2018", "2016/2017"}));
         QStringList names;
-        for (const kb::league::LeagueChoice &l : kb::league::seasonLeagues("2017/2018").value())
+        const auto leagues = kb::league::seasonLeagues("2017/2018");
+        for (const kb::league::LeagueChoice &l : leagues.value())
             names << l.name;
         QCOMPARE(names, (QStringList{kLongLeague, "Kreisliga Nord", "Kreispokal"}));
         QCOMPARE(kb::league::seasonRange("2017/2018"), std::make_pair(QDate(2017, 7, 1), QDate(2018, 6, 30)));
@@ -237,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(events.size(), 11);
         QCOMPARE(events.value(1),
                  "spiel-2016x2f2017-KLN-5@kaderblatt|2016-09-04T15:00:00+02:00|2016-09-04T16:45:00+02:00|"
-                 "FC Nord - SV Lindenau|||CONFIRMED|Kreisliga Nord, 1. Spieltag/Ergebnis: 0 : 3");
+                 "FC Nord - SV Lindenau||CONFIRMED|Kreisliga Nord, 1. Spieltag/Ergebnis: 0 : 3");
         QCOMPARE(events.value(2), "spiel-2017x2f2018-FS-7@kaderblatt|2017-07-15|2017-07-16|SV Lindenau - "
                                   "Eintracht Süd|Sportplatz Lindenau, Kunstrasen|CONFIRMED|" +
                                       kLongLeague + ", 1. Spieltag");
@@ -261,7 +270,8 @@ private Q_SLOTS:
         f.clubNr = kClub;
         const auto uids = [&] {
             QStringList list;
-            for (const ClubGame &g : kb::league::SpieleListen(f).value())
+            const auto games = kb::league::SpieleListen(f);
+            for (const ClubGame &g : games.value())
                 list << kb::league::gameUid(g);
             return list;
         };
@@ -281,8 +291,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        const kb::ClubData club{.number = kClub, .name = "SV Lindenau"};
-        TPBSpVerein w(club, pf.folders);
+        TPBSpVerein w(club("SV Lindenau"), pf.folders);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), "Spiele eines Vereins");
@@ -330,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        TPBSpVerein w(kb::ClubData{.number = kClub, .name = "SV Lindenau"}, pf.folders);
+        TPBSpVerein w(club("SV Lindenau"), pf.folders);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *von = child<DateEdit>(&w, "cmbDatVon");
@@ -373,7 +382,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
-        TPBSpVerein w(kb::ClubData{.number = kClub, .name = "SV O'Lindenau"}, pf.folders);
+        TPBSpVerein w(club("SV O'Lindenau"), pf.folders);
         child<QToolButton>(&w, "btnHeim")->click();
         child<QToolButton>(&w, "btnDruck")->click();
         QCOMPARE(shown.size(), 1);
@@ -382,7 +391,8 @@ private Q_SLOTS:
                  (QStringList{"Bezeichnung", "Datum", "Zeit", "Spieltag", "Verein1", "Verein2", "Erg"}));
         QCOMPARE(r.datasets.first().rows.size(), 4);
         QTemporaryDir out;
-        const QString text = kbtest::renderedText(r, out.path());
+        // pdftotext reads the "ff" ligature as one character.
+        const QString text = kbtest::renderedText(r, out.path()).replace(QChar(0xFB00), QStringLiteral("ff"));
         QVERIFY2(text.contains("Spiele: SV O'Lindenau"), qPrintable(text));
         QVERIFY2(
             text.contains("Spielzeit 2017/2018, alle Staffeln, Heimspiele vom 01.07.2017 bis 30.06.2018."),
@@ -406,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
         setReportPresenter([](QWidget *, const kb::PreparedReport &) { QFAIL("no report expected"); });
-        TPBSpVerein w(kb::ClubData{.number = kClub, .name = "SV Lindenau"}, pf.folders);
+        TPBSpVerein w(club("SV Lindenau"), pf.folders);
         QVERIFY(!child<QComboBox>(&w, "cmbSaison")->isEnabled());
         QVERIFY(!child<QComboBox>(&w, "cmbStaffel")->isEnabled());
         QCOMPARE(child<QTableView>(&w, "LB")->model()->rowCount(), 0);
@@ -425,12 +435,13 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        TPBSpVerein w(kb::ClubData{.number = kClub, .name = "SV Lindenau"}, pf.folders);
+        TPBSpVerein w(club("SV Lindenau"), pf.folders);
         child<QToolButton>(&w, "btnAusw")->click();
         dialogs.setNextFileName(pf.dir.filePath("auswaerts"));
         child<QToolButton>(&w, "btnKalender")->click();
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].icon, Icon::Information);
+        QCOMPARE(dialogs.shown.size(), 2); // the file chooser, then the message
+        QCOMPARE(dialogs.shown[0].title, "Kalender exportieren");
+        QCOMPARE(dialogs.shown[1].icon, Icon::Information);
         QVERIFY2(dialogs.lastText().startsWith("4 Spiele wurden in die Kalenderdatei"),
                  qPrintable(dialogs.lastText()));
         const QStringList events = icsEvents(pf.dir.filePath("auswaerts.ics"));
@@ -439,7 +450,8 @@ private Q_SLOTS:
         // Cancelling the file chooser writes nothing.
         dialogs.setNextFileName(QString());
         child<QToolButton>(&w, "btnKalender")->click();
-        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.size(), 3);
+        QVERIFY(!QFile::exists(pf.dir.filePath(".ics")));
     }
 
     void kbtoolCommand_data() {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -145,7 +146,7 @@ private Q_SLOTS:
                  4);
         QList<kb::league::Vereine> teams(5);
         for (const kbtest::PlanTeam &t : kTeams)
-            teams[t.nr] = {t.nr, t.stamm, t.name};
+            teams[t.nr].StaffNr = t.nr, teams[t.nr].StammNr = t.stamm, teams[t.nr].Name = t.name;
         const auto table = kb::league::EntwicklungLaden(plan, 4, 6, teams);
         QVERIFY2(table.ok(), qPrintable(table.error()));
         QCOMPARE(table->lastResultMatchday, 4);
@@ -338,7 +339,10 @@ private Q_SLOTS:
         }
         dialogs.setNextFileName(QString());
         child<QToolButton>(&w, "btnBildSpeichern")->click();
-        QCOMPARE(dialogs.shown.size(), 1);
+        // One message and five file choosers, no error.
+        QCOMPARE(dialogs.shown.size(), 6);
+        for (int i = 1; i < 6; ++i)
+            QCOMPARE(dialogs.shown[i].title, "Bild speichern");
 
         child<QToolButton>(&w, "btnEntwickDruck")->click();
         QCOMPARE(shown.size(), 1);

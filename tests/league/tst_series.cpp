@@ -257,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeries)
+QTEST_MAIN(TestSeries)
 #include "tst_series.moc"

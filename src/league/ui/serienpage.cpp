@@ -134,7 +134,9 @@ void SerienPage::setPlan(const league::LoadedLeagueState &plan, const QList<leag
         return;
     }
     m_body->setCurrentIndex(0);
+    // The list already stands on its first entry (filled without signals): compute it here.
     m_cmbVereine->setCurrentIndex(m_cmbVereine->count() > 0 ? 0 : -1);
+    cmbVereineChange(m_cmbVereine->currentIndex());
 }
 
 void SerienPage::clearPlan() {
