@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 namespace kbtest {
 
@@ -101,6 +102,13 @@ inline int addPlan(const PlanHeader &h, const QList<PlanTeam> &teams, const QLis
             qWarning().noquote() << s.error();
     }
     return plan;
+}
+
+// Saves a picture of the window when KB_SCREENSHOT_DIR names a folder (for looking at the windows).
+inline void maybeScreenshot(QWidget *w, const QString &name) {
+    const QString dir = qEnvironmentVariable("KB_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + u'/' + name);
 }
 
 } // namespace kbtest

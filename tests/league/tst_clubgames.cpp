@@ -312,6 +312,7 @@ private Q_SLOTS:
         QCOMPARE(listed(lb).value(2), "Kreisliga Nord|13.08.2017|15:00|1|SV Lindenau|FC Nord|2 : 1");
         for (int c = 7; c <= 9; ++c)
             QVERIFY(lb->isColumnHidden(c));
+        kbtest::maybeScreenshot(&w, "spieleverein.png");
         QCOMPARE(lb->model()->headerData(6, Qt::Horizontal).toString(), "Erg.");
 
         // Home games: caption, list and the printout's remark as the example reads.

@@ -90,12 +90,6 @@ QValueAxis *axis(TSpielbetrieb &w, Qt::Orientation o) {
     return static_cast<QValueAxis *>(chartOf(w)->axes(o).first());
 }
 
-void maybeScreenshot(QWidget *w, const QString &name) {
-    const QString dir = qEnvironmentVariable("KB_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + u'/' + name);
-}
-
 } // namespace
 
 class TestEntwicklung : public QObject {
@@ -280,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(grid->rowHeight(1), 8);
         QCOMPARE(grid->rowHeight(4), 40);
         QCOMPARE(grid->rowHeight(2), 14);
-        QCOMPARE(grid->columnWidth(0), 80);
+        QVERIFY(grid->columnWidth(0) >= 80);
         QCOMPARE(grid->columnSpan(1, 0), 7);
         QCOMPARE(child<QLabel>(&w, "Label6")->text(), "1 Spiel");
         QCOMPARE(child<QLabel>(&w, "Label10")->text(), "2 Spiele");
@@ -398,10 +392,10 @@ private Q_SLOTS:
         for (int t = 1; t <= 3; t += 2)
             QCOMPARE(line(w, t == 1 ? 0 : 1)->points(), storedPositions(plan.value(), t, 13));
         QCoreApplication::processEvents();
-        maybeScreenshot(&w, "entwicklung.png");
+        kbtest::maybeScreenshot(&w, "entwicklung.png");
         child<QToolButton>(&w, "btnSerien")->click();
         QCoreApplication::processEvents();
-        maybeScreenshot(&w, "serien.png");
+        kbtest::maybeScreenshot(&w, "serien.png");
         QVERIFY(dialogs.shown.isEmpty());
     }
 };

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -360,6 +362,26 @@ QImage EntwicklungPage::chartImage() const {
     return m_view->grab().toImage();
 }
 
+QImage EntwicklungPage::printImage() const {
+    // Laid out once at a size that suits a landscape page, whatever the window's size, then restored.
+    const QSizeF shown = m_chart->size();
+    const QSize size(1000, 540);
+    m_chart->resize(size);
+    if (m_chart->layout())
+        m_chart->layout()->activate();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_chart->scene()->render(&painter, QRectF(QPointF(0, 0), size), QRectF(m_chart->pos(), size));
+    }
+    m_chart->resize(shown);
+    if (m_chart->layout())
+        m_chart->layout()->activate();
+    return image;
+}
+
 void EntwicklungPage::btnZwischenAblageClick() {
     QGuiApplication::clipboard()->setImage(chartImage());
     information(this, league::DevelopmentTexts::copyCaption, league::DevelopmentTexts::copied);
@@ -387,7 +409,7 @@ void EntwicklungPage::btnBildSpeichernClick() {
 void EntwicklungPage::btnEntwickDruckClick() {
     const QString image = m_folders.tempDbDir + QStringLiteral("x.png");
     runReport(this, league::DevelopmentTexts::printCaption, [&]() -> Result<PreparedReport> {
-        if (!chartImage().save(image, "PNG"))
+        if (!printImage().save(image, "PNG"))
             return Status::failure(QStringLiteral("Das Bild des Diagramms kann nicht gespeichert werden:\n") +
                                    QDir::toNativeSeparators(image));
         return league::entwicklungDruckVorbereiten(image, m_plan.Bezeichnung, m_plan.Spielzeit);

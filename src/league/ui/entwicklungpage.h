@@ -41,7 +41,8 @@ public:
     int secondTeam() const { return m_second; }
     const league::DevelopmentTable &table() const { return m_table; }
     QChart *chart() const { return m_chart; }
-    QImage chartImage() const;
+    QImage chartImage() const; // as shown
+    QImage printImage() const; // at the size of the printout
 
 public Q_SLOTS:
     void cmbVereine1Change(int index);

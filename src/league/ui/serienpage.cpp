@@ -7,6 +7,7 @@
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,7 +190,11 @@ void SerienPage::SerieBerechnen() {
     m_model->setSeries(series.value());
     m_grid->clearSpans();
     const int columns = m_model->columnCount();
-    m_grid->setColumnWidth(0, 80);
+    // At least 80 wide, and wide enough for the bold row labels in the font of this desktop.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    m_grid->setColumnWidth(
+        0, std::max(80, QFontMetrics(bold).horizontalAdvance(league::SeriesTexts::heimspiele) + 12));
     for (int r = 0; r < SeriesGridModel::RowCount; ++r) {
         if (const int h = SeriesGridModel::rowHeight(r); h > 0)
             m_grid->setRowHeight(r, h);

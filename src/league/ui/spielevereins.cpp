@@ -189,6 +189,7 @@ TPBSpVerein::TPBSpVerein(const ClubData &club, const Folders &folders, QWidget *
         m_lb->setColumnWidth(c, widths[c]);
     for (int c = 7; c <= 9; ++c)
         m_lb->setColumnHidden(c, true);
+    m_lb->horizontalHeader()->setStretchLastSection(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
