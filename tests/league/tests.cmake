@@ -9,6 +9,7 @@ target_include_directories(tst_series PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printo
 target_compile_definitions(tst_series PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
 kb_add_test(tst_entwicklung league/tst_entwicklung.cpp league/leaguetest.h testutil.h)
 target_include_directories(tst_entwicklung PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
+target_link_libraries(tst_entwicklung PRIVATE Qt6::Charts)
 target_compile_definitions(tst_entwicklung PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
 kb_add_test(tst_clubgames league/tst_clubgames.cpp league/leaguetest.h testutil.h)
 target_include_directories(tst_clubgames PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)

@@ -2,6 +2,7 @@
 #include "league/clubgames.h"
 #include "league/plans.h"
 #include "league/spieleics.h"
+#include "league/ui/spielbetrieb.h"
 #include "league/ui/spielevereins.h"
 #include "leaguetest.h"
 #include "masterdata/clubdata.h"
@@ -11,10 +12,12 @@
 #include "widgets/dialogs.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using kb::league::ClubGame;
@@ -333,6 +336,29 @@ private Q_SLOTS:
         child<QToolButton>(&w, "btnGesamt")->click();
         QCOMPARE(listed(lb), QStringList{"Kreisliga Nord|04.09.2016|15:00|1|FC Nord|SV Lindenau|0 : 3"});
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The league window opens the window modally for the club of the club data.
+    void openedFromLeagueWindow() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        clubFixture();
+        ScriptedDialogs dialogs;
+        kb::clubSettings().club = club("SV Lindenau");
+        TSpielbetrieb league;
+        QString caption;
+        qsizetype rows = -1;
+        QTimer::singleShot(0, &league, [&] {
+            if (auto *d = qobject_cast<TPBSpVerein *>(QApplication::activeModalWidget())) {
+                caption = d->windowTitle();
+                rows = d->games().size();
+                d->close();
+            }
+        });
+        league.findChild<QToolButton *>("btnSpieleVerein")->click();
+        QCOMPARE(caption, "Spiele eines Vereins");
+        QCOMPARE(rows, 7);
+        kb::clubSettings().clear();
     }
 
     void dateCorrections() {
