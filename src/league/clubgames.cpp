@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "printouts/reportoutput.h"
+#include "printouts/scratchrows.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -141,17 +142,11 @@ Result<PreparedReport> spvDruckVorbereiten(const QList<ClubGame> &games, const Q
     using ReportOutput::Scratch;
     if (games.isEmpty() || games.first().staffel.isEmpty())
         return Status::failure(ClubGamesTexts::keineDaten);
-    if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, clubGamesScratchColumns()); !s.ok())
-        return s;
-    const Status filled = Database::transaction([&]() -> Status {
-        for (const ClubGame &g : games) {
-            const QVariantList row{sqlText(g.staffel), sqlText(g.datumText()), sqlText(g.zeit), g.spieltag,
-                                   sqlText(g.heim),    sqlText(g.ausw),        sqlText(g.erg)};
-            if (Status s = ReportOutput::insertRow(Scratch::Temp, row); !s.ok())
-                return s;
-        }
-        return Status::success();
-    });
+    const Status filled =
+        ReportOutput::buildScratch(Scratch::Temp, clubGamesScratchColumns(), games, [](const ClubGame &g) {
+            return QVariantList{sqlText(g.staffel), sqlText(g.datumText()), sqlText(g.zeit), g.spieltag,
+                                sqlText(g.heim),    sqlText(g.ausw),        sqlText(g.erg)};
+        });
     if (!filled.ok())
         return filled;
     ReportVariables vars;

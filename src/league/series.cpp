@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "printouts/reportoutput.h"
+#include "printouts/scratchrows.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -147,24 +148,18 @@ QString seriesScratchColumns() {
 Result<PreparedReport> serieDruckVorbereiten(const TeamSeries &series, const QString &teamName,
                                              const QString &bezeichnung, const QString &spielzeit) {
     using ReportOutput::Scratch;
-    if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, seriesScratchColumns()); !s.ok())
-        return s;
-    const Status filled = Database::transaction([&]() -> Status {
-        const QString one = QStringLiteral("1");
-        for (const SeriesGame &g : series.games) {
-            const QVariantList row{sqlText(g.datumText()),
-                                   sqlText(g.heim),
-                                   sqlText(g.ausw),
-                                   sqlText(g.t1),
-                                   sqlText(g.t2),
-                                   sqlText(g.guv),
-                                   sqlText(g.unbeaten() ? one : QString()),
-                                   sqlText(g.winless() ? one : QString())};
-            if (Status s = ReportOutput::insertRow(Scratch::Temp, row); !s.ok())
-                return s;
-        }
-        return Status::success();
-    });
+    const QString one = QStringLiteral("1");
+    const Status filled = ReportOutput::buildScratch(
+        Scratch::Temp, seriesScratchColumns(), series.games, [&](const SeriesGame &g) {
+            return QVariantList{sqlText(g.datumText()),
+                                sqlText(g.heim),
+                                sqlText(g.ausw),
+                                sqlText(g.t1),
+                                sqlText(g.t2),
+                                sqlText(g.guv),
+                                sqlText(g.unbeaten() ? one : QString()),
+                                sqlText(g.winless() ? one : QString())};
+        });
     if (!filled.ok())
         return filled;
     ReportVariables vars;

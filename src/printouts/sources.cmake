@@ -2,6 +2,7 @@ set(KB_PRINTOUTS_DOMAIN
   printouts/adressen.cpp printouts/adressen.h
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
+  printouts/scratchrows.h
   printouts/spielerliste.cpp printouts/spielerliste.h
 )
 set(KB_PRINTOUTS_UI

@@ -233,6 +233,7 @@ void EntwicklungPage::prepare(const league::LoadedLeagueState &plan,
     for (QWidget *w : std::initializer_list<QWidget *>{m_cmbVereine1, m_cmbVereine2, m_chkVerein2, m_cmbVon,
                                                        m_cmbBis, m_actions[0], m_actions[1], m_actions[2]})
         w->setEnabled(true);
+    m_cmbVereine2->setEnabled(m_chkVerein2->isChecked());
     m_body->setCurrentIndex(0);
     m_cmbVereine1->addItems(m_table.names);
     m_cmbVereine2->addItems(m_table.names);
