@@ -137,8 +137,8 @@ QString clubGamesScratchColumns() {
                           "Verein1 VARCHAR(30), Verein2 VARCHAR(30), Erg VARCHAR(6)");
 }
 
-Result<PreparedReport> spvDruckVorbereiten(const QList<ClubGame> &games, const QString &clubName,
-                                           const QString &bemerk) {
+Result<PreparedReport> spvDruckVorbereiten(const ReportContext &context, const QList<ClubGame> &games,
+                                           const QString &clubName, const QString &bemerk) {
     using ReportOutput::Scratch;
     if (games.isEmpty() || games.first().staffel.isEmpty())
         return Status::failure(ClubGamesTexts::keineDaten);
@@ -151,7 +151,7 @@ Result<PreparedReport> spvDruckVorbereiten(const QList<ClubGame> &games, const Q
         return filled;
     ReportVariables vars;
     vars.text(QStringLiteral("Verein"), clubName).text(QStringLiteral("Bemerk"), bemerk);
-    return ReportOutput::prepare(Templates::spv, vars);
+    return ReportOutput::prepare(context, Templates::spv, vars);
 }
 
 } // namespace kb::league

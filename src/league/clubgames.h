@@ -11,7 +11,8 @@
 
 namespace kb {
 struct PreparedReport;
-}
+struct ReportContext;
+} // namespace kb
 
 namespace kb::league {
 
@@ -77,7 +78,7 @@ inline const QString bisVorVon =
 
 QString clubGamesScratchColumns();
 // Refuses an empty list with "Keine Daten vorhanden !".
-Result<PreparedReport> spvDruckVorbereiten(const QList<ClubGame> &games, const QString &clubName,
-                                           const QString &bemerk);
+Result<PreparedReport> spvDruckVorbereiten(const ReportContext &context, const QList<ClubGame> &games,
+                                           const QString &clubName, const QString &bemerk);
 
 } // namespace kb::league

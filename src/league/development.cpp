@@ -93,13 +93,13 @@ QStringList gradientDirectionNames() {
             QStringLiteral("oben -> unten")};
 }
 
-Result<PreparedReport> entwicklungDruckVorbereiten(const QString &imageFile, const QString &bezeichnung,
-                                                   const QString &spielzeit) {
+Result<PreparedReport> entwicklungDruckVorbereiten(const ReportContext &context, const QString &imageFile,
+                                                   const QString &bezeichnung, const QString &spielzeit) {
     ReportVariables vars;
     vars.text(QStringLiteral("Staffel"), bezeichnung)
         .text(QStringLiteral("Spielzeit"), QStringLiteral("Spielzeit : ") + spielzeit)
         .picture(QStringLiteral("Picture1"), imageFile);
-    return ReportOutput::prepare(Templates::entwick, vars, {});
+    return ReportOutput::prepare(context, Templates::entwick, vars, {});
 }
 
 } // namespace kb::league

@@ -11,7 +11,8 @@
 
 namespace kb {
 struct PreparedReport;
-}
+struct ReportContext;
+} // namespace kb
 
 namespace kb::league {
 
@@ -55,7 +56,7 @@ inline const QString printCaption = QStringLiteral("Tabellenentwicklung drucken"
 } // namespace DevelopmentTexts
 
 // Variables of the printout with the chart image; no scratch table.
-Result<PreparedReport> entwicklungDruckVorbereiten(const QString &imageFile, const QString &bezeichnung,
-                                                   const QString &spielzeit);
+Result<PreparedReport> entwicklungDruckVorbereiten(const ReportContext &context, const QString &imageFile,
+                                                   const QString &bezeichnung, const QString &spielzeit);
 
 } // namespace kb::league

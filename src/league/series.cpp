@@ -145,8 +145,9 @@ QString seriesScratchColumns() {
         "GUV VARCHAR(1), oNied VARCHAR(1), oSieg VARCHAR(1)");
 }
 
-Result<PreparedReport> serieDruckVorbereiten(const TeamSeries &series, const QString &teamName,
-                                             const QString &bezeichnung, const QString &spielzeit) {
+Result<PreparedReport> serieDruckVorbereiten(const ReportContext &context, const TeamSeries &series,
+                                             const QString &teamName, const QString &bezeichnung,
+                                             const QString &spielzeit) {
     using ReportOutput::Scratch;
     const QString one = QStringLiteral("1");
     const Status filled = ReportOutput::buildScratch(
@@ -171,7 +172,7 @@ Result<PreparedReport> serieDruckVorbereiten(const TeamSeries &series, const QSt
         .text(QStringLiteral("HeimOS"), gamesText(series.homeRuns.winless))
         .text(QStringLiteral("AuswON"), gamesText(series.awayRuns.unbeaten))
         .text(QStringLiteral("AuswOS"), gamesText(series.awayRuns.winless));
-    return ReportOutput::prepare(Templates::serien, vars);
+    return ReportOutput::prepare(context, Templates::serien, vars);
 }
 
 } // namespace kb::league

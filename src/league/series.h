@@ -9,7 +9,8 @@
 
 namespace kb {
 struct PreparedReport;
-}
+struct ReportContext;
+} // namespace kb
 
 namespace kb::league {
 
@@ -77,7 +78,8 @@ inline const QString printCaption = QStringLiteral("Serien drucken");
 
 // Scratch table and variables of the printout; "Staffel" is the plan's name and season.
 QString seriesScratchColumns();
-Result<PreparedReport> serieDruckVorbereiten(const TeamSeries &series, const QString &teamName,
-                                             const QString &bezeichnung, const QString &spielzeit);
+Result<PreparedReport> serieDruckVorbereiten(const ReportContext &context, const TeamSeries &series,
+                                             const QString &teamName, const QString &bezeichnung,
+                                             const QString &spielzeit);
 
 } // namespace kb::league

@@ -1,4 +1,4 @@
-set(KB_LEAGUE_DOMAIN
+target_sources(kb_domain PRIVATE
   league/clubgames.cpp league/clubgames.h
   league/development.cpp league/development.h
   league/leaguestate.cpp league/leaguestate.h
@@ -12,7 +12,7 @@ set(KB_LEAGUE_DOMAIN
   league/standings.cpp league/standings.h
   league/standingscalc.cpp
 )
-set(KB_LEAGUE_UI
+target_sources(kb_ui PRIVATE
   league/ui/entwicklungpage.cpp league/ui/entwicklungpage.h
   league/ui/planlistmodel.cpp league/ui/planlistmodel.h
   league/ui/serienpage.cpp league/ui/serienpage.h

@@ -1,10 +1,10 @@
-set(KB_LISTS_DOMAIN
+target_sources(kb_domain PRIVATE
   lists/ansi.cpp lists/ansi.h
   lists/listfiles.cpp lists/listfiles.h
   lists/meldung.cpp lists/meldung.h
   lists/scrambler.cpp lists/scrambler.h
 )
-set(KB_LISTS_UI
+target_sources(kb_ui PRIVATE
   lists/ui/exportdateien.cpp lists/ui/exportdateien.h
   lists/ui/exportdateienmodel.cpp lists/ui/exportdateienmodel.h
 )

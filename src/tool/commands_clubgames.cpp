@@ -5,6 +5,7 @@
 #include "league/series.h"
 #include "league/spieleics.h"
 #include "masterdata/clubdata.h"
+#include "session/session.h"
 
 #include <QTextStream>
 
@@ -46,12 +47,8 @@ int spieleIcs(const QStringList &args, Io &io) {
         return 1;
     }
 
-    const Result<LizenzRow> club = ClubRepository::load();
-    if (!club) {
-        io.err << club.error() << '\n';
-        return 1;
-    }
-    if (club->vereinNr.trimmed().isEmpty()) {
+    const ClubData &club = io.session.club().club;
+    if (club.number.trimmed().isEmpty()) {
         io.err << QStringLiteral("In den Vereinsdaten fehlt die Vereinsnummer: ohne sie sind die Spiele des "
                                  "Vereins nicht zu finden.\nBitte zuerst die Vereinsdaten erfassen.\n");
         return 1;
@@ -81,7 +78,7 @@ int spieleIcs(const QStringList &args, Io &io) {
     }
 
     league::ClubGamesFilter filter;
-    filter.clubNr = club->vereinNr.trimmed();
+    filter.clubNr = club.number.trimmed();
     filter.side = side;
     std::tie(filter.von, filter.bis) = league::seasonRange(season);
     const Result<QList<league::ClubGame>> games = league::SpieleListen(filter);
@@ -90,7 +87,7 @@ int spieleIcs(const QStringList &args, Io &io) {
         return 1;
     }
     const Result<league::IcsCalendar> written =
-        league::writeSpieleIcs(file, games.value(), club->verein, Clock::now());
+        league::writeSpieleIcs(file, games.value(), club.name, Clock::now());
     if (!written) {
         io.err << written.error() << '\n';
         return 1;

@@ -294,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        TPBSpVerein w(club("SV Lindenau"), pf.folders);
+        pf.session.club().club = club("SV Lindenau");
+        TPBSpVerein w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), "Spiele eines Vereins");
@@ -344,8 +345,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        kb::clubSettings().club = club("SV Lindenau");
-        TSpielbetrieb league;
+        pf.session.club().club = club("SV Lindenau");
+        TSpielbetrieb league(pf.session);
         QString caption;
         qsizetype rows = -1;
         QTimer::singleShot(0, &league, [&] {
@@ -358,7 +359,6 @@ private Q_SLOTS:
         league.findChild<QToolButton *>("btnSpieleVerein")->click();
         QCOMPARE(caption, "Spiele eines Vereins");
         QCOMPARE(rows, 7);
-        kb::clubSettings().clear();
     }
 
     void dateCorrections() {
@@ -366,7 +366,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        TPBSpVerein w(club("SV Lindenau"), pf.folders);
+        pf.session.club().club = club("SV Lindenau");
+        TPBSpVerein w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *von = child<DateEdit>(&w, "cmbDatVon");
@@ -409,7 +410,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
-        TPBSpVerein w(club("SV O'Lindenau"), pf.folders);
+        pf.session.club().club = club("SV O'Lindenau");
+        TPBSpVerein w(pf.session);
         child<QToolButton>(&w, "btnHeim")->click();
         child<QToolButton>(&w, "btnDruck")->click();
         QCOMPARE(shown.size(), 1);
@@ -443,7 +445,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
         setReportPresenter([](QWidget *, const kb::PreparedReport &) { QFAIL("no report expected"); });
-        TPBSpVerein w(club("SV Lindenau"), pf.folders);
+        pf.session.club().club = club("SV Lindenau");
+        TPBSpVerein w(pf.session);
         QVERIFY(!child<QComboBox>(&w, "cmbSaison")->isEnabled());
         QVERIFY(!child<QComboBox>(&w, "cmbStaffel")->isEnabled());
         QCOMPARE(child<QTableView>(&w, "LB")->model()->rowCount(), 0);
@@ -462,7 +465,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         clubFixture();
         ScriptedDialogs dialogs;
-        TPBSpVerein w(club("SV Lindenau"), pf.folders);
+        pf.session.club().club = club("SV Lindenau");
+        TPBSpVerein w(pf.session);
         child<QToolButton>(&w, "btnAusw")->click();
         dialogs.setNextFileName(pf.dir.filePath("auswaerts"));
         child<QToolButton>(&w, "btnKalender")->click();

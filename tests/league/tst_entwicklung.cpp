@@ -68,9 +68,9 @@ QList<QPointF> storedPositions(int plan, int team, int last) {
     return points;
 }
 
-void loadFirstPlan(TSpielbetrieb &w) {
+void loadFirstPlan(TSpielbetrieb &w, kbtest::ProgramFolder &pf) {
     child<QAbstractButton>(&w, "btnPlanLaden")->click();
-    QVERIFY(kb::league::LoadedLeague().PlanID > 0);
+    QVERIFY(pf.session.league().LoadedLeague.PlanID > 0);
 }
 
 QChart *chartOf(TSpielbetrieb &w) {
@@ -95,10 +95,6 @@ QValueAxis *axis(TSpielbetrieb &w, Qt::Orientation o) {
 class TestEntwicklung : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        kb::league::LoadedLeague() = {};
-        kb::league::LeagueTeams().clear();
-    }
     void cleanup() { setReportPresenter({}); }
 
     void teamCount_data() {
@@ -167,10 +163,10 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         const int plan = smallPlan();
         ScriptedDialogs dialogs;
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        loadFirstPlan(w);
+        loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageEntwick");
 
@@ -235,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         smallPlan();
         ScriptedDialogs dialogs;
-        TSpielbetrieb w;
-        loadFirstPlan(w);
+        TSpielbetrieb w(pf.session);
+        loadFirstPlan(w, pf);
         auto *seriesTeams = child<QComboBox>(&w, "cmbVereine");
         QCOMPARE(seriesTeams->currentData().toInt(), 1);
         QCOMPARE(child<QLabel>(&w, "lblVerein")->text(), "FC Nord");
@@ -263,8 +259,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
-        TSpielbetrieb w;
-        loadFirstPlan(w);
+        TSpielbetrieb w(pf.session);
+        loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnSerien")->click();
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageSerien");
         // FC Nord: won, lost, drawn, postponed, and two games to come.
@@ -300,10 +296,10 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        loadFirstPlan(w);
+        loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         const QSize viewSize = child<QChartView>(&w, "CLinie")->size();
 
@@ -358,8 +354,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         smallPlan(6);
         ScriptedDialogs dialogs;
-        TSpielbetrieb w;
-        loadFirstPlan(w);
+        TSpielbetrieb w(pf.session);
+        loadFirstPlan(w, pf);
         auto *seriesNotice = child<QWidget>(&w, "PageSerien")->findChild<QLabel *>("lblHinweis");
         QVERIFY(seriesNotice->text().contains("nennt 6 Vereine, gespeichert sind aber nur 4"));
         QVERIFY(!child<QPushButton>(&w, "btnSerieDrucken")->isEnabled());
@@ -382,11 +378,11 @@ private Q_SLOTS:
         QVERIFY2(plan.ok(), qPrintable(plan.error()));
         QVERIFY(kb::league::TabellenBerechnen(plan.value(), 1, 18).ok());
         ScriptedDialogs dialogs;
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         w.resize(1100, 640);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        loadFirstPlan(w);
+        loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         child<QComboBox>(&w, "cmbVereine2")->setCurrentIndex(2);
         for (int t = 1; t <= 3; t += 2)

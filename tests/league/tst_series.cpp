@@ -236,8 +236,8 @@ private Q_SLOTS:
             {{1, 1, 2, -7, 0, "2017-08-13"}, {2, 3, 1, 4, 4, "2017-08-20"}, {3, 2, 1, -1, -1, "2017-08-27"}});
         const kb::Result<kb::league::TeamSeries> s = kb::league::SerieBerechnen(plan, 1);
         QVERIFY(s.ok());
-        const auto report =
-            kb::league::serieDruckVorbereiten(s.value(), "FC Nord", "Kreisliga O'Brien", "2017/2018");
+        const auto report = kb::league::serieDruckVorbereiten(pf.session.reportContext(), s.value(),
+                                                              "FC Nord", "Kreisliga O'Brien", "2017/2018");
         QVERIFY2(report.ok(), qPrintable(report.error()));
         const kb::ReportDataset &temp = report->datasets.first();
         QCOMPARE(temp.columns, (QStringList{"Datum", "Heim", "Ausw", "T1", "T2", "GUV", "oNied", "oSieg"}));

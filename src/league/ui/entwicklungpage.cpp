@@ -5,6 +5,7 @@
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
 #include "serienpage.h"
+#include "session/session.h"
 #include "widgets/colorpicker.h"
 #include "widgets/dialogs.h"
 
@@ -67,8 +68,7 @@ void integerTicks(QValueAxis *axis, int from, int to) {
 
 } // namespace
 
-EntwicklungPage::EntwicklungPage(const Folders &folders, QWidget *parent)
-    : QWidget(parent), m_folders(folders) {
+EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(parent), m_session(session) {
     setObjectName(QStringLiteral("PageEntwick"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -390,7 +390,7 @@ void EntwicklungPage::btnZwischenAblageClick() {
 
 void EntwicklungPage::btnBildSpeichernClick() {
     QString file = Dialogs::instance().saveFileName(
-        this, league::DevelopmentTexts::saveCaption, m_folders.programDir,
+        this, league::DevelopmentTexts::saveCaption, m_session.folders().programDir,
         QStringLiteral("PNG-Bilder (*.png);;JPEG-Bilder (*.jpg);;Bitmap-Bilder (*.bmp)"));
     if (file.isEmpty())
         return;
@@ -408,12 +408,13 @@ void EntwicklungPage::btnBildSpeichernClick() {
 }
 
 void EntwicklungPage::btnEntwickDruckClick() {
-    const QString image = m_folders.tempDbDir + QStringLiteral("x.png");
+    const QString image = m_session.folders().tempDbDir + QStringLiteral("x.png");
     runReport(this, league::DevelopmentTexts::printCaption, [&]() -> Result<PreparedReport> {
         if (!printImage().save(image, "PNG"))
             return Status::failure(QStringLiteral("Das Bild des Diagramms kann nicht gespeichert werden:\n") +
                                    QDir::toNativeSeparators(image));
-        return league::entwicklungDruckVorbereiten(image, m_plan.Bezeichnung, m_plan.Spielzeit);
+        return league::entwicklungDruckVorbereiten(m_session.reportContext(), image, m_plan.Bezeichnung,
+                                                   m_plan.Spielzeit);
     });
 }
 

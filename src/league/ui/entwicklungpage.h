@@ -17,7 +17,7 @@ class QLineSeries;
 class QValueAxis;
 
 namespace kb {
-struct Folders;
+class Session;
 }
 
 namespace kb::ui {
@@ -27,8 +27,7 @@ class ColorPicker;
 class EntwicklungPage : public QWidget {
     Q_OBJECT
 public:
-    // `folders` gives the folder the save dialog opens in and the one of the printout's picture.
-    explicit EntwicklungPage(const Folders &folders, QWidget *parent = nullptr);
+    explicit EntwicklungPage(Session &session, QWidget *parent = nullptr);
     ~EntwicklungPage() override;
 
     // Prepares the page from the stored standings (the chart button does this each time).
@@ -63,7 +62,7 @@ private:
     void applyGradient();
     void setTitleAndNames();
 
-    const Folders &m_folders;
+    Session &m_session;
     league::LoadedLeagueState m_plan;
     league::DevelopmentTable m_table;
     int m_first = 1, m_second = 2;

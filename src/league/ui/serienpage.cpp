@@ -4,6 +4,7 @@
 #include "league/seriesgrid.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
@@ -32,7 +33,8 @@ QLabel *addNoticePage(QStackedWidget *body) {
     return notice;
 }
 
-SerienPage::SerienPage(QWidget *parent) : QWidget(parent), m_model(new SeriesGridModel(this)) {
+SerienPage::SerienPage(Session &session, QWidget *parent)
+    : QWidget(parent), m_session(session), m_model(new SeriesGridModel(this)) {
     setObjectName(QStringLiteral("PageSerien"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
@@ -215,7 +217,8 @@ void SerienPage::btnSerieDruckenClick() {
     const league::TeamSeries series = m_model->series();
     const QString name = m_lblVerein->text();
     runReport(this, league::SeriesTexts::printCaption, [&] {
-        return league::serieDruckVorbereiten(series, name, m_plan.Bezeichnung, m_plan.Spielzeit);
+        return league::serieDruckVorbereiten(m_session.reportContext(), series, name, m_plan.Bezeichnung,
+                                             m_plan.Spielzeit);
     });
 }
 

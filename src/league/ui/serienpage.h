@@ -12,6 +12,9 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 
+namespace kb {
+class Session;
+}
 namespace kb::league {
 class SeriesGridModel;
 }
@@ -24,7 +27,7 @@ QLabel *addNoticePage(QStackedWidget *body);
 class SerienPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SerienPage(QWidget *parent = nullptr);
+    explicit SerienPage(Session &session, QWidget *parent = nullptr);
     ~SerienPage() override;
 
     // A plan was loaded: fills the team chooser in stored order and computes the first team's series.
@@ -50,6 +53,7 @@ private:
     void SerieBerechnen();
     void showNotice(const QString &text);
 
+    Session &m_session;
     league::LoadedLeagueState m_plan;
     int m_team = 0;
     league::SeriesGridModel *m_model;

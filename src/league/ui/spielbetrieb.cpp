@@ -5,9 +5,9 @@
 #include "league/leaguestate.h"
 #include "league/plans.h"
 #include "league/scheduleimport.h"
-#include "masterdata/clubdata.h"
 #include "planlistmodel.h"
 #include "serienpage.h"
+#include "session/session.h"
 #include "spielevereins.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
@@ -66,8 +66,8 @@ QLabel *valueLabel(const char *name, QWidget *parent) {
 
 } // namespace
 
-void showSpielbetrieb(QWidget *mainWindow) {
-    auto *window = new TSpielbetrieb(mainWindow);
+void showSpielbetrieb(QWidget *mainWindow, Session &session) {
+    auto *window = new TSpielbetrieb(session, mainWindow);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow)
         window->move(mainWindow->geometry().center() - window->rect().center());
@@ -86,7 +86,7 @@ void showSpielbetrieb(QWidget *mainWindow) {
     window->exec();
 }
 
-TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
+TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSpielbetrieb"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -108,10 +108,10 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     m_pages->addWidget(placeholder(QStringLiteral("PageErgebnisse"), QStringLiteral("pnlSpieltag2")));
     m_pages->addWidget(placeholder(QStringLiteral("PagePlan"), QStringLiteral("pnlSpieltag")));
     m_pages->addWidget(placeholder(QStringLiteral("PageTabellen"), QStringLiteral("pnlSpieltag1")));
-    m_serien = new SerienPage(m_pages);
+    m_serien = new SerienPage(m_session, m_pages);
     m_teams = m_serien->teams();
     m_pages->addWidget(m_serien);
-    m_entwick = new EntwicklungPage(folders(), m_pages);
+    m_entwick = new EntwicklungPage(m_session, m_pages);
     m_pages->addWidget(m_entwick);
     // The first chart team and the series team are one choice.
     connect(m_serien, &SerienPage::teamChosen, m_entwick, &EntwicklungPage::setFirstTeam);
@@ -125,7 +125,7 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     clearPreview();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
-    league::LoadedLeague().PlanID = 0;
+    m_session.league().LoadedLeague.PlanID = 0;
     btnStaffelladenClick();
 }
 
@@ -405,11 +405,11 @@ void TSpielbetrieb::showPage(Page page) {
 
 void TSpielbetrieb::saveResultsIfDirty() {
     // Results are typed on the results page, which comes with the results entry; nothing is pending yet.
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::SpieltagAnzeigen() {
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     for (QLabel *header : std::as_const(m_headers))
         header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
                                            QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
@@ -456,12 +456,12 @@ void TSpielbetrieb::btnPlanLadenClick() {
     if (!row || row->cells[league::PlanListRow::Bezeichnung].trimmed().isEmpty())
         return;
     BusyCursor busy;
-    Result<QList<league::Vereine>> teams = league::loadPlan(*row);
+    Result<QList<league::Vereine>> teams = league::loadPlan(m_session.league(), *row);
     if (!teams.ok())
         return error(this, kCaption, teams.error());
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
 
-    m_serien->setPlan(l, teams.value(), league::LeagueTeams());
+    m_serien->setPlan(l, teams.value(), m_session.league().LeagueTeams);
 
     m_matchdays->clear();
     for (int i = 1; i <= l.Spieltage; ++i)
@@ -493,10 +493,9 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
 }
 
 void TSpielbetrieb::unloadIfGone(int planId) {
-    if (planId <= 0 || league::LoadedLeague().PlanID != planId)
+    if (planId <= 0 || m_session.league().LoadedLeague.PlanID != planId)
         return;
-    league::LoadedLeague() = league::LoadedLeagueState{};
-    league::LeagueTeams().clear();
+    m_session.league().unload();
     m_serien->clearPlan();
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
@@ -524,7 +523,7 @@ void TSpielbetrieb::btnAVerzClick() {
 }
 
 QString TSpielbetrieb::selectedFolder() const {
-    return m_importFolder->isChecked() ? folders().exportDir : folders().archiveDir;
+    return m_importFolder->isChecked() ? m_session.folders().exportDir : m_session.folders().archiveDir;
 }
 
 void TSpielbetrieb::listFolder() {
@@ -591,11 +590,11 @@ void TSpielbetrieb::btnPlanImportClick() {
     unloadIfGone(existing.value());
     m_import->setEnabled(false);
     if (m_importFolder->isChecked()) {
-        Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
+        Result<QString> archived = league::moveToArchive(m_previewPath, m_session.folders().archiveDir);
         if (archived.ok())
             information(this, caption,
                         league::ImportTexts::importedAndMoved(
-                            archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
+                            archived.value(), QDir::toNativeSeparators(m_session.folders().archiveDir)));
         else
             warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
         clearPreview();
@@ -632,7 +631,7 @@ void TSpielbetrieb::btnSpielplanClick() {
 
 void TSpielbetrieb::btnErgebnisseClick() {
     showPage(PageErgebnisse);
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::btnTabellenClick() {
@@ -641,7 +640,7 @@ void TSpielbetrieb::btnTabellenClick() {
 }
 
 void TSpielbetrieb::chooseMatchday(int matchday) {
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (matchday < 1 || matchday > l.Spieltage)
         return;
     l.CurrentMatchday = matchday;
@@ -661,19 +660,19 @@ void TSpielbetrieb::btnErsterSpieltagClick() {
 
 void TSpielbetrieb::btnLetzterSpieltagClick() {
     saveResultsIfDirty();
-    chooseMatchday(league::LoadedLeague().Spieltage);
+    chooseMatchday(m_session.league().LoadedLeague.Spieltage);
 }
 
 void TSpielbetrieb::btnSpieltagVorClick() {
     saveResultsIfDirty();
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday < l.Spieltage)
         chooseMatchday(l.CurrentMatchday + 1);
 }
 
 void TSpielbetrieb::btnSpieltagZurueckClick() {
     saveResultsIfDirty();
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
 }
@@ -692,11 +691,11 @@ void TSpielbetrieb::btnErgDruckClick() {
 
 void TSpielbetrieb::btnSpieleVereinClick() {
     saveResultsIfDirty();
-    showSpieleVerein(this, clubSettings().club, folders());
+    showSpieleVerein(this, m_session);
 }
 
 void TSpielbetrieb::btnEntwickClick() {
-    m_entwick->prepare(league::LoadedLeague(), league::LeagueTeams());
+    m_entwick->prepare(m_session.league().LoadedLeague, m_session.league().LeagueTeams);
     showPage(PageEntwick);
 }
 
@@ -708,7 +707,7 @@ void TSpielbetrieb::btnHilfeClick() {
     const int topic = helpTopic(m_pages->currentIndex());
     if (topic == 0)
         return;
-    openHelpTopic(this, topic);
+    openHelpTopic(this, m_session.folders(), topic);
 }
 
 void TSpielbetrieb::btnEndeClick() {

@@ -6,6 +6,7 @@
 #include "masterdata/clubdata.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
+#include "session/session.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
@@ -102,14 +103,14 @@ QToolButton *toolButton(ToolGroup *group, const char *name, const QString &text,
 
 } // namespace
 
-void showSpieleVerein(QWidget *parent, const ClubData &club, const Folders &folders) {
-    TPBSpVerein window(club, folders, parent);
+void showSpieleVerein(QWidget *parent, Session &session) {
+    TPBSpVerein window(session, parent);
     window.exec();
 }
 
-TPBSpVerein::TPBSpVerein(const ClubData &club, const Folders &folders, QWidget *parent)
-    : QDialog(parent), m_clubNr(club.number.trimmed()), m_clubName(club.name), m_folders(folders),
-      m_model(new GamesModel(this)) {
+TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
+    : QDialog(parent), m_session(session), m_clubNr(session.club().club.number.trimmed()),
+      m_clubName(session.club().club.name), m_model(new GamesModel(this)) {
     setObjectName(QStringLiteral("TPBSpVerein"));
     setWindowTitle(caption);
 
@@ -238,8 +239,8 @@ TPBSpVerein::~TPBSpVerein() = default;
 
 void TPBSpVerein::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    MarkHolidays(m_datVon);
-    MarkHolidays(m_datBis);
+    MarkHolidays(m_datVon, m_session.holidayRegion());
+    MarkHolidays(m_datBis, m_session.holidayRegion());
     updateCaption();
 }
 
@@ -365,14 +366,16 @@ void TPBSpVerein::btnDruckClick() {
         return error(this, league::ClubGamesTexts::keineDatenTitel, league::ClubGamesTexts::keineDaten);
     const QList<league::ClubGame> games = m_games;
     const QString remark = bemerk();
-    runReport(this, caption, [&] { return league::spvDruckVorbereiten(games, m_clubName, remark); });
+    runReport(this, caption, [&] {
+        return league::spvDruckVorbereiten(m_session.reportContext(), games, m_clubName, remark);
+    });
 }
 
 void TPBSpVerein::btnKalenderClick() {
     if (m_games.isEmpty())
         return error(this, league::ClubGamesTexts::keineDatenTitel, league::ClubGamesTexts::keineDaten);
-    QString file = Dialogs::instance().saveFileName(this, league::IcsTexts::caption, m_folders.exportDir,
-                                                    league::IcsTexts::filter);
+    QString file = Dialogs::instance().saveFileName(this, league::IcsTexts::caption,
+                                                    m_session.folders().exportDir, league::IcsTexts::filter);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) != 0)
@@ -386,7 +389,7 @@ void TPBSpVerein::btnKalenderClick() {
 }
 
 void TPBSpVerein::btnHilfeClick() {
-    openHelpTopic(this, 360);
+    openHelpTopic(this, m_session.folders(), 360);
 }
 
 void TPBSpVerein::btnEndeClick() {

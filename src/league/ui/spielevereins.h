@@ -12,21 +12,20 @@ class QTableView;
 class QToolButton;
 
 namespace kb {
-struct ClubData;
-struct Folders;
-} // namespace kb
+class Session;
+}
 
 namespace kb::ui {
 
 class DateEdit;
 
 // Shows the window modally; it is freed when closed.
-void showSpieleVerein(QWidget *parent, const ClubData &club, const Folders &folders);
+void showSpieleVerein(QWidget *parent, Session &session);
 
 class TPBSpVerein : public QDialog {
     Q_OBJECT
 public:
-    TPBSpVerein(const ClubData &club, const Folders &folders, QWidget *parent = nullptr);
+    explicit TPBSpVerein(Session &session, QWidget *parent = nullptr);
     ~TPBSpVerein() override;
 
     const QList<league::ClubGame> &games() const { return m_games; }
@@ -56,9 +55,9 @@ private:
     void updateCaption();
     void dateExit(bool von);
 
+    Session &m_session;
     const QString m_clubNr;
     const QString m_clubName;
-    const Folders &m_folders;
     QList<league::ClubGame> m_games;
     class GamesModel;
     GamesModel *m_model;
