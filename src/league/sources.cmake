@@ -1,13 +1,21 @@
 target_sources(kb_domain PRIVATE
+  league/clubgames.cpp league/clubgames.h
+  league/development.cpp league/development.h
   league/leaguestate.cpp league/leaguestate.h
   league/matchday.cpp league/matchday.h
   league/plans.cpp league/plans.h
   league/schedulefile.cpp league/schedulefile.h
   league/scheduleimport.cpp league/scheduleimport.h
+  league/series.cpp league/series.h
+  league/seriesgrid.cpp league/seriesgrid.h
+  league/spieleics.cpp league/spieleics.h
   league/standings.cpp league/standings.h
   league/standingscalc.cpp
 )
 target_sources(kb_ui PRIVATE
+  league/ui/entwicklungpage.cpp league/ui/entwicklungpage.h
   league/ui/planlistmodel.cpp league/ui/planlistmodel.h
+  league/ui/serienpage.cpp league/ui/serienpage.h
   league/ui/spielbetrieb.cpp league/ui/spielbetrieb.h
+  league/ui/spielevereins.cpp league/ui/spielevereins.h
 )

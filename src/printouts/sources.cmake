@@ -4,6 +4,7 @@ target_sources(kb_domain PRIVATE
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
   printouts/rowpaginator.cpp printouts/rowpaginator.h
+  printouts/scratchrows.h
   printouts/spielerliste.cpp printouts/spielerliste.h
 )
 target_sources(kb_ui PRIVATE

@@ -9,8 +9,8 @@ namespace kb::tool {
 
 QList<Command> allCommands() {
     QList<Command> all;
-    all << coreCommands() << listCommands() << leagueCommands() << printoutCommands() << backupCommands()
-        << updateCommands();
+    all << coreCommands() << listCommands() << leagueCommands() << clubGamesCommands() << printoutCommands()
+        << backupCommands() << updateCommands();
     return all;
 }
 

@@ -37,6 +37,7 @@ QList<Command> allCommands();
 QList<Command> coreCommands();
 QList<Command> listCommands();
 QList<Command> leagueCommands();
+QList<Command> clubGamesCommands();
 QList<Command> printoutCommands();
 QList<Command> backupCommands();
 QList<Command> updateCommands();

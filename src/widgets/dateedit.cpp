@@ -208,6 +208,7 @@ void DateEdit::showCalendar() {
             // A picked day is an entry of the user like a typed one.
             d->edited = true;
             d->edit->setFocus(Qt::PopupFocusReason);
+            Q_EMIT dayPicked(picked);
         });
     }
     CalendarPopup *popup = d->popup;

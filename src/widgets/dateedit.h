@@ -44,6 +44,7 @@ public:
 Q_SIGNALS:
     void dateChanged(const QDate &date); // also when the field is emptied
     void editingFinished();              // focus left the field or Enter pressed
+    void dayPicked(const QDate &date);   // a day was picked in the calendar
 
 private:
     struct Private;

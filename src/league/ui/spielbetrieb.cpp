@@ -1,11 +1,14 @@
 #include "spielbetrieb.h"
 
 #include "core/folders.h"
+#include "entwicklungpage.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
 #include "league/scheduleimport.h"
 #include "planlistmodel.h"
+#include "serienpage.h"
 #include "session/session.h"
+#include "spielevereins.h"
 #include "widgets/dialogs.h"
 #include "widgets/placeholderpage.h"
 #include "widgets/shippedfiles.h"
@@ -101,12 +104,14 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
     m_pages->addWidget(placeholder(QStringLiteral("PageErgebnisse"), QStringLiteral("pnlSpieltag2")));
     m_pages->addWidget(placeholder(QStringLiteral("PagePlan"), QStringLiteral("pnlSpieltag")));
     m_pages->addWidget(placeholder(QStringLiteral("PageTabellen"), QStringLiteral("pnlSpieltag1")));
-    QWidget *series = placeholder(QStringLiteral("PageSerien"), QString());
-    m_teams = new QComboBox(series);
-    m_teams->setObjectName(QStringLiteral("cmbVereine"));
-    static_cast<QVBoxLayout *>(series->layout())->insertWidget(0, m_teams);
-    m_pages->addWidget(series);
-    m_pages->addWidget(placeholder(QStringLiteral("PageEntwick"), QString()));
+    m_serien = new SerienPage(m_session, m_pages);
+    m_teams = m_serien->teams();
+    m_pages->addWidget(m_serien);
+    m_entwick = new EntwicklungPage(m_session, m_pages);
+    m_pages->addWidget(m_entwick);
+    // The first chart team and the series team are one choice.
+    connect(m_serien, &SerienPage::teamChosen, m_entwick, &EntwicklungPage::setFirstTeam);
+    connect(m_entwick, &EntwicklungPage::firstTeamChosen, m_serien, &SerienPage::chooseTeam);
     layout->addWidget(m_pages, 1);
 
     setMinimumSize(800, 572);
@@ -438,11 +443,7 @@ void TSpielbetrieb::btnPlanLadenClick() {
         return error(this, kCaption, teams.error());
     league::LoadedLeagueState &l = m_session.league().LoadedLeague;
 
-    m_teams->clear();
-    for (const league::Vereine &v : teams.value())
-        m_teams->addItem(QString::number(v.StaffNr) + QStringLiteral("  ") + v.Name, v.StaffNr);
-    m_teams->setMaxVisibleItems(std::max(1, m_teams->count()));
-    m_teams->setCurrentIndex(m_teams->count() > 0 ? 0 : -1);
+    m_serien->setPlan(l, teams.value(), m_session.league().LeagueTeams);
 
     m_matchdays->clear();
     for (int i = 1; i <= l.Spieltage; ++i)
@@ -477,7 +478,7 @@ void TSpielbetrieb::unloadIfGone(int planId) {
     if (planId <= 0 || m_session.league().LoadedLeague.PlanID != planId)
         return;
     m_session.league().unload();
-    m_teams->clear();
+    m_serien->clearPlan();
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
@@ -669,10 +670,11 @@ void TSpielbetrieb::btnErgDruckClick() {
 
 void TSpielbetrieb::btnSpieleVereinClick() {
     saveResultsIfDirty();
-    notYetAvailable(QStringLiteral("Spiele eines Vereins"));
+    showSpieleVerein(this, m_session);
 }
 
 void TSpielbetrieb::btnEntwickClick() {
+    m_entwick->prepare(m_session.league().LoadedLeague, m_session.league().LeagueTeams);
     showPage(PageEntwick);
 }
 

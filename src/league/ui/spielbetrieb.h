@@ -26,7 +26,9 @@ struct PlanListRow;
 
 namespace kb::ui {
 
+class EntwicklungPage;
 class PlanListModel;
+class SerienPage;
 
 void showSpielbetrieb(QWidget *mainWindow, Session &session);
 
@@ -98,6 +100,8 @@ private:
     QGroupBox *m_navigator = nullptr;
     QComboBox *m_matchdays = nullptr;
     QComboBox *m_teams = nullptr;
+    SerienPage *m_serien = nullptr;
+    EntwicklungPage *m_entwick = nullptr;
     PlanListModel *m_planList = nullptr;
     QTableView *m_planView = nullptr;
     QListWidget *m_files = nullptr;
