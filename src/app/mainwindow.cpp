@@ -12,6 +12,7 @@
 #include "league/ui/spielbetrieb.h"
 #include "lists/listfiles.h"
 #include "lists/ui/exportdateien.h"
+#include "lists/ui/listelesen.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/addresspage.h"
@@ -118,9 +119,10 @@ void TStart::buildToolBar() {
     g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
                  QStringLiteral("Spielerkaderblatt erstellen und versenden"),
                  QStringLiteral(":/icons/kaderblatt_erstellen.png"));
-    g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
-                 QStringLiteral("Spielerkaderblatt einlesen"),
-                 QStringLiteral(":/icons/kaderblatt_einlesen.png"));
+    connectButton(g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
+                               QStringLiteral("Spielerkaderblatt einlesen"),
+                               QStringLiteral(":/icons/kaderblatt_einlesen.png")),
+                  &TStart::btnKaderblattImportierenClick);
     connectButton(g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
                                QStringLiteral("Exportdateien verwalten"),
                                QStringLiteral(":/icons/exportdateien.png")),
@@ -183,10 +185,11 @@ void TStart::buildPages() {
     m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
     m_pages->addWidget(
         placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
+    m_listeLesen = new ListeLesen(folders(), clubSettings().club, this);
+    m_pages->addWidget(m_listeLesen->page0());
+    m_pages->addWidget(m_listeLesen->page1());
+    connect(m_listeLesen, &ListeLesen::seiteZeigen, this,
+            [this](int seite) { showPage(seite == 0 ? PListeLesen0 : PListeLesen1); });
     m_pages->setCurrentIndex(PVerein);
 }
 
@@ -320,6 +323,13 @@ void TStart::btnExportdateienClick() {
     if (!leavePage())
         return;
     showExportDateien(this);
+}
+
+void TStart::btnKaderblattImportierenClick() {
+    if (!leavePage())
+        return;
+    if (m_listeLesen->btnKaderblattImportierenClick())
+        showPage(PListeLesen0);
 }
 
 void TStart::btnSpielbetriebClick() {

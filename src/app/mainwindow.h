@@ -18,6 +18,7 @@ namespace kb::ui {
 class AddressPage;
 class ClubPage;
 class DateEdit;
+class ListeLesen;
 class PlayerPage;
 
 class TStart : public QMainWindow {
@@ -58,6 +59,7 @@ public Q_SLOTS:
     void btnInfoClick();
     void btnEndeClick();
     void btnExportdateienClick();
+    void btnKaderblattImportierenClick();
     void btnSpielbetriebClick();
     void btnSicherungClick();
     void btnUpdateClick();
@@ -87,6 +89,7 @@ private:
     ClubPage *m_clubPage = nullptr;
     PlayerPage *m_playerPage = nullptr;
     AddressPage *m_addressPage = nullptr;
+    ListeLesen *m_listeLesen = nullptr;
     QComboBox *m_skin = nullptr;
     bool m_firstActivation = false;
     bool m_shutDown = false;
