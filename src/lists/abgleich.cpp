@@ -7,19 +7,36 @@
 #include "masterdata/players.h"
 #include "meldung.h"
 
-
 namespace kb {
 namespace {
 
 using Art = AbgleichFeld::Art;
 
 // Grid column -> field of the file's player line.
-constexpr int kDateiFeld[G3Spalte::Anzahl] = {
-    Feld::Nr,          Feld::Name,      Feld::Vorname,         Feld::Passnummer,       Feld::GebDat,
-    Feld::SpielBerPflicht, Feld::SpielBerFreund, Feld::SpielBerSenioren, Feld::SpBerEnde, Feld::Strasse,
-    Feld::PLZ,         Feld::Ort,       Feld::Telefon1,        Feld::Telefon2,         Feld::TelMobil,
-    Feld::Telefax,     Feld::EMail,     Feld::Sortierung,      Feld::Geschlecht,       Feld::Aktiv,
-    Feld::Vertragsspieler, Feld::Kategorie, Feld::VertragVon,  Feld::VertragBis};
+constexpr int kDateiFeld[G3Spalte::Anzahl] = {Feld::Nr,
+                                              Feld::Name,
+                                              Feld::Vorname,
+                                              Feld::Passnummer,
+                                              Feld::GebDat,
+                                              Feld::SpielBerPflicht,
+                                              Feld::SpielBerFreund,
+                                              Feld::SpielBerSenioren,
+                                              Feld::SpBerEnde,
+                                              Feld::Strasse,
+                                              Feld::PLZ,
+                                              Feld::Ort,
+                                              Feld::Telefon1,
+                                              Feld::Telefon2,
+                                              Feld::TelMobil,
+                                              Feld::Telefax,
+                                              Feld::EMail,
+                                              Feld::Sortierung,
+                                              Feld::Geschlecht,
+                                              Feld::Aktiv,
+                                              Feld::Vertragsspieler,
+                                              Feld::Kategorie,
+                                              Feld::VertragVon,
+                                              Feld::VertragBis};
 
 bool istDatumSpalte(int spalte) {
     return spalte >= G3Spalte::GebDat && spalte <= G3Spalte::SpBerEnde;
@@ -81,7 +98,8 @@ int feldNr(const AbgleichFeld &feld) {
 
 QString ungueltigesDatum(const QString &bezeichnung, const QString &text) {
     return QStringLiteral("Das Datum im Feld \u201E") + bezeichnung + QStringLiteral("\u201C (\u201E") +
-           text.trimmed() + QStringLiteral("\u201C) ist kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.");
+           text.trimmed() +
+           QStringLiteral("\u201C) ist kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.");
 }
 
 } // namespace
@@ -126,7 +144,8 @@ const QList<AbgleichFeld> &abgleichFelder() {
         {G3Spalte::Passnummer, "Passnummer", "lblMeldPassnummer", "edPassnummer", "btnPassNrSpeichern",
          "Passnummer", Art::Text},
         {G3Spalte::Name, "Name", "lblMeldName", "edName", "btnNameSpeichern", "Name", Art::Text},
-        {G3Spalte::Vorname, "Vorname", "lblMeldVorname", "edVorname", "btnVornameSpeichern", "Vorname", Art::Text},
+        {G3Spalte::Vorname, "Vorname", "lblMeldVorname", "edVorname", "btnVornameSpeichern", "Vorname",
+         Art::Text},
         {G3Spalte::GebDat, "GebDat", "lblMeldGebDat", "edGebDatum", "btnGebDatSpeichern", "Geburtsdatum",
          Art::Datum},
         {G3Spalte::SpBerPflicht, "SpielBerPflicht", "lblMeldSBPflicht", "edSpBer", "btnSpBerSpeichern",
@@ -137,15 +156,16 @@ const QList<AbgleichFeld> &abgleichFelder() {
          "Spielberechtigung (Senioren)", Art::Datum},
         {G3Spalte::SpBerEnde, "SpBerEnde", "lblMeldSBEnde", "edSpBerEnde", "btnSpBerEndeSpeichern",
          "Spielberechtigungsende", Art::Datum},
-        {G3Spalte::Strasse, "Strasse", "lblMeldStrasse", "edStrasse", "btnStrasseSpeichern", "Straße", Art::Text},
+        {G3Spalte::Strasse, "Strasse", "lblMeldStrasse", "edStrasse", "btnStrasseSpeichern", "Straße",
+         Art::Text},
         {G3Spalte::PLZ, "PLZ", "lblMeldPLZ", "edPLZ", "btnPLZSpeichern", "PLZ", Art::Text},
         {G3Spalte::Ort, "Ort", "lblMeldOrt", "edOrt", "btnOrtSpeichern", "Ort", Art::Text},
         {G3Spalte::TelPriv, "Telefon1", "lblMeldTelPriv", "edTelPriv", "btnTelPrivSpeichern",
          "Telefon (privat)", Art::Text},
         {G3Spalte::TelGesch, "Telefon2", "lblMeldTelGesch", "edTelGesch", "btnTelGeschSpeichern",
          "Telefon (geschäftlich)", Art::Text},
-        {G3Spalte::TelMobil, "TelMobil", "lblMeldTelMobil", "edTelMobil", "btnTelMobilSpeichern", "Mobiltelefon",
-         Art::Text},
+        {G3Spalte::TelMobil, "TelMobil", "lblMeldTelMobil", "edTelMobil", "btnTelMobilSpeichern",
+         "Mobiltelefon", Art::Text},
         {G3Spalte::Fax, "Telefax", "lblMeldFax", "edFax", "btnFaxSpeichern", "Fax", Art::Text},
         {G3Spalte::EMail, "EMail", "lblMeldEMail", "edEMail", "btnEMailSpeichern", "E-Mail", Art::Text},
         {G3Spalte::Geschlecht, "Geschlecht", "chkGeschl", "edGeschlecht", "btnGeschlechtSpeichern",
@@ -157,8 +177,8 @@ const QList<AbgleichFeld> &abgleichFelder() {
 
 QList<int> uebernahmeReihenfolge() {
     using namespace FeldNr;
-    return {Name,     Vorname,     Passnummer, GebDat,  Geschlecht, Aktiv,    SpBerPflicht, SpBerFreund, SpBerSen,
-            SpBerEnde, Strasse,    PLZ,        Ort,     TelPriv,    TelGesch, TelMobil,     Fax,         EMail};
+    return {Name,      Vorname, Passnummer, GebDat, Geschlecht, Aktiv,    SpBerPflicht, SpBerFreund, SpBerSen,
+            SpBerEnde, Strasse, PLZ,        Ort,    TelPriv,    TelGesch, TelMobil,     Fax,         EMail};
 }
 
 bool datumLeer(const QString &text) {
@@ -193,7 +213,8 @@ bool stammSchalter(const PlayerRecord &spieler, const AbgleichFeld &feld) {
 FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum) {
     FeldVergleich v;
     const bool meldLeer = datum ? datumLeer(meld) : meld.isEmpty();
-    const bool gleich = datum ? (meldLeer && datumLeer(stamm)) || meld.trimmed() == stamm.trimmed() : meld == stamm;
+    const bool gleich =
+        datum ? (meldLeer && datumLeer(stamm)) || meld.trimmed() == stamm.trimmed() : meld == stamm;
     if (gleich)
         return v;
     if (meldLeer)
@@ -253,7 +274,7 @@ Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile
 
     // Contract data always come from the list.
     p.status = zeile.value(G3Spalte::Vertragsspieler) == u"1" ? QStringLiteral("Vertragsspieler")
-                                                                : QStringLiteral("Amateur");
+                                                              : QStringLiteral("Amateur");
     const QString kategorie = zeile.value(G3Spalte::Kategorie);
     if (kategorie == u"0")
         p.vStatus.clear();
@@ -311,7 +332,8 @@ QString archivName(const QString &archiveDir, const QString &name) {
     }
 }
 
-Result<QString> inArchivVerschieben(const QString &exportDir, const QString &archiveDir, const QString &name) {
+Result<QString> inArchivVerschieben(const QString &exportDir, const QString &archiveDir,
+                                    const QString &name) {
     return moveListFileAs(exportDir, archiveDir, name, archivName(archiveDir, name));
 }
 

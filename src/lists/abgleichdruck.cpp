@@ -69,8 +69,9 @@ void markiereAbweichungen(ReportDataset &ds) {
         for (int i = 0; i < int(std::size(kSpalten)); ++i) {
             const AbgleichFeld &f = felder[kSpalten[i].feld];
             const bool datum = f.art == AbgleichFeld::Art::Datum;
-            const bool abw = vorhanden && liste[i] >= 0 && stamm[i] >= 0 &&
-                             vergleiche(ds.text(r, liste[i]).trimmed(), ds.text(r, stamm[i]), datum).abweichend();
+            const bool abw =
+                vorhanden && liste[i] >= 0 && stamm[i] >= 0 &&
+                vergleiche(ds.text(r, liste[i]).trimmed(), ds.text(r, stamm[i]), datum).abweichend();
             zusatz << (abw ? 1 : 0);
         }
         ds.rows[r] << zusatz;
@@ -108,7 +109,8 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art) {
             return stamm.status();
         if (stamm->has_value()) {
             for (const Spalte &s : kSpalten)
-                row.insert(QStringLiteral("S") + QLatin1String(s.name), sqlText(stammWert(**stamm, felder[s.feld])));
+                row.insert(QStringLiteral("S") + QLatin1String(s.name),
+                           sqlText(stammWert(**stamm, felder[s.feld])));
         } else {
             row.insert(QStringLiteral("SName"), kNichtVorhanden);
         }

@@ -81,4 +81,19 @@ inline void registerAnlegen() {
     exec(QStringLiteral("UPDATE Spieler SET AusstellDatum = '2015-07-01', VorlageDatum = '2015-07-02'"));
 }
 
+// True when the parts occur in this order, each searched after the end of the one before (a
+// printout repeats words such as "gleich" in its headings, so first occurrences do not tell).
+inline bool folgen(const QString &text, const QStringList &parts) {
+    qsizetype at = 0;
+    for (const QString &p : parts) {
+        const qsizetype found = text.indexOf(p, at);
+        if (found < 0) {
+            qWarning().noquote() << "not found after position" << at << ":" << p;
+            return false;
+        }
+        at = found + p.size();
+    }
+    return true;
+}
+
 } // namespace kbtest

@@ -70,18 +70,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stammFarbig");
         QTest::addColumn<bool>("meldFarbig");
         const QString mask = leeresDatum;
-        QTest::newRow("both texts empty") << "" << "" << false << false << false;
-        QTest::newRow("same text") << "Lahnstr. 3" << "Lahnstr. 3" << false << false << false;
-        QTest::newRow("list text empty") << "" << "Lahnstr. 3" << false << false << true;
-        QTest::newRow("register text empty") << "Lahnstr. 3" << "" << false << true << false;
-        QTest::newRow("Mueller against Müller") << "Mueller" << "Müller" << false << true << false;
-        QTest::newRow("only the letter case") << "mueller" << "Mueller" << false << true << false;
+        QTest::newRow("both texts empty") << ""
+                                          << "" << false << false << false;
+        QTest::newRow("same text") << "Lahnstr. 3"
+                                   << "Lahnstr. 3" << false << false << false;
+        QTest::newRow("list text empty") << ""
+                                         << "Lahnstr. 3" << false << false << true;
+        QTest::newRow("register text empty") << "Lahnstr. 3"
+                                             << "" << false << true << false;
+        QTest::newRow("Mueller against Müller") << "Mueller"
+                                                << "Müller" << false << true << false;
+        QTest::newRow("only the letter case") << "mueller"
+                                              << "Mueller" << false << true << false;
         QTest::newRow("both dates empty") << mask << mask << true << false << false;
         QTest::newRow("list date trimmed mask") << mask.trimmed() << mask << true << false << false;
-        QTest::newRow("list date empty, register 01.02.2005") << mask << "01.02.2005" << true << false << true;
+        QTest::newRow("list date empty, register 01.02.2005")
+            << mask << "01.02.2005" << true << false << true;
         QTest::newRow("new list date, register empty") << "01.08.2017" << mask << true << true << false;
-        QTest::newRow("same date") << "01.02.2005" << "01.02.2005" << true << false << false;
-        QTest::newRow("other date") << "02.02.2005" << "01.02.2005" << true << true << false;
+        QTest::newRow("same date") << "01.02.2005"
+                                   << "01.02.2005" << true << false << false;
+        QTest::newRow("other date") << "02.02.2005"
+                                    << "01.02.2005" << true << true << false;
     }
     void differenceRule() {
         QFETCH(QString, meld);
@@ -141,8 +150,10 @@ private Q_SLOTS:
         QCOMPARE(abgleichFelder()[FeldNr::Name].hinweis(), QStringLiteral("Name aus Meldung übernehmen"));
         QCOMPARE(abgleichFelder()[FeldNr::SpBerEnde].hinweis(),
                  QStringLiteral("Spielberechtigungsende aus Meldung übernehmen"));
-        QCOMPARE(abgleichFelder()[FeldNr::Aktiv].hinweis(), QStringLiteral("\"aktiv\" aus Meldung übernehmen"));
-        QCOMPARE(abgleichFelder()[FeldNr::GebDat].hinweis(), QStringLiteral("Geburtsdatum aus Meldung übernehmen"));
+        QCOMPARE(abgleichFelder()[FeldNr::Aktiv].hinweis(),
+                 QStringLiteral("\"aktiv\" aus Meldung übernehmen"));
+        QCOMPARE(abgleichFelder()[FeldNr::GebDat].hinweis(),
+                 QStringLiteral("Geburtsdatum aus Meldung übernehmen"));
         QCOMPARE(uebernahmeReihenfolge().size(), 18);
     }
 
@@ -180,7 +191,7 @@ private Q_SLOTS:
                  QStringLiteral("2015-07-01"));
         QCOMPARE(scalar("SELECT VorlageDatum FROM Spieler WHERE Passnummer = 'P200'").toString(),
                  QStringLiteral("2015-07-02"));
-        QCOMPARE(scalar("SELECT SpBerEnde FROM Spieler WHERE Passnummer = 'P200'"), QVariant());
+        QVERIFY(scalar("SELECT SpBerEnde FROM Spieler WHERE Passnummer = 'P200'").isNull());
     }
 
     void savingANewPlayerGivesHimTheOwnClub() {
@@ -205,11 +216,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("vStatus");
         QTest::addColumn<QDate>("vertragVon");
-        QTest::newRow("contract player, juniors") << "1" << "1" << "01.07.2017" << "Vertragsspieler" << "Junioren"
-                                                  << QDate(2017, 7, 1);
-        QTest::newRow("amateur, seniors") << "0" << "2" << "" << "Amateur" << "Senioren" << QDate();
-        QTest::newRow("category 0 empties it") << "0" << "0" << "" << "Amateur" << "" << QDate();
-        QTest::newRow("unknown category keeps it") << "0" << "7" << "" << "Amateur" << "Senioren" << QDate();
+        QTest::newRow("contract player, juniors") << "1"
+                                                  << "1"
+                                                  << "01.07.2017"
+                                                  << "Vertragsspieler"
+                                                  << "Junioren" << QDate(2017, 7, 1);
+        QTest::newRow("amateur, seniors") << "0"
+                                          << "2"
+                                          << ""
+                                          << "Amateur"
+                                          << "Senioren" << QDate();
+        QTest::newRow("category 0 empties it") << "0"
+                                               << "0"
+                                               << ""
+                                               << "Amateur"
+                                               << "" << QDate();
+        QTest::newRow("unknown category keeps it") << "0"
+                                                   << "7"
+                                                   << ""
+                                                   << "Amateur"
+                                                   << "Senioren" << QDate();
     }
     void contractDataComeFromTheList() {
         QFETCH(QString, vertrag);
@@ -237,21 +263,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wert");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("no pass number") << int(FeldNr::Passnummer) << "  " << AbgleichTexte::passnummerFehlt;
-        QTest::newRow("no surname") << int(FeldNr::Name) << ""
-                                    << "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht "
-                                       "gespeichert werden.";
-        QTest::newRow("31 February") << int(FeldNr::GebDat) << "31.02.2001"
-                                     << "Das Datum im Feld \u201EGeburtsdatum\u201C (\u201E31.02.2001\u201C) ist kein "
-                                        "gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
-        QTest::newRow("text in a date") << int(FeldNr::SpBerEnde) << "bald"
-                                        << "Das Datum im Feld \u201ESpielberechtigungsende\u201C (\u201Ebald\u201C) ist "
-                                           "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
-        QTest::newRow("contract start") << -1 << "2017-07-01"
-                                        << "Das Datum im Feld \u201EVertragsbeginn\u201C (\u201E2017-07-01\u201C) ist "
-                                           "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
-        QTest::newRow("too long") << int(FeldNr::PLZ) << "355780000"
-                                  << "Der Wert im Feld \u201EPLZ\u201C ist länger als 7 Zeichen.\n\nDer Spieler "
-                                     "wurde nicht gespeichert.";
+        QTest::newRow("no surname")
+            << int(FeldNr::Name) << ""
+            << "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht "
+               "gespeichert werden.";
+        QTest::newRow("31 February")
+            << int(FeldNr::GebDat) << "31.02.2001"
+            << "Das Datum im Feld \u201EGeburtsdatum\u201C (\u201E31.02.2001\u201C) ist kein "
+               "gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
+        QTest::newRow("text in a date")
+            << int(FeldNr::SpBerEnde) << "bald"
+            << "Das Datum im Feld \u201ESpielberechtigungsende\u201C (\u201Ebald\u201C) ist "
+               "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
+        QTest::newRow("contract start")
+            << -1 << "2017-07-01"
+            << "Das Datum im Feld \u201EVertragsbeginn\u201C (\u201E2017-07-01\u201C) ist "
+               "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
+        QTest::newRow("too long")
+            << int(FeldNr::PLZ) << "355780000"
+            << "Der Wert im Feld \u201EPLZ\u201C ist länger als 7 Zeichen.\n\nDer Spieler "
+               "wurde nicht gespeichert.";
     }
     void badValuesStopTheSave() {
         QFETCH(int, feld);
@@ -302,7 +333,8 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QByteArray bytes = in.readAll();
         in.close();
-        const Result<QString> r = inArchivVerschieben(exportDir, archiv, QStringLiteral("4711-beliebig-0.skbc"));
+        const Result<QString> r =
+            inArchivVerschieben(exportDir, archiv, QStringLiteral("4711-beliebig-0.skbc"));
         QVERIFY2(r.ok(), qPrintable(r.error()));
         QCOMPARE(*r, QStringLiteral("4711-beliebig-02.SKBc"));
         QVERIFY(!QFile::exists(exportDir + "4711-beliebig-0.skbc"));
@@ -310,7 +342,8 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::ReadOnly));
         // Still a scrambled list that reads back, whatever the letter case of the extension was.
         QCOMPARE(out.readAll(), bytes);
-        QCOMPARE(MeldungLesen(archiv + *r, listFileKey())->kopf(KopfZeile::Vereinsnummer), QStringLiteral("4711"));
+        QCOMPARE(MeldungLesen(archiv + *r, listFileKey())->kopf(KopfZeile::Vereinsnummer),
+                 QStringLiteral("4711"));
     }
 
     void aFailedMoveKeepsTheFile() {
@@ -319,7 +352,8 @@ private Q_SLOTS:
         // The archive cannot be created: a file stands where the folder belongs.
         const QString blocked = m_pf->folders.programDir + QStringLiteral("kein-ordner/");
         QFile(m_pf->folders.programDir + QStringLiteral("kein-ordner")).open(QIODevice::WriteOnly);
-        const Result<QString> r = inArchivVerschieben(exportDir, blocked, QStringLiteral("4711-beliebig-0.SKBc"));
+        const Result<QString> r =
+            inArchivVerschieben(exportDir, blocked, QStringLiteral("4711-beliebig-0.SKBc"));
         QVERIFY(!r.ok());
         QVERIFY(r.error().contains(QStringLiteral("konnte nicht nach")));
         QVERIFY(QFile::exists(exportDir + "4711-beliebig-0.SKBc"));
@@ -358,7 +392,8 @@ private Q_SLOTS:
         for (int r = 0; r < ds->rows.size(); ++r) {
             gedruckt << ds->text(r, 0);
             sGedruckt << ds->text(r, 16);
-            QCOMPARE(ds->text(r, 32), gedruckt.last() == u"Schmidt" ? QStringLiteral("0") : QStringLiteral("1"));
+            QCOMPARE(ds->text(r, 32),
+                     gedruckt.last() == u"Schmidt" ? QStringLiteral("0") : QStringLiteral("1"));
         }
         QCOMPARE(gedruckt, namen);
         QCOMPARE(sGedruckt, sNamen);
@@ -404,13 +439,22 @@ private Q_SLOTS:
         QVERIFY(report->html.contains(QStringLiteral("bgcolor=\"#ff9b9b\"><b>Müller</b>")));
 
         QTemporaryDir out;
-        const QString text = renderedText(report, out.path());
+        const QString text = renderedText(report, out.path(), true);
+        // To look at the pages: KB_ABGLEICH_PDF=/some/file.pdf
+        if (const QString keep = qEnvironmentVariable("KB_ABGLEICH_PDF"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(out.path() + QStringLiteral("/out.pdf"), keep);
+        }
         QVERIFY2(text.contains(QStringLiteral("Abgleich der Meldeliste (vollständig)")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("SV Grün-Weiß Wetzlar")));
         QVERIFY(text.contains(QStringLiteral("Anna Becker")));
         // List values beside the register values, player by player.
-        QVERIFY2(inOrder(text, {"Schmidt", "gleich", "Mueller", "Neue Str. 2", "abweichend", "Müller", "Alte Str. 1",
-                                "Neumann", "abweichend", "nicht vorhanden"}),
+        // Each player's list line above his register line, differing players marked.
+        QVERIFY2(folgen(text, {"Meldung", "Schmidt",    "Lahnstr. 3",  "gleich",     "\n",
+                               "Bestand", "Schmidt",    "Lahnstr. 3",  "\n",         "Meldung",
+                               "Mueller", "01.08.2017", "Neue Str. 2", "abweichend", "\n",
+                               "Bestand", "Müller",     "Alte Str. 1", "\n",         "Meldung",
+                               "Neumann", "abweichend", "\n",          "Bestand",    "nicht vorhanden"}),
                  qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("abweichend")), 2);
     }

@@ -128,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].icon, kb::ui::Icon::Error);
         QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Spielerkaderblatt importieren"));
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Im Ordner\n\n") + QDir::toNativeSeparators(exportDir()) +
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("Im Ordner\n\n") +
+                                            QDir::toNativeSeparators(exportDir()) +
                                             QStringLiteral("\n\nwurde keine Importdatei gefunden !"));
     }
 
@@ -164,7 +165,8 @@ private Q_SLOTS:
         choose("0815-beliebig-0.SKBc");
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Kaderblatt laden"));
-        QVERIFY(m_dialogs->lastText().startsWith(QStringLiteral("Die Vereinsnummer aus der Meldung (\"0815\")")));
+        QVERIFY(
+            m_dialogs->lastText().startsWith(QStringLiteral("Die Vereinsnummer aus der Meldung (\"0815\")")));
         QCOMPARE(child<QLabel>("lblVNr")->text(), QStringLiteral("0815"));
         QCOMPARE(g3Column(1).size(), 3);
         QVERIFY(!child<QToolButton>("btnWeiter2")->isEnabled());
@@ -206,8 +208,10 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>("lblMeldName")->text(), QStringLiteral("Mueller"));
         QCOMPARE(child<QLineEdit>("edName")->text(), QStringLiteral("Müller"));
         QCOMPARE(redPanels(), (QStringList{"edName", "edSpBerSen", "edStrasse"}));
-        QCOMPARE(enabledButtons(), (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern", "btnStrasseSpeichern"}));
-        QCOMPARE(child<QToolButton>("btnNameSpeichern")->toolTip(), QStringLiteral("Name aus Meldung übernehmen"));
+        QCOMPARE(enabledButtons(),
+                 (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern", "btnStrasseSpeichern"}));
+        QCOMPARE(child<QToolButton>("btnNameSpeichern")->toolTip(),
+                 QStringLiteral("Name aus Meldung übernehmen"));
         click("btnNameSpeichern");
         QCOMPARE(child<QLineEdit>("edName")->text(), QStringLiteral("Mueller"));
         QVERIFY(weiss(child<QWidget>("edName")));
@@ -217,10 +221,12 @@ private Q_SLOTS:
         QCOMPARE(redPanels(), QStringList());
         click("btnStammSpeichern");
         QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
-        QCOMPARE(scalar("SELECT Name || '|' || Strasse || '|' || SpielBerSenioren || '|' || AusstellDatum || '|' || "
-                        "Bemerkung FROM Spieler WHERE Passnummer = 'P200'")
-                     .toString(),
-                 QStringLiteral("Mueller|Neue Str. 2|2017-08-01|2015-07-01|Torwart"));
+        QCOMPARE(
+            scalar(
+                "SELECT Name || '|' || Strasse || '|' || SpielBerSenioren || '|' || AusstellDatum || '|' || "
+                "Bemerkung FROM Spieler WHERE Passnummer = 'P200'")
+                .toString(),
+            QStringLiteral("Mueller|Neue Str. 2|2017-08-01|2015-07-01|Torwart"));
         QCOMPARE(g3Column(1), (QStringList{"Schmidt", "Neumann"}));
 
         // The row now current is the new player: empty register side, every button enabled, gender and
@@ -236,9 +242,10 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>("edGebDatum")->text(), QStringLiteral("24.12.2002"));
         click("btnStammSpeichern");
         QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
-        QCOMPARE(scalar("SELECT Verein || '|' || Name || '|' || GebDat FROM Spieler WHERE Passnummer = 'P300'")
-                     .toString(),
-                 QStringLiteral("4711|Neumann|2002-12-24"));
+        QCOMPARE(
+            scalar("SELECT Verein || '|' || Name || '|' || GebDat FROM Spieler WHERE Passnummer = 'P300'")
+                .toString(),
+            QStringLiteral("4711|Neumann|2002-12-24"));
         QCOMPARE(g3Column(1), QStringList{"Schmidt"});
 
         // Saving the last one leaves the empty row and an empty panel.
@@ -344,8 +351,10 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].datasets.first().rows.size(), 2);
         QTemporaryDir out;
-        const QString text = renderedText(shown[1], out.path());
-        QVERIFY2(inOrder(text, {"Schmidt", "gleich", "Mueller", "abweichend", "Müller"}), qPrintable(text));
+        const QString text = renderedText(shown[1], out.path(), true);
+        QVERIFY2(folgen(text, {"Meldung", "Schmidt", "gleich", "Bestand", "Schmidt", "Meldung", "Mueller",
+                               "abweichend", "Bestand", "Müller"}),
+                 qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Neumann")));
     }
 };

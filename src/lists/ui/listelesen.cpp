@@ -122,8 +122,9 @@ void ListeLesen::buildPage0() {
     m_importVerz = toolButton(m_page0, "btnImportVerz", QStringLiteral("I"),
                               QStringLiteral("Meldungen aus Import-Export-Verzeichnis anzeigen"),
                               QStyle::SP_DirOpenIcon);
-    m_archivVerz = toolButton(m_page0, "btnArchivVerz", QStringLiteral("A"),
-                              QStringLiteral("Meldungen aus Archiv-Verzeichnis anzeigen"), QStyle::SP_DirClosedIcon);
+    m_archivVerz =
+        toolButton(m_page0, "btnArchivVerz", QStringLiteral("A"),
+                   QStringLiteral("Meldungen aus Archiv-Verzeichnis anzeigen"), QStyle::SP_DirClosedIcon);
     auto *group = new QButtonGroup(m_page0);
     for (QToolButton *b : {m_importVerz, m_archivVerz}) {
         b->setCheckable(true);
@@ -147,7 +148,8 @@ void ListeLesen::buildPage0() {
     bar->addSpacing(12);
 
     m_drucken = toolButton(m_page0, "btnListeDrucken", QStringLiteral("Drucken"),
-                           QStringLiteral("Abgleich mit dem Spielerbestand drucken"), QStyle::SP_FileDialogDetailedView);
+                           QStringLiteral("Abgleich mit dem Spielerbestand drucken"),
+                           QStyle::SP_FileDialogDetailedView);
     auto *menu = new QMenu(m_drucken);
     const std::pair<const char *, const char *> eintraege[] = {
         {"fehlerfrei1", "fehlerfrei"}, {"Fehlerliste1", "Fehlerliste"}, {"vollstndig1", "vollständig"}};
@@ -161,8 +163,9 @@ void ListeLesen::buildPage0() {
     connect(actions[2], &QAction::triggered, this, &ListeLesen::vollstndig1Click);
     m_drucken->setMenu(menu);
     m_drucken->setPopupMode(QToolButton::InstantPopup);
-    m_verschieben = toolButton(m_page0, "btnDateiVerschieben", QStringLiteral("Archivieren"),
-                               QStringLiteral("Datei in Archiv-Verzeichnis verschieben"), QStyle::SP_ArrowRight);
+    m_verschieben =
+        toolButton(m_page0, "btnDateiVerschieben", QStringLiteral("Archivieren"),
+                   QStringLiteral("Datei in Archiv-Verzeichnis verschieben"), QStyle::SP_ArrowRight);
     m_loeschen = toolButton(m_page0, "btnMeldLoesch", QStringLiteral("Löschen"),
                             QStringLiteral("Datei löschen"), QStyle::SP_TrashIcon);
     connect(m_verschieben, &QToolButton::clicked, this, &ListeLesen::btnDateiVerschiebenClick);
@@ -243,7 +246,8 @@ void ListeLesen::buildPage1() {
         Feldzeile z;
         const int row = i + 1;
         if (f.art == AbgleichFeld::Art::Schalter) {
-            const QString text = f.spalte == G3Spalte::Geschlecht ? QStringLiteral("männlich") : QStringLiteral("aktiv");
+            const QString text =
+                f.spalte == G3Spalte::Geschlecht ? QStringLiteral("männlich") : QStringLiteral("aktiv");
             z.meldBox = anzeigeBox(panel, f.meld, text);
             z.stammBox = anzeigeBox(panel, f.stamm, text);
             grid->addWidget(z.meldBox, row, 1);
@@ -313,7 +317,7 @@ bool ListeLesen::btnKaderblattImportierenClick() {
 void ListeLesen::listFolder(const QString &folder) {
     m_datei->clear();
     for (const QString &name : listFileNames(folder))
-        m_datei->addItem(name, folder + name);
+        m_datei->addItem(name, QString(folder + name));
     m_datei->setCurrentIndex(-1);
 }
 
@@ -389,7 +393,8 @@ void ListeLesen::fuelleGrid() {
         const QStringList &z = m_zeilen[r];
         const bool leer = z == leereAbgleichZeile();
         for (int c = 0; c < G3Spalte::Anzahl; ++c) {
-            auto *item = new QTableWidgetItem(c == G3Spalte::Nr ? (leer ? QString() : QString::number(r + 1)) : z.value(c));
+            auto *item = new QTableWidgetItem(c == G3Spalte::Nr ? (leer ? QString() : QString::number(r + 1))
+                                                                : z.value(c));
             if (c == G3Spalte::Nr || (c >= G3Spalte::GebDat && c <= G3Spalte::SpBerFreund))
                 item->setTextAlignment(Qt::AlignCenter);
             m_grid->setItem(r, c, item);
@@ -531,7 +536,7 @@ bool ListeLesen::StammSpeichern() {
     if (!s.ok()) {
         error(m_page1,
               s.error() == AbgleichTexte::passnummerFehlt ? AbgleichTexte::passnummerFehltTitel
-                                                           : AbgleichTexte::speichernTitel,
+                                                          : AbgleichTexte::speichernTitel,
               s.error());
         return false;
     }
@@ -561,7 +566,8 @@ void ListeLesen::btnStammSpeichernClick() {
 
 void ListeLesen::ListeDrucken(int art) {
     if (!m_hatListe)
-        return information(m_page0, kDruckTitel, QStringLiteral("Bitte wählen Sie zuerst eine Importdatei aus."));
+        return information(m_page0, kDruckTitel,
+                           QStringLiteral("Bitte wählen Sie zuerst eine Importdatei aus."));
     runReport(m_page0, kDruckTitel, [this, art] {
         return Abgleichdruck::vorbereiten(m_gelesen, m_zeilen, static_cast<Abgleichdruck::Art>(art));
     });

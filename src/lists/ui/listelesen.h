@@ -98,10 +98,10 @@ private:
     QList<Feldzeile> m_felder;
     QToolButton *m_alles = nullptr, *m_speichern = nullptr, *m_zurueck = nullptr;
 
-    MeldungTabelle m_gelesen;  // the list read last
-    bool m_hatListe = false;   // a list is read and still chosen
+    MeldungTabelle m_gelesen;    // the list read last
+    bool m_hatListe = false;     // a list is read and still chosen
     QList<QStringList> m_zeilen; // rows of G3 without its title row
-    int m_aktuell = -1;        // the grid row shown on the panel
+    int m_aktuell = -1;          // the grid row shown on the panel
 };
 
 } // namespace kb::ui
