@@ -147,6 +147,8 @@ private Q_SLOTS:
 
         choose("4711-beliebig-0.SKBc");
         QVERIFY(m_dialogs->shown.isEmpty());
+        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
+            m_w->grab().save(bild + QStringLiteral("-0.png"));
         QCOMPARE(child<QLabel>("lblVName")->text(), QStringLiteral("SV Grün-Weiß Wetzlar"));
         QCOMPARE(child<QLabel>("lblVNr")->text(), QStringLiteral("4711"));
         QCOMPARE(child<QLabel>("lblSpielzeit")->text(), QStringLiteral("2017/2018"));
@@ -212,6 +214,10 @@ private Q_SLOTS:
                  (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern", "btnStrasseSpeichern"}));
         QCOMPARE(child<QToolButton>("btnNameSpeichern")->toolTip(),
                  QStringLiteral("Name aus Meldung übernehmen"));
+        // To look at the pages: KB_ABGLEICH_BILD=/some/name (name-0.png, name-1.png)
+        const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD");
+        if (!bild.isEmpty())
+            m_w->grab().save(bild + QStringLiteral("-1.png"));
         click("btnNameSpeichern");
         QCOMPARE(child<QLineEdit>("edName")->text(), QStringLiteral("Mueller"));
         QVERIFY(weiss(child<QWidget>("edName")));

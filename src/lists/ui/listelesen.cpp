@@ -218,7 +218,7 @@ void ListeLesen::buildPage1() {
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = G3Spalte::sichtbar; c < G3Spalte::Anzahl; ++c)
         m_grid->setColumnHidden(c, true);
-    const int breiten[G3Spalte::sichtbar] = {28, 110, 90, 80, 76, 76, 76};
+    const int breiten[G3Spalte::sichtbar] = {28, 100, 80, 64, 76, 88, 88};
     for (int c = 0; c < G3Spalte::sichtbar; ++c)
         m_grid->setColumnWidth(c, breiten[c]);
     connect(m_grid, &QTableWidget::cellClicked, this, &ListeLesen::G3ClickCell);
@@ -256,12 +256,12 @@ void ListeLesen::buildPage1() {
             grid->addWidget(new QLabel(f.bezeichnung, panel), row, 0);
             z.meld = wertLabel(panel, f.meld);
             z.meld->setFrameShape(QFrame::StyledPanel);
-            z.meld->setMinimumWidth(120);
+            z.meld->setMinimumWidth(96);
             z.meld->setAutoFillBackground(true);
             z.stamm = new QLineEdit(panel);
             z.stamm->setObjectName(f.stamm);
             z.stamm->setReadOnly(true);
-            z.stamm->setMinimumWidth(120);
+            z.stamm->setMinimumWidth(96);
             z.stamm->setFocusPolicy(Qt::ClickFocus);
             grid->addWidget(z.meld, row, 1);
             grid->addWidget(z.stamm, row, 3);
@@ -294,7 +294,7 @@ void ListeLesen::buildPage1() {
     knoepfe->addWidget(m_alles);
     knoepfe->addWidget(m_speichern);
     rechts->addLayout(knoepfe);
-    layout->addWidget(panel, 2);
+    layout->addWidget(panel, 1);
     FelderInit();
 }
 
