@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/startup.h"
+#include "session/session.h"
 #include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
 
@@ -20,8 +21,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    kb::ui::TStart window;
-    if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+    kb::Session session(folders);
+    kb::ui::TStart window(session);
+    if (const kb::Status s = window.FormCreate(); !s.ok()) {
         kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s.error());
         return 1;
     }

@@ -10,8 +10,9 @@ class QStackedWidget;
 class QToolButton;
 
 namespace kb {
-struct Folders;
-}
+class Session;
+struct OpenFolderReport;
+} // namespace kb
 
 namespace kb::ui {
 
@@ -36,11 +37,12 @@ public:
         PListeLesen1
     };
 
-    explicit TStart(QWidget *parent = nullptr);
+    explicit TStart(Session &session, QWidget *parent = nullptr);
     ~TStart() override;
 
-    // The start sequence; a failure (a database that cannot be opened) ends the start.
-    Status FormCreate(const Folders &folders);
+    // The start sequence: the session opens the program folder, the window adds its own steps.
+    // A failure (a database that cannot be opened) ends the start.
+    Status FormCreate();
 
     static int helpTopic(int pageIndex);
     QStackedWidget *pages() const { return m_pages; }
@@ -84,7 +86,13 @@ private:
     bool settleRecordPage();
     void showPage(Page page);
     void applyStyle(int index);
+    // Window-only steps of the start sequence.
+    void makeStartupCopy();
+    void applyStoredStyle();
+    void reportOpenProblems(const OpenFolderReport &report);
+    void showVersionInTitle();
 
+    Session &m_session;
     QStackedWidget *m_pages = nullptr;
     ClubPage *m_clubPage = nullptr;
     PlayerPage *m_playerPage = nullptr;

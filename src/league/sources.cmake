@@ -1,4 +1,4 @@
-set(KB_LEAGUE_DOMAIN
+target_sources(kb_domain PRIVATE
   league/leaguestate.cpp league/leaguestate.h
   league/matchday.cpp league/matchday.h
   league/plans.cpp league/plans.h
@@ -7,7 +7,7 @@ set(KB_LEAGUE_DOMAIN
   league/standings.cpp league/standings.h
   league/standingscalc.cpp
 )
-set(KB_LEAGUE_UI
+target_sources(kb_ui PRIVATE
   league/ui/planlistmodel.cpp league/ui/planlistmodel.h
   league/ui/spielbetrieb.cpp league/ui/spielbetrieb.h
 )

@@ -129,7 +129,8 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art) {
                           {art == Fehlerfrei ? 1 : 0});
 }
 
-Result<PreparedReport> vorbereiten(const MeldungTabelle &liste, const QList<QStringList> &zeilen, Art art) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTabelle &liste,
+                                   const QList<QStringList> &zeilen, Art art) {
     if (Status s = aufbauen(zeilen, art); !s.ok())
         return s;
     Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
@@ -148,7 +149,7 @@ Result<PreparedReport> vorbereiten(const MeldungTabelle &liste, const QList<QStr
         .number(QStringLiteral("Art"), art)
         // The layout names the selection instead of printing its number.
         .text(QStringLiteral("ArtText"), artText(art));
-    return ReportOutput::prepare(Templates::meldAbgleich, vars, QList<ReportDataset>{ds.value()});
+    return ReportOutput::prepare(context, Templates::meldAbgleich, vars, QList<ReportDataset>{ds.value()});
 }
 
 } // namespace kb::Abgleichdruck

@@ -11,6 +11,7 @@ namespace kb {
 
 class MeldungTabelle;
 struct PreparedReport;
+struct ReportContext;
 
 namespace Abgleichdruck {
 
@@ -30,7 +31,8 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art);
 // Scratch table, variables from the list's header, and template, ready for the preview. Besides
 // the specified fields every row carries "Abw" + column name, set where the list and the register
 // differ in that field, so the layout can mark it.
-Result<PreparedReport> vorbereiten(const MeldungTabelle &liste, const QList<QStringList> &zeilen, Art art);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTabelle &liste,
+                                   const QList<QStringList> &zeilen, Art art);
 
 } // namespace Abgleichdruck
 } // namespace kb

@@ -485,14 +485,14 @@ Status ReportDocument::writePdf(const QString &fileName) {
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        writer.setCreator(reportSettings().pdfAuthor);
+        writer.setCreator(m_report.context.settings.pdfAuthor);
         writer.setTitle(m_report.title);
         const QPageLayout pl = defaultPageLayout();
         writer.setPageLayout(pl);
         print(writer, pl);
     }
-    return writeBytes(fileName,
-                      addPdfInfo(buffer.data(), reportSettings().pdfAuthor, reportSettings().pdfSubject));
+    return writeBytes(fileName, addPdfInfo(buffer.data(), m_report.context.settings.pdfAuthor,
+                                           m_report.context.settings.pdfSubject));
 }
 
 Status ReportDocument::writeOdt(const QString &fileName) const {

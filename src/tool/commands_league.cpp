@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "session/session.h"
 
 #include "league/plans.h"
 #include "league/schedulefile.h"
@@ -96,7 +97,7 @@ int tabelleBerechnen(const QStringList &args, Io &io) {
         return 1;
     }
     // Every matchday that has games, whatever the plan row says.
-    if (Status s = league::TabellenBerechnen(plan, 1, 32767); !s.ok()) {
+    if (Status s = league::TabellenBerechnen(plan, 1, 32767, &io.session.league()); !s.ok()) {
         io.err << s.error() << '\n';
         return 1;
     }

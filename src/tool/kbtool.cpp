@@ -2,8 +2,8 @@
 #include "commands.h"
 #include "core/calendar.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "core/startup.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -41,7 +41,6 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(kb::programVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    kb::tool::Io io{out, err};
 
     const QList<kb::tool::Command> commands = kb::tool::allCommands();
     const QStringList args = app.arguments().mid(1);
@@ -70,9 +69,14 @@ int main(int argc, char *argv[]) {
                    .arg(folders.programDir);
         return 1;
     }
-    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
-        err << s.error() << '\n';
+    kb::Session session(folders);
+    const kb::Result<kb::OpenFolderReport> opened = kb::openProgramFolder(session);
+    if (!opened.ok()) {
+        err << opened.error() << '\n';
         return 1;
     }
+    for (const QString &problem : opened->listConversionErrors)
+        err << problem << '\n';
+    kb::tool::Io io{out, err, session};
     return command->run(rest, io);
 }

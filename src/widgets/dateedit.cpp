@@ -249,9 +249,9 @@ bool CheckDateField(DateEdit *field) {
     return false;
 }
 
-void MarkHolidays(DateEdit *field) {
+void MarkHolidays(DateEdit *field, int region) {
     if (field)
-        field->setHolidays(&markedHolidays());
+        field->setHolidays(&markedHolidays(region));
 }
 
 void SetGridRedraw(QWidget *grid, bool suspend) {

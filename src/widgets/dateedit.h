@@ -55,7 +55,7 @@ private:
 bool CheckDateField(DateEdit *field);
 
 // Lets the field's calendar mark the shared holiday table of the program.
-void MarkHolidays(DateEdit *field);
+void MarkHolidays(DateEdit *field, int region);
 
 // Suspends (true) or resumes (false) the redrawing of a grid while many rows change.
 void SetGridRedraw(QWidget *grid, bool suspend);

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
                  target.path() + u'/');
-        QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
+        QCOMPARE(pf.session.club().backupFolder, target.path() + u'/');
     }
 
     void backupIntoAMissingFolderFails() {

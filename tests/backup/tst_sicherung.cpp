@@ -61,7 +61,7 @@ private Q_SLOTS:
     void openingShowsTheStateAndClosesTheDatabase() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         QVERIFY(!kb::Database::isOpen());
         QCOMPARE(w.windowTitle(), QStringLiteral("Datensicherung"));
@@ -85,7 +85,7 @@ private Q_SLOTS:
         Club c(4000);
         exec(QStringLiteral("DELETE FROM Spieler"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const qint64 before = DS::databaseSize(c.pf.folders);
         click(w, "btnKompress");
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QString chosen = c.pf.folders.programDir + QStringLiteral("Ablage");
         QVERIFY(QDir().mkpath(chosen));
@@ -138,7 +138,7 @@ private Q_SLOTS:
             QSKIP("no second file system on this machine");
         QTemporaryDir target(other + QStringLiteral("/kb-XXXXXX"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         dialogs.setNextFileName(target.path());
         click(w, "btnOrdnerWaehlen");
@@ -158,7 +158,7 @@ private Q_SLOTS:
         qputenv("PATH", bin.path().toUtf8() + ':' + path);
 
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         QTemporaryDir target;
         dialogs.setNextFileName(target.path());
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
         QVERIFY(btn(w, "btnMail")->isEnabled());
         QVERIFY(!child<QLineEdit>(w, "FO1")->isEnabled());
-        QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
+        QCOMPARE(c.pf.session.club().backupFolder, target.path() + u'/');
 
         click(w, "btnMail");
         QFile log(bin.filePath(QStringLiteral("log")));
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(c.pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
                  target.path() + u'/');
-        kb::ui::TSicherStart again;
+        kb::ui::TSicherStart again(c.pf.session);
         again.FormCreate();
         QCOMPARE(text(again, "lblSicherordner"), target.path() + u'/');
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
     void failedBackupChangesNothing() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         auto target = std::make_unique<QTemporaryDir>();
         const QString gone = target->path();
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten sichern"));
         QVERIFY(!btn(w, "btnMail")->isEnabled());
         QVERIFY(child<QLineEdit>(w, "FO1")->isEnabled());
-        QCOMPARE(kb::clubSettings().backupFolder, c.pf.folders.backupDir);
+        QCOMPARE(c.pf.session.club().backupFolder, c.pf.folders.backupDir);
         QVERIFY(c.pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), QString());
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         dialogs.setNextFileName(file);
         click(w, "btnFO1");
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(c.pf.open());
 
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         QTest::keyClicks(child<QLineEdit>(w, "FO1"), archive.value());
         click(w, "btnWiederherstellen");
@@ -291,7 +291,7 @@ private Q_SLOTS:
         const QString archive = target.filePath(QStringLiteral("kaputt.max"));
         QVERIFY(writeBytes(archive, "MSCF und dann nichts"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
         child<QLineEdit>(w, "FO1")->setText(archive);
@@ -308,8 +308,8 @@ private Q_SLOTS:
     void f1OpensTheHelpPageOrSaysItIsMissing() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        const QString installed = kb::shippedFile(QStringLiteral("Hilfe/480.html"));
-        kb::ui::TSicherStart w;
+        const QString installed = kb::shippedFile(c.pf.folders, QStringLiteral("Hilfe/480.html"));
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -345,7 +345,7 @@ private Q_SLOTS:
             closedWhileOpen = !kb::Database::isOpen();
             click(*w, "btnSchliessen");
         });
-        QVERIFY(!kb::ui::showSicherung(nullptr));
+        QVERIFY(!kb::ui::showSicherung(nullptr, c.pf.session));
         QVERIFY(closedWhileOpen);
         QVERIFY(kb::Database::isOpen());
         QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("SV Offen"));

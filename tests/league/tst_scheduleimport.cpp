@@ -287,9 +287,10 @@ private Q_SLOTS:
         QVERIFY(list.ok());
         QCOMPARE(list->size(), 1);
         QCOMPARE((*list)[0][PlanListRow::Aufsteiger], QString());
-        Result<QList<Vereine>> teams = kb::league::loadPlan(list->first());
+        LeagueState &state = pf.session.league();
+        Result<QList<Vereine>> teams = kb::league::loadPlan(state, list->first());
         QVERIFY(teams.ok());
-        const LoadedLeagueState &l = LoadedLeague();
+        const LoadedLeagueState &l = state.LoadedLeague;
         QCOMPARE(l.PlanID, 5);
         QCOMPARE(l.Bezeichnung, "Liga");
         QCOMPARE(l.Spieltage, 10);
@@ -298,15 +299,15 @@ private Q_SLOTS:
         QCOMPARE(teams->size(), 3);
         QCOMPARE(teams->first().Name, "Zwei"); // stored order for the team chooser
         // A gap in the team numbers does not index past the end.
-        QCOMPARE(teamName(5), "Fünf");
-        QCOMPARE(teamName(1), "Eins");
-        QCOMPARE(teamName(3), QString());
-        QCOMPARE(teamName(9), QString());
+        QCOMPARE(state.teamName(5), "Fünf");
+        QCOMPARE(state.teamName(1), "Eins");
+        QCOMPARE(state.teamName(3), QString());
+        QCOMPARE(state.teamName(9), QString());
 
         // A row without a name loads nothing.
         PlanListRow empty;
-        QVERIFY(kb::league::loadPlan(empty).ok());
-        QCOMPARE(LoadedLeague().PlanID, 5);
+        QVERIFY(kb::league::loadPlan(state, empty).ok());
+        QCOMPARE(state.LoadedLeague.PlanID, 5);
     }
 };
 

@@ -422,8 +422,8 @@ private Q_SLOTS:
         schreibeListe(path, kopf(), dreiSpieler());
         const Result<MeldungTabelle> t = MeldungLesen(path, listFileKey());
         QVERIFY(t.ok());
-        const Result<PreparedReport> report =
-            Abgleichdruck::vorbereiten(*t, abgleichZeilen(*t), Abgleichdruck::Vollstaendig);
+        const Result<PreparedReport> report = Abgleichdruck::vorbereiten(
+            m_pf->session.reportContext(), *t, abgleichZeilen(*t), Abgleichdruck::Vollstaendig);
         QVERIFY2(report.ok(), qPrintable(report.error()));
         // The differing fields are marked for the layout; the identical player has no mark.
         const ReportDataset &ds = report->datasets.first();

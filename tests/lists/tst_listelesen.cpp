@@ -103,11 +103,11 @@ private Q_SLOTS:
         kb::Clock::setFixed(QDateTime(QDate(2017, 6, 1), QTime(12, 0)));
         m_pf = new ProgramFolder;
         m_dialogs = new kb::ui::ScriptedDialogs;
-        m_w = std::make_unique<TStart>();
-        const kb::Status s = m_w->FormCreate(m_pf->folders);
+        m_w = std::make_unique<TStart>(m_pf->session);
+        const kb::Status s = m_w->FormCreate();
         QVERIFY2(s.ok(), qPrintable(s.error()));
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Grün-Weiß Wetzlar', VereinNr = '4711'"));
-        QVERIFY(kb::loadClubSettings().ok());
+        QVERIFY(m_pf->session.loadClubSettings().ok());
         registerAnlegen();
         installTemplates(m_pf->folders);
         m_w->resize(1200, 800);

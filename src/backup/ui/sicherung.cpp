@@ -6,8 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
-#include "masterdata/clubdata.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 
@@ -98,7 +97,7 @@ private:
     QList<bool> m_enabled;
 };
 
-TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
+TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSicherStart"));
     setWindowTitle(QStringLiteral("Datensicherung"));
     auto *layout = new QVBoxLayout(this);
@@ -215,12 +214,12 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
 TSicherStart::~TSicherStart() = default;
 
 void TSicherStart::FormCreate() {
-    const Folders &f = folders();
+    const Folders &f = m_session.folders();
     m_lblNach->clear();
     m_lblGewinn->clear();
     m_lblOrdner->setText(native(f.dataDir));
-    const QString folder = Datensicherung::startFolder(clubSettings().backupFolder, f);
-    clubSettings().backupFolder = folder;
+    const QString folder = Datensicherung::startFolder(m_session.club().backupFolder, f);
+    m_session.club().backupFolder = folder;
     m_lblSicherdatei->setText(Datensicherung::archiveName(Clock::today()));
     m_lblSicherordner->setText(native(folder));
     m_btnSicherung->setEnabled(!folder.isEmpty());
@@ -237,7 +236,7 @@ void TSicherStart::FormCreate() {
 }
 
 void TSicherStart::showSizeAfter() {
-    if (const qint64 size = Datensicherung::databaseSize(folders()); size > 0) {
+    if (const qint64 size = Datensicherung::databaseSize(m_session.folders()); size > 0) {
         m_nach = size;
         m_lblNach->setText(QString::number(m_nach) + kBytes);
         m_lblGewinn->setText(QString::number(m_vor - m_nach) + kBytes);
@@ -263,7 +262,7 @@ void TSicherStart::btnKompressClick() {
     {
         Busy busy(this);
         Database::close();
-        s = Datensicherung::compact(folders());
+        s = Datensicherung::compact(m_session.folders());
         showSizeAfter();
     }
     if (!s.ok())
@@ -279,7 +278,7 @@ void TSicherStart::btnReparierenClick() {
     {
         Busy busy(this);
         Database::close();
-        r = Datensicherung::repair(folders());
+        r = Datensicherung::repair(m_session.folders());
         showSizeAfter();
     }
     if (!r.ok())
@@ -299,14 +298,14 @@ void TSicherStart::btnReparierenClick() {
 void TSicherStart::btnOrdnerWaehlenClick() {
     if (m_busy)
         return;
-    const QString current = clubSettings().backupFolder;
+    const QString current = m_session.club().backupFolder;
     const QString chosen = Dialogs::instance().existingDirectory(
         this, QStringLiteral("Sicherungsordner: ") + native(current), current);
     if (chosen.isEmpty())
         return;
     const QString folder = Datensicherung::withSlash(chosen);
     m_lblSicherordner->setText(native(folder));
-    if (!Datensicherung::onDataFileSystem(folder, folders())) {
+    if (!Datensicherung::onDataFileSystem(folder, m_session.folders())) {
         m_btnSicherung->setEnabled(true);
         return;
     }
@@ -332,14 +331,14 @@ void TSicherStart::btnSicherungClick() {
     {
         Busy busy(this);
         Database::close();
-        archive = Datensicherung::backup(folders(), folder, Clock::today(),
+        archive = Datensicherung::backup(m_session.folders(), folder, Clock::today(),
                                          [this](qint64 done, qint64 total) { showProgress(done, total); });
         if (archive.ok())
-            stored = Datensicherung::storeBackupFolder(folders(), folder);
+            stored = Datensicherung::storeBackupFolder(m_session.folders(), folder);
     }
     if (!archive.ok())
         return error(this, kBackupTitle, archive.error());
-    clubSettings().backupFolder = folder;
+    m_session.club().backupFolder = folder;
     if (!stored.ok())
         error(this, kBackupTitle, stored.error());
     information(this, kBackupTitle,
@@ -369,7 +368,7 @@ void TSicherStart::btnFO1Click() {
     if (m_busy)
         return;
     const QString file = Dialogs::instance().openFileName(this, QStringLiteral("Sicherungsdatei wählen"),
-                                                          clubSettings().backupFolder,
+                                                          m_session.club().backupFolder,
                                                           QStringLiteral("Sicherungsdateien (*.max)"));
     if (!file.isEmpty())
         m_FO1->setText(native(file));
@@ -388,7 +387,7 @@ void TSicherStart::btnWiederherstellenClick() {
     {
         Busy busy(this);
         Database::close();
-        s = Datensicherung::restore(folders(), archive,
+        s = Datensicherung::restore(m_session.folders(), archive,
                                     [this](qint64 done, qint64 total) { showProgress(done, total); });
     }
     if (!s.ok()) {
@@ -405,7 +404,7 @@ void TSicherStart::btnWiederherstellenClick() {
 }
 
 void TSicherStart::FormHelp() {
-    openHelpTopic(this, kHelpTopic);
+    openHelpTopic(this, m_session.folders(), kHelpTopic);
 }
 
 void TSicherStart::reject() {
@@ -419,13 +418,13 @@ void TSicherStart::closeEvent(QCloseEvent *event) {
     QDialog::closeEvent(event);
 }
 
-bool showSicherung(QWidget *parent) {
-    TSicherStart window(parent);
+bool showSicherung(QWidget *parent, Session &session) {
+    TSicherStart window(session, parent);
     window.FormCreate();
     window.exec();
     if (window.restored())
         return true;
-    if (Status s = openDataModule(folders()); !s.ok())
+    if (Status s = openDataModule(session); !s.ok())
         error(parent, QStringLiteral("Datensicherung"), s.error());
     return false;
 }

@@ -7,15 +7,19 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 // Returns true when the program must end (after a restore).
-bool showSicherung(QWidget *parent);
+bool showSicherung(QWidget *parent, Session &session);
 
 class TSicherStart : public QDialog {
     Q_OBJECT
 public:
-    explicit TSicherStart(QWidget *parent = nullptr);
+    explicit TSicherStart(Session &session, QWidget *parent = nullptr);
     ~TSicherStart() override;
 
     // Fills the window and closes the main database; the caller reopens it afterwards.
@@ -40,6 +44,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Session &m_session;
     class Busy;
     void showSizeAfter();
     void showProgress(qint64 done, qint64 total);

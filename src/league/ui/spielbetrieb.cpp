@@ -5,6 +5,7 @@
 #include "league/plans.h"
 #include "league/scheduleimport.h"
 #include "planlistmodel.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
@@ -62,8 +63,8 @@ QLabel *valueLabel(const char *name, QWidget *parent) {
 
 } // namespace
 
-void showSpielbetrieb(QWidget *mainWindow) {
-    auto *window = new TSpielbetrieb(mainWindow);
+void showSpielbetrieb(QWidget *mainWindow, Session &session) {
+    auto *window = new TSpielbetrieb(session, mainWindow);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow)
         window->move(mainWindow->geometry().center() - window->rect().center());
@@ -82,7 +83,7 @@ void showSpielbetrieb(QWidget *mainWindow) {
     window->exec();
 }
 
-TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
+TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSpielbetrieb"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -119,7 +120,7 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     clearPreview();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
-    league::LoadedLeague().PlanID = 0;
+    m_session.league().LoadedLeague.PlanID = 0;
     btnStaffelladenClick();
 }
 
@@ -399,11 +400,11 @@ void TSpielbetrieb::showPage(Page page) {
 
 void TSpielbetrieb::saveResultsIfDirty() {
     // Results are typed on the results page, which comes with the results entry; nothing is pending yet.
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::SpieltagAnzeigen() {
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     for (QLabel *header : std::as_const(m_headers))
         header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
                                            QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
@@ -450,10 +451,10 @@ void TSpielbetrieb::btnPlanLadenClick() {
     if (!row || row->cells[league::PlanListRow::Bezeichnung].trimmed().isEmpty())
         return;
     BusyCursor busy;
-    Result<QList<league::Vereine>> teams = league::loadPlan(*row);
+    Result<QList<league::Vereine>> teams = league::loadPlan(m_session.league(), *row);
     if (!teams.ok())
         return error(this, kCaption, teams.error());
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
 
     m_teams->clear();
     for (const league::Vereine &v : teams.value())
@@ -491,10 +492,9 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
 }
 
 void TSpielbetrieb::unloadIfGone(int planId) {
-    if (planId <= 0 || league::LoadedLeague().PlanID != planId)
+    if (planId <= 0 || m_session.league().LoadedLeague.PlanID != planId)
         return;
-    league::LoadedLeague() = league::LoadedLeagueState{};
-    league::LeagueTeams().clear();
+    m_session.league().unload();
     m_teams->clear();
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
@@ -522,7 +522,7 @@ void TSpielbetrieb::btnAVerzClick() {
 }
 
 QString TSpielbetrieb::selectedFolder() const {
-    return m_importFolder->isChecked() ? folders().exportDir : folders().archiveDir;
+    return m_importFolder->isChecked() ? m_session.folders().exportDir : m_session.folders().archiveDir;
 }
 
 void TSpielbetrieb::listFolder() {
@@ -589,11 +589,11 @@ void TSpielbetrieb::btnPlanImportClick() {
     unloadIfGone(existing.value());
     m_import->setEnabled(false);
     if (m_importFolder->isChecked()) {
-        Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
+        Result<QString> archived = league::moveToArchive(m_previewPath, m_session.folders().archiveDir);
         if (archived.ok())
             information(this, caption,
                         league::ImportTexts::importedAndMoved(
-                            archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
+                            archived.value(), QDir::toNativeSeparators(m_session.folders().archiveDir)));
         else
             warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
         clearPreview();
@@ -630,7 +630,7 @@ void TSpielbetrieb::btnSpielplanClick() {
 
 void TSpielbetrieb::btnErgebnisseClick() {
     showPage(PageErgebnisse);
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::btnTabellenClick() {
@@ -639,7 +639,7 @@ void TSpielbetrieb::btnTabellenClick() {
 }
 
 void TSpielbetrieb::chooseMatchday(int matchday) {
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (matchday < 1 || matchday > l.Spieltage)
         return;
     l.CurrentMatchday = matchday;
@@ -659,19 +659,19 @@ void TSpielbetrieb::btnErsterSpieltagClick() {
 
 void TSpielbetrieb::btnLetzterSpieltagClick() {
     saveResultsIfDirty();
-    chooseMatchday(league::LoadedLeague().Spieltage);
+    chooseMatchday(m_session.league().LoadedLeague.Spieltage);
 }
 
 void TSpielbetrieb::btnSpieltagVorClick() {
     saveResultsIfDirty();
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday < l.Spieltage)
         chooseMatchday(l.CurrentMatchday + 1);
 }
 
 void TSpielbetrieb::btnSpieltagZurueckClick() {
     saveResultsIfDirty();
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
 }
@@ -705,7 +705,7 @@ void TSpielbetrieb::btnHilfeClick() {
     const int topic = helpTopic(m_pages->currentIndex());
     if (topic == 0)
         return;
-    openHelpTopic(this, topic);
+    openHelpTopic(this, m_session.folders(), topic);
 }
 
 void TSpielbetrieb::btnEndeClick() {

@@ -16,6 +16,10 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::league {
 struct PlanListRow;
 }
@@ -24,7 +28,7 @@ namespace kb::ui {
 
 class PlanListModel;
 
-void showSpielbetrieb(QWidget *mainWindow);
+void showSpielbetrieb(QWidget *mainWindow, Session &session);
 
 class TSpielbetrieb : public QDialog {
     Q_OBJECT
@@ -32,7 +36,7 @@ public:
     // Pages of PC1, in this order.
     enum Page { PageLaden, PageImport, PageErgebnisse, PagePlan, PageTabellen, PageSerien, PageEntwick };
 
-    explicit TSpielbetrieb(QWidget *parent = nullptr);
+    explicit TSpielbetrieb(Session &session, QWidget *parent = nullptr);
     ~TSpielbetrieb() override;
 
     static int helpTopic(int page); // 0 for a page without topic
@@ -71,6 +75,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    Session &m_session;
     // The loaded plan was deleted or replaced: nothing is loaded any more.
     void unloadIfGone(int planId);
     QWidget *buildToolBar();

@@ -47,9 +47,10 @@ QFrame *toolBar(QWidget *parent, const char *name) {
 
 } // namespace
 
-TfrmExportDateien::TfrmExportDateien(QWidget *parent)
+TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_folders(std::move(folders)) {
     setObjectName(QStringLiteral("TfrmExportDateien"));
     setWindowTitle(QStringLiteral("Exportdateien verwalten"));
     setMinimumSize(800, 579);
@@ -59,22 +60,22 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     top->setObjectName(QStringLiteral("pnlOben"));
     top->setFixedHeight(kBarHeight + 8);
 
-    QFrame *folders = toolBar(top, "pnlVerzeichnisse");
+    QFrame *folderBar = toolBar(top, "pnlVerzeichnisse");
     m_exportVerz =
-        toolButton(folders, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
+        toolButton(folderBar, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
     m_archivVerz =
-        toolButton(folders, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
+        toolButton(folderBar, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
     for (QToolButton *b : {m_exportVerz, m_archivVerz}) {
         b->setCheckable(true);
-        folders->layout()->addWidget(b);
+        folderBar->layout()->addWidget(b);
     }
     m_exportVerz->setChecked(true);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(m_exportVerz);
     group->addButton(m_archivVerz);
-    folders->move(4, 4);
-    folders->adjustSize();
+    folderBar->move(4, 4);
+    folderBar->adjustSize();
 
     auto *actions = toolBar(top, "pnlAktionen");
     m_actions = actions;
@@ -128,7 +129,7 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     del->setContext(Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &TfrmExportDateien::btnLoeschenClick);
 
-    m_folder = kb::folders().exportDir;
+    m_folder = m_folders.exportDir;
     m_grid->setFocus();
     FormResize();
 }
@@ -148,7 +149,7 @@ void TfrmExportDateien::resizeEvent(QResizeEvent *event) {
 
 void TfrmExportDateien::FormActivate() {
     // The appearance style is the application's, already in place; the window lists its folder.
-    listFolder(kb::folders().exportDir);
+    listFolder(m_folders.exportDir);
 }
 
 void TfrmExportDateien::FormResize() {
@@ -171,14 +172,14 @@ void TfrmExportDateien::btnExportVerzClick() {
     m_exportVerz->setChecked(true);
     m_exportVerschieben->setEnabled(false);
     m_archivVerschieben->setEnabled(true);
-    listFolder(kb::folders().exportDir);
+    listFolder(m_folders.exportDir);
 }
 
 void TfrmExportDateien::btnArchivVerzClick() {
     m_archivVerz->setChecked(true);
     m_exportVerschieben->setEnabled(true);
     m_archivVerschieben->setEnabled(false);
-    listFolder(kb::folders().archiveDir);
+    listFolder(m_folders.archiveDir);
 }
 
 void TfrmExportDateien::btnLoeschenClick() {
@@ -192,7 +193,7 @@ void TfrmExportDateien::btnLoeschenClick() {
                          file.beschreibung + QStringLiteral("\n\nlöschen ?");
     if (!question(this, title, text, false))
         return;
-    const QString folder = m_exportVerz->isChecked() ? kb::folders().exportDir : kb::folders().archiveDir;
+    const QString folder = m_exportVerz->isChecked() ? m_folders.exportDir : m_folders.archiveDir;
     if (Status s = deleteListFile(folder, file.datei); !s.ok())
         error(this, title, s.error());
     listFolder(folder);
@@ -217,21 +218,21 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
 }
 
 void TfrmExportDateien::btnArchivVerschiebenClick() {
-    move(kb::folders().exportDir, kb::folders().archiveDir,
-         QStringLiteral("Datei in Archivverzeichnis verschieben"), QStringLiteral("Archivverzeichnis"));
+    move(m_folders.exportDir, m_folders.archiveDir, QStringLiteral("Datei in Archivverzeichnis verschieben"),
+         QStringLiteral("Archivverzeichnis"));
 }
 
 void TfrmExportDateien::btnExportVerschiebenClick() {
-    move(kb::folders().archiveDir, kb::folders().exportDir,
-         QStringLiteral("Datei in Exportverzeichnis verschieben"), QStringLiteral("Exportverzeichnis"));
+    move(m_folders.archiveDir, m_folders.exportDir, QStringLiteral("Datei in Exportverzeichnis verschieben"),
+         QStringLiteral("Exportverzeichnis"));
 }
 
 void TfrmExportDateien::AdvGlowButton1Click() {
     close();
 }
 
-void showExportDateien(QWidget *parent) {
-    TfrmExportDateien window(parent);
+void showExportDateien(QWidget *parent, const Folders &folders) {
+    TfrmExportDateien window(folders, parent);
     window.exec();
 }
 

@@ -5,10 +5,10 @@
 #include "lists/abgleichdruck.h"
 #include "lists/listfiles.h"
 #include "lists/scrambler.h"
-#include "masterdata/clubdata.h"
 #include "masterdata/players.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QButtonGroup>
@@ -102,8 +102,7 @@ QLabel *caption(const QString &text, QWidget *parent) {
 
 } // namespace
 
-ListeLesen::ListeLesen(const Folders &folders, const ClubData &club, QObject *parent)
-    : QObject(parent), m_folders(folders), m_club(club) {
+ListeLesen::ListeLesen(Session &session, QObject *parent) : QObject(parent), m_session(session) {
     m_zeilen << leereAbgleichZeile();
     buildPage0();
     buildPage1();
@@ -302,10 +301,10 @@ bool ListeLesen::btnKaderblattImportierenClick() {
     kopfLeeren();
     m_hatListe = false;
     m_importVerz->setChecked(true);
-    listFolder(m_folders.exportDir);
+    listFolder(m_session.folders().exportDir);
     if (m_datei->count() == 0) {
         error(m_page0, kStartTitel,
-              QStringLiteral("Im Ordner\n\n") + QDir::toNativeSeparators(m_folders.exportDir) +
+              QStringLiteral("Im Ordner\n\n") + QDir::toNativeSeparators(m_session.folders().exportDir) +
                   QStringLiteral("\n\nwurde keine Importdatei gefunden !"));
         return false;
     }
@@ -322,7 +321,7 @@ void ListeLesen::listFolder(const QString &folder) {
 }
 
 QString ListeLesen::gezeigterOrdner() const {
-    return m_importVerz->isChecked() ? m_folders.exportDir : m_folders.archiveDir;
+    return m_importVerz->isChecked() ? m_session.folders().exportDir : m_session.folders().archiveDir;
 }
 
 QString ListeLesen::gewaehlteDatei() const {
@@ -345,7 +344,7 @@ void ListeLesen::aktualisiereKnoepfe() {
 void ListeLesen::btnImportVerzClick() {
     kopfLeeren();
     m_hatListe = false;
-    listFolder(m_folders.exportDir);
+    listFolder(m_session.folders().exportDir);
     m_weiter->setEnabled(false);
     aktualisiereKnoepfe();
 }
@@ -353,7 +352,7 @@ void ListeLesen::btnImportVerzClick() {
 void ListeLesen::btnArchivVerzClick() {
     kopfLeeren();
     m_hatListe = false;
-    listFolder(m_folders.archiveDir);
+    listFolder(m_session.folders().archiveDir);
     m_weiter->setEnabled(false);
     aktualisiereKnoepfe();
 }
@@ -376,13 +375,13 @@ void ListeLesen::cmbDateiClick(int index) {
         m_kopf[i]->setText(m_gelesen.kopf(kKopf[i].zeile));
     m_kopf[kEMailKopf]->setToolTip(m_gelesen.kopf(KopfZeile::EMail));
     // Going on needs the own club number exactly; the message below forgives surrounding blanks.
-    m_weiter->setEnabled(m_gelesen.kopf(KopfZeile::Vereinsnummer) == m_club.number);
+    m_weiter->setEnabled(m_gelesen.kopf(KopfZeile::Vereinsnummer) == m_session.club().club.number);
     m_zeilen = abgleichZeilen(m_gelesen);
     m_aktuell = -1;
     fuelleGrid();
     FelderInit();
     aktualisiereKnoepfe();
-    if (Status s = pruefeVereinsnummer(m_gelesen, m_club.number); !s.ok())
+    if (Status s = pruefeVereinsnummer(m_gelesen, m_session.club().club.number); !s.ok())
         error(m_page0, MeldungTexte::ladenTitel, s.error());
 }
 
@@ -406,14 +405,16 @@ void ListeLesen::btnDateiVerschiebenClick() {
     const QString name = gewaehlteDatei();
     if (name.isEmpty() || !m_importVerz->isChecked())
         return;
-    const Result<QString> ziel = inArchivVerschieben(m_folders.exportDir, m_folders.archiveDir, name);
+    const Result<QString> ziel =
+        inArchivVerschieben(m_session.folders().exportDir, m_session.folders().archiveDir, name);
     if (!ziel)
         return error(m_page0, kVerschiebenTitel, ziel.error());
     information(m_page0, kVerschiebenTitel,
                 QStringLiteral("Die Import-Datei wurde unter dem Namen\n\n") + ziel.value() +
                     QStringLiteral("\n\nin das Archiv-Verzeichnis\n\n") +
-                    QDir::toNativeSeparators(m_folders.archiveDir) + QStringLiteral("\n\nverschoben."));
-    listFolder(m_folders.exportDir);
+                    QDir::toNativeSeparators(m_session.folders().archiveDir) +
+                    QStringLiteral("\n\nverschoben."));
+    listFolder(m_session.folders().exportDir);
     aktualisiereKnoepfe();
 }
 
@@ -532,7 +533,7 @@ bool ListeLesen::StammSpeichern() {
         seite.texte << m_felder[i].stamm->text();
     seite.geschlecht = m_felder[FeldNr::Geschlecht].stammBox->isChecked();
     seite.aktiv = m_felder[FeldNr::Aktiv].stammBox->isChecked();
-    const Status s = kb::StammSpeichern(seite, m_zeilen[m_aktuell], m_club.number);
+    const Status s = kb::StammSpeichern(seite, m_zeilen[m_aktuell], m_session.club().club.number);
     if (!s.ok()) {
         error(m_page1,
               s.error() == AbgleichTexte::passnummerFehlt ? AbgleichTexte::passnummerFehltTitel
@@ -569,7 +570,8 @@ void ListeLesen::ListeDrucken(int art) {
         return information(m_page0, kDruckTitel,
                            QStringLiteral("Bitte wählen Sie zuerst eine Importdatei aus."));
     runReport(m_page0, kDruckTitel, [this, art] {
-        return Abgleichdruck::vorbereiten(m_gelesen, m_zeilen, static_cast<Abgleichdruck::Art>(art));
+        return Abgleichdruck::vorbereiten(m_session.reportContext(), m_gelesen, m_zeilen,
+                                          static_cast<Abgleichdruck::Art>(art));
     });
 }
 

@@ -16,8 +16,7 @@ class QToolButton;
 class QWidget;
 
 namespace kb {
-struct ClubData;
-struct Folders;
+class Session;
 } // namespace kb
 
 namespace kb::ui {
@@ -25,8 +24,7 @@ namespace kb::ui {
 class ListeLesen : public QObject {
     Q_OBJECT
 public:
-    // `folders` and `club` are the program's; they are read when used, so they may change later.
-    ListeLesen(const Folders &folders, const ClubData &club, QObject *parent = nullptr);
+    explicit ListeLesen(Session &session, QObject *parent = nullptr);
     ~ListeLesen() override;
 
     // The two pages; the caller puts them into its page area and takes them over.
@@ -84,8 +82,7 @@ private:
     void ListeDrucken(int art);
     void aktualisiereKnoepfe();
 
-    const Folders &m_folders;
-    const ClubData &m_club;
+    Session &m_session;
     QWidget *m_page0 = nullptr;
     QWidget *m_page1 = nullptr;
 

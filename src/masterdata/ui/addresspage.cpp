@@ -1,6 +1,7 @@
 #include "addresspage.h"
 
 #include "printouts/ui/adressendrucken.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
@@ -16,8 +17,9 @@
 #include <QVBoxLayout>
 
 namespace kb::ui {
-AddressPage::AddressPage(QWidget *parent)
-    : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent) {
+AddressPage::AddressPage(Session &session, QWidget *parent)
+    : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent),
+      m_session(session) {
     setObjectName(QStringLiteral("PAdressen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 6, 10, 8);
@@ -139,7 +141,7 @@ void AddressPage::btnAdrNeuClick() {
 }
 
 void AddressPage::btnAdrDruckenClick() {
-    showAdressenDrucken(this);
+    showAdressenDrucken(this, m_session.reportContext());
 }
 
 void AddressPage::edAdresseSuchenKeyUp() {

@@ -2,7 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/calendar.h"
-#include "core/folders.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QFormLayout>
@@ -52,7 +52,7 @@ InfoPanel::InfoPanel(QWidget *parent) : QWidget(parent) {
     grid->setColumnStretch(2, 1);
 }
 
-ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
+ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_session(session) {
     setObjectName(QStringLiteral("PVerein"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
@@ -143,12 +143,16 @@ QLineEdit *ClubPage::addField(const QString &name, const QString &column, const 
 }
 
 Status ClubPage::load() {
-    const Result<LizenzRow> row = loadClubSettings();
+    const Result<LizenzRow> row = m_session.loadClubSettings();
     if (!row.ok())
         return row.status();
-    m_loaded = row.value();
-    showRow(m_loaded);
+    showLoaded(row.value());
     return Status::success();
+}
+
+void ClubPage::showLoaded(const LizenzRow &row) {
+    m_loaded = row;
+    showRow(m_loaded);
 }
 
 namespace {
@@ -213,7 +217,7 @@ void ClubPage::VereinSpeichern() {
     if (!s.ok())
         return report(s);
     // Pages shown next read the club data at once, so they must see what was just saved.
-    clubSettings().club = ClubData::fromRow(m_loaded);
+    m_session.club().club = ClubData::fromRow(m_loaded);
     if (!yellowFieldsFilled(m_loaded))
         warning(window(), ClubTexts::caption, ClubTexts::incompleteOnLeave);
 }
@@ -223,16 +227,15 @@ void ClubPage::btnAenderungenSpeichernClick() {
         const Status s = saveFields();
         if (!s.ok())
             return report(s);
-        clubSettings().club = ClubData::fromRow(m_loaded);
+        m_session.club().club = ClubData::fromRow(m_loaded);
     }
-    if (!LizDatenOK(clubSettings().club))
+    if (!LizDatenOK(m_session.club().club))
         warning(window(), ClubTexts::caption, ClubTexts::incompleteOnSave);
-    report(ClubRepository::setClubNumberOfAllPlayers(clubSettings().club.number));
+    report(ClubRepository::setClubNumberOfAllPlayers(m_session.club().club.number));
 }
 
-void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
-                               std::optional<int> privat) {
-    ListDefaults &d = clubSettings().listDefaults;
+void btnStandardSpeichernClick(QWidget *parent, ListDefaults &d, std::optional<int> geschlecht,
+                               std::optional<int> aktiv, std::optional<int> privat) {
     d.geschlecht = geschlecht.value_or(d.geschlecht);
     d.aktiv = aktiv.value_or(d.aktiv);
     d.privat = privat.value_or(d.privat);

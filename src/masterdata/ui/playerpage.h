@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 class DateEdit;
@@ -20,7 +24,7 @@ class SpielerDruckPanel;
 class PlayerPage : public RecordPageBase {
     Q_OBJECT
 public:
-    explicit PlayerPage(QWidget *parent = nullptr);
+    explicit PlayerPage(Session &session, QWidget *parent = nullptr);
 
     // Start sequence: the year and class selectors of the selection and printout panels.
     void prepareSelectors();
@@ -70,6 +74,7 @@ private:
     void hookCalendar(DateEdit *field);
     QWidget *nextAfter(DateEdit *field) const;
 
+    Session &m_session;
     QLineEdit *m_pass, *m_name, *m_vorname, *m_strasse, *m_plz, *m_ort, *m_tel1, *m_tel2, *m_mobil, *m_fax,
         *m_email, *m_bemerk;
     DateEdit *m_gebDat, *m_pflicht, *m_freund, *m_ende, *m_senioren, *m_vertragVon, *m_vertragBis;

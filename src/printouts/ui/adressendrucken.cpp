@@ -3,7 +3,6 @@
 #include "printouts/adressen.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
-#include "printouts/ui/tadrdruck.h"
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
@@ -36,7 +35,8 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text) {
 
 } // namespace
 
-TAdrDruck::TAdrDruck(QWidget *parent) : QDialog(parent), m_model(new AdressListeModel(this)) {
+TAdrDruck::TAdrDruck(ReportContext context, QWidget *parent)
+    : QDialog(parent), m_model(new AdressListeModel(this)), m_context(std::move(context)) {
     setObjectName(QStringLiteral("TAdrDruck"));
     setWindowTitle(Adressendruck::titel);
 
@@ -178,7 +178,8 @@ void TAdrDruck::btnDruckenClick() {
     ausgabe.telefon = chkDTelefon->isChecked();
     ausgabe.bemerkung = chkDBemerkung->isChecked();
     const QList<AdressZeile> rows = m_model->rows();
-    runReport(this, Adressendruck::titel, [&] { return Adressendruck::vorbereiten(rows, ausgabe); });
+    runReport(this, Adressendruck::titel,
+              [&] { return Adressendruck::vorbereiten(m_context, rows, ausgabe); });
 }
 
 bool TAdrDruck::eventFilter(QObject *watched, QEvent *event) {
@@ -191,8 +192,8 @@ bool TAdrDruck::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void showAdressenDrucken(QWidget *parent) {
-    TAdrDruck window(parent);
+void showAdressenDrucken(QWidget *parent, const ReportContext &context) {
+    TAdrDruck window(context, parent);
     window.exec();
 }
 

@@ -1,6 +1,5 @@
 #include "reportpreview.h"
 
-#include "core/folders.h"
 #include "printouts/reportdocument.h"
 #include "printouts/reportoutput.h"
 #include "widgets/dialogs.h"
@@ -34,7 +33,7 @@ std::unique_ptr<QPrinter> makePrinter(const PreparedReport &report) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(ReportDocument::pageLayoutFor(report.landscape));
     printer->setDocName(report.title);
-    printer->setCreator(reportSettings().pdfAuthor);
+    printer->setCreator(report.context.settings.pdfAuthor);
     return printer;
 }
 
@@ -118,8 +117,8 @@ QString ReportPreviewDialog::askFileName(const QString &filter, const QString &s
     base.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Bericht");
-    QString name =
-        Dialogs::instance().saveFileName(this, kExportTitle, folders().exportDir + base + suffix, filter);
+    QString name = Dialogs::instance().saveFileName(
+        this, kExportTitle, m_doc->report().context.exportDir + base + suffix, filter);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += suffix;
     return name;
