@@ -11,6 +11,7 @@
 #include "league/ui/spielbetrieb.h"
 #include "lists/ui/exportdateien.h"
 #include "lists/ui/kaderblattassistent.h"
+#include "lists/ui/listelesen.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/addresspage.h"
 #include "masterdata/ui/appearance.h"
@@ -20,7 +21,6 @@
 #include "updatehandoff.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
-#include "widgets/placeholderpage.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
 
@@ -43,16 +43,6 @@ static void initResources() {
 }
 
 namespace kb::ui {
-namespace {
-
-// A page whose content comes with a later module, under its title.
-QWidget *placeholderPage(const QString &name, const QString &title) {
-    auto *page = new PlaceholderPage(name);
-    page->addCaption(title, 1.6);
-    return page;
-}
-
-} // namespace
 
 TStart::TStart(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     initResources();
@@ -102,15 +92,15 @@ void TStart::buildToolBar() {
                                QStringLiteral("Adressen"), QStringLiteral(":/icons/adressen.png")),
                   &TStart::btnAdressenClick);
 
-    // Buttons of modules that come later are present but do nothing yet.
     g = bar->addGroup(QStringLiteral("Import / Export"));
     connectButton(g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
                                QStringLiteral("Spielerkaderblatt erstellen und versenden"),
                                QStringLiteral(":/icons/kaderblatt_erstellen.png")),
                   &TStart::btnKaderblattErstellenClick);
-    g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
-                 QStringLiteral("Spielerkaderblatt einlesen"),
-                 QStringLiteral(":/icons/kaderblatt_einlesen.png"));
+    connectButton(g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
+                               QStringLiteral("Spielerkaderblatt einlesen"),
+                               QStringLiteral(":/icons/kaderblatt_einlesen.png")),
+                  &TStart::btnKaderblattImportierenClick);
     connectButton(g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
                                QStringLiteral("Exportdateien verwalten"),
                                QStringLiteral(":/icons/exportdateien.png")),
@@ -173,10 +163,11 @@ void TStart::buildPages() {
         {[this](int page) { showPage(Page(PKaderblatt0 + page)); }, [this] { btnVereinClick(); }});
     for (int i = 0; i < 3; ++i)
         m_pages->addWidget(m_wizard->page(i));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
+    m_listeLesen = new ListeLesen(m_session, this);
+    m_pages->addWidget(m_listeLesen->page0());
+    m_pages->addWidget(m_listeLesen->page1());
+    connect(m_listeLesen, &ListeLesen::seiteZeigen, this,
+            [this](int seite) { showPage(seite == 0 ? PListeLesen0 : PListeLesen1); });
     m_pages->setCurrentIndex(PVerein);
 }
 
@@ -317,6 +308,13 @@ void TStart::btnExportdateienClick() {
     if (!leavePage())
         return;
     showExportDateien(this, m_session.folders());
+}
+
+void TStart::btnKaderblattImportierenClick() {
+    if (!leavePage())
+        return;
+    if (m_listeLesen->btnKaderblattImportierenClick())
+        showPage(PListeLesen0);
 }
 
 void TStart::btnSpielbetriebClick() {

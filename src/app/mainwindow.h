@@ -19,6 +19,7 @@ namespace kb::ui {
 class AddressPage;
 class ClubPage;
 class DateEdit;
+class ListeLesen;
 class PlayerPage;
 class TKaderblatt;
 
@@ -62,6 +63,7 @@ public Q_SLOTS:
     void btnEndeClick();
     void btnKaderblattErstellenClick();
     void btnExportdateienClick();
+    void btnKaderblattImportierenClick();
     void btnSpielbetriebClick();
     void btnSicherungClick();
     void btnUpdateClick();
@@ -98,6 +100,7 @@ private:
     PlayerPage *m_playerPage = nullptr;
     AddressPage *m_addressPage = nullptr;
     TKaderblatt *m_wizard = nullptr;
+    ListeLesen *m_listeLesen = nullptr;
     QComboBox *m_skin = nullptr;
     bool m_firstActivation = false;
     bool m_shutDown = false;

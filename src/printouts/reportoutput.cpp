@@ -365,6 +365,11 @@ Result<PreparedReport> prepare(const ReportContext &context, const QString &temp
             return ds.status();
         sets << ds.value();
     }
+    return prepare(context, templateFile, variables, sets);
+}
+
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables, const QList<ReportDataset> &sets) {
     const QString path = templatePath(context.reportDir, templateFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

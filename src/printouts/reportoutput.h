@@ -110,6 +110,10 @@ Result<PreparedReport> prepare(const ReportContext &context, const QString &temp
                                const ReportVariables &variables,
                                const QList<Scratch> &datasets = {Scratch::Temp});
 
+// The same with datasets the printout has read and completed itself (extra fields for the layout).
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables, const QList<ReportDataset> &datasets);
+
 // Fills a template text (tests and the shared code of prepare()).
 Result<PreparedReport> fill(const QString &templateText, const ReportVariables &variables,
                             const QList<ReportDataset> &datasets);

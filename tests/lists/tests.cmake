@@ -5,3 +5,7 @@ add_test(NAME kbtool_lists
 kb_add_test(tst_kaderliste lists/tst_kaderliste.cpp masterdata/pagetestutil.h testutil.h)
 kb_add_test(tst_kaderblattassistent lists/tst_kaderblattassistent.cpp masterdata/pagetestutil.h testutil.h fakemailer.h)
 target_compile_definitions(tst_kaderblattassistent PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+foreach(t abgleich listelesen)
+  kb_add_test(tst_${t} lists/tst_${t}.cpp lists/abgleichtest.h printouts/printtest.h testutil.h)
+  target_compile_definitions(tst_${t} PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+endforeach()
