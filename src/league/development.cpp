@@ -99,7 +99,7 @@ Result<PreparedReport> entwicklungDruckVorbereiten(const ReportContext &context,
     vars.text(QStringLiteral("Staffel"), bezeichnung)
         .text(QStringLiteral("Spielzeit"), QStringLiteral("Spielzeit : ") + spielzeit)
         .picture(QStringLiteral("Picture1"), imageFile);
-    return ReportOutput::prepare(context, Templates::entwick, vars, {});
+    return ReportOutput::prepare(context, Templates::entwick, vars, QList<ReportOutput::Scratch>{});
 }
 
 } // namespace kb::league
