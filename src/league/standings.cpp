@@ -185,7 +185,7 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
     if (!Database::run(
             q,
             QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
-                           "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
+                           "t.GGegen, t.GPlus, t.GMinus, t.PlatzVor FROM Tabellen t LEFT JOIN StVereine s "
                            "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
                            "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
             {planId, matchday}))
@@ -195,6 +195,7 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
         rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
                      q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
                      q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
+    rows.last().platzVor = q.value(11).toInt();
     return rows;
 }
 

@@ -370,6 +370,11 @@ Result<PreparedReport> prepare(const QString &templateFile, const ReportVariable
             return ds.status();
         sets << ds.value();
     }
+    return prepareWith(templateFile, variables, sets);
+}
+
+Result<PreparedReport> prepareWith(const QString &templateFile, const ReportVariables &variables,
+                                   const QList<ReportDataset> &sets) {
     const QString path = templatePath(templateFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

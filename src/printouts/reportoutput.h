@@ -102,6 +102,10 @@ QString templatePath(const QString &templateFile);
 Result<PreparedReport> prepare(const QString &templateFile, const ReportVariables &variables,
                                const QList<Scratch> &datasets = {Scratch::Temp});
 
+// The same with datasets the printing code read and widened by fields its layout decides on.
+Result<PreparedReport> prepareWith(const QString &templateFile, const ReportVariables &variables,
+                                   const QList<ReportDataset> &datasets);
+
 // Fills a template text (tests and the shared code of prepare()).
 Result<PreparedReport> fill(const QString &templateText, const ReportVariables &variables,
                             const QList<ReportDataset> &datasets);

@@ -3,8 +3,12 @@
 #include "core/folders.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
+#include "league/results.h"
 #include "league/scheduleimport.h"
+#include "masterdata/clubdata.h"
+#include "matchdaypages.h"
 #include "planlistmodel.h"
+#include "printouts/ui/tdruck.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
@@ -60,6 +64,16 @@ QLabel *valueLabel(const char *name, QWidget *parent) {
     return l;
 }
 
+// The loaded plan as the print dialog reads it.
+DruckStaffel druckStaffel() {
+    const league::LoadedLeagueState &l = league::LoadedLeague();
+    DruckStaffel s{l.PlanID,     l.Bezeichnung, l.Spielzeit,  l.PlanTyp,           l.Spieltage, l.Vereine,
+                   l.Aufsteiger, l.Absteiger,   l.Relegation, l.RelegationAbstieg, {}};
+    for (const league::Vereine &v : std::as_const(league::LeagueTeams()))
+        s.teamNames << v.Name;
+    return s;
+}
+
 } // namespace
 
 void showSpielbetrieb(QWidget *mainWindow) {
@@ -94,16 +108,24 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 6, 0);
     top->addWidget(buildToolBar(), 1);
-    top->addWidget(buildNavigator());
     layout->addLayout(top);
+    // The navigator sits in the header row of the matchday page shown, so the tool bar keeps its room.
+    buildNavigator();
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("PC1"));
     m_pages->addWidget(buildLoadPage());
     m_pages->addWidget(buildImportPage());
-    m_pages->addWidget(placeholder(QStringLiteral("PageErgebnisse"), QStringLiteral("pnlSpieltag2")));
-    m_pages->addWidget(placeholder(QStringLiteral("PagePlan"), QStringLiteral("pnlSpieltag")));
-    m_pages->addWidget(placeholder(QStringLiteral("PageTabellen"), QStringLiteral("pnlSpieltag1")));
+    m_matchdayPages = new MatchdayPages(this);
+    m_pages->addWidget(m_matchdayPages->resultsPage());
+    m_pages->addWidget(m_matchdayPages->planPage());
+    m_pages->addWidget(m_matchdayPages->tablesPage());
+    connect(m_matchdayPages, &MatchdayPages::resultKeyAccepted, this, [this] {
+        league::LoadedLeague().ResultsDirty = true;
+        m_matchdayPages->setSaveEnabled(true);
+    });
+    connect(m_matchdayPages, &MatchdayPages::saveClicked, this, &TSpielbetrieb::btnErgSpeichernClick);
+    connect(m_matchdayPages, &MatchdayPages::clubGamesClicked, this, &TSpielbetrieb::btnSpieleVereinClick);
     QWidget *series = placeholder(QStringLiteral("PageSerien"), QString());
     m_teams = new QComboBox(series);
     m_teams->setObjectName(QStringLiteral("cmbVereine"));
@@ -394,20 +416,48 @@ int TSpielbetrieb::helpTopic(int page) {
 
 void TSpielbetrieb::showPage(Page page) {
     m_pages->setCurrentIndex(page);
-    m_navigator->setVisible(page == PageErgebnisse || page == PagePlan || page == PageTabellen);
+    const bool matchdayPage = page == PageErgebnisse || page == PagePlan || page == PageTabellen;
+    if (matchdayPage)
+        m_matchdayPages->headerRow(page - PageErgebnisse)->addWidget(m_navigator);
+    m_navigator->setVisible(matchdayPage);
 }
 
-void TSpielbetrieb::saveResultsIfDirty() {
-    // Results are typed on the results page, which comes with the results entry; nothing is pending yet.
-    league::LoadedLeague().ResultsDirty = false;
+bool TSpielbetrieb::saveResultsIfDirty() {
+    if (!league::LoadedLeague().ResultsDirty)
+        return true;
+    return saveResults();
+}
+
+void TSpielbetrieb::btnErgSpeichernClick() {
+    saveResults();
+}
+
+bool TSpielbetrieb::saveResults() {
+    league::LoadedLeagueState &l = league::LoadedLeague();
+    if (l.PlanID <= 0)
+        return true;
+    const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
+    m_matchdayPages->setSaving(true);
+    Status saved = [&] {
+        BusyCursor busy;
+        return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed);
+    }();
+    m_matchdayPages->setSaving(false);
+    if (!saved.ok()) {
+        // The typed input stays, and so does the flag.
+        error(this, QStringLiteral("Ergebnisse speichern"), saved.error());
+        return false;
+    }
+    l.ResultsDirty = false;
+    SpieltagAnzeigen();
+    return true;
 }
 
 void TSpielbetrieb::SpieltagAnzeigen() {
-    const league::LoadedLeagueState &l = league::LoadedLeague();
-    for (QLabel *header : std::as_const(m_headers))
-        header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
-                                           QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
-                                     : QString());
+    const QString failure = m_matchdayPages->fill(league::LoadedLeague(), clubSettings().club.number);
+    m_matchdayPages->setSaveEnabled(false);
+    if (!failure.isEmpty())
+        error(this, kCaption, failure);
 }
 
 void TSpielbetrieb::notYetAvailable(const QString &caption) {
@@ -418,7 +468,8 @@ void TSpielbetrieb::notYetAvailable(const QString &caption) {
 // Plan list page.
 
 void TSpielbetrieb::btnStaffelladenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     if (Status s = league::SpielplanRepairs(); !s.ok())
         error(this, kCaption, s.error());
     showPage(PageLaden);
@@ -499,13 +550,14 @@ void TSpielbetrieb::unloadIfGone(int planId) {
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
-    SpieltagAnzeigen();
+    m_matchdayPages->clear();
 }
 
 // Import page.
 
 void TSpielbetrieb::btnSpielplanImportierenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     showPage(PageImport);
     m_importFolder->setChecked(true);
     listFolder();
@@ -623,7 +675,9 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
 // Matchday pages and navigation.
 
 void TSpielbetrieb::btnSpielplanClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
+    league::LoadedLeague().ResultsDirty = false;
     chooseMatchday(m_matchdays->currentIndex() + 1);
     showPage(PagePlan);
 }
@@ -634,7 +688,10 @@ void TSpielbetrieb::btnErgebnisseClick() {
 }
 
 void TSpielbetrieb::btnTabellenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
+    m_matchdayPages->hideByeLine();
+    league::LoadedLeague().ResultsDirty = false;
     showPage(PageTabellen);
 }
 
@@ -648,29 +705,34 @@ void TSpielbetrieb::chooseMatchday(int matchday) {
 }
 
 void TSpielbetrieb::cmbSpieltagChange(int index) {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     chooseMatchday(index + 1);
 }
 
 void TSpielbetrieb::btnErsterSpieltagClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     chooseMatchday(1);
 }
 
 void TSpielbetrieb::btnLetzterSpieltagClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     chooseMatchday(league::LoadedLeague().Spieltage);
 }
 
 void TSpielbetrieb::btnSpieltagVorClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     const league::LoadedLeagueState &l = league::LoadedLeague();
     if (l.CurrentMatchday < l.Spieltage)
         chooseMatchday(l.CurrentMatchday + 1);
 }
 
 void TSpielbetrieb::btnSpieltagZurueckClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     const league::LoadedLeagueState &l = league::LoadedLeague();
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
@@ -679,17 +741,20 @@ void TSpielbetrieb::btnSpieltagZurueckClick() {
 // Other tool bar buttons.
 
 void TSpielbetrieb::btnSpDruckClick() {
-    saveResultsIfDirty();
-    notYetAvailable(QStringLiteral("Spielplan drucken"));
+    if (!saveResultsIfDirty())
+        return;
+    showDruck(this, druckStaffel(), TDruck::Spielplaene);
 }
 
 void TSpielbetrieb::btnErgDruckClick() {
-    saveResultsIfDirty();
-    notYetAvailable(QStringLiteral("Ergebnisse und Tabellen drucken"));
+    if (!saveResultsIfDirty())
+        return;
+    showDruck(this, druckStaffel(), TDruck::ErgebnisseTabellen);
 }
 
 void TSpielbetrieb::btnSpieleVereinClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     notYetAvailable(QStringLiteral("Spiele eines Vereins"));
 }
 
@@ -713,7 +778,15 @@ void TSpielbetrieb::btnEndeClick() {
 }
 
 void TSpielbetrieb::reject() {
-    saveResultsIfDirty();
+    // Closing is always possible; typed results that cannot be saved are given up only when the
+    // user says so.
+    if (!saveResultsIfDirty() &&
+        !question(this, kCaption,
+                  QStringLiteral("Die eingegebenen Ergebnisse wurden nicht gespeichert.\n\n"
+                                 "Soll das Fenster trotzdem geschlossen werden ?"),
+                  false))
+        return;
+    league::LoadedLeague().ResultsDirty = false;
     QDialog::reject();
 }
 

@@ -22,6 +22,7 @@ struct PlanListRow;
 
 namespace kb::ui {
 
+class MatchdayPages;
 class PlanListModel;
 
 void showSpielbetrieb(QWidget *mainWindow);
@@ -81,8 +82,11 @@ private:
     void showPage(Page page);
     void PlanListeLaden();
     const league::PlanListRow *selectedPlan() const;
-    // Typed results are saved before leaving the matchday or page (the results page sets the flag).
-    void saveResultsIfDirty();
+    // Typed results are saved before leaving the matchday or page; false when the save failed and
+    // the user stays with the typed input.
+    bool saveResultsIfDirty();
+    void btnErgSpeichernClick();
+    bool saveResults();
     void chooseMatchday(int matchday);
     void clearPreview();
     void listFolder();
@@ -90,6 +94,7 @@ private:
     void notYetAvailable(const QString &caption);
 
     QStackedWidget *m_pages = nullptr;
+    MatchdayPages *m_matchdayPages = nullptr;
     QGroupBox *m_navigator = nullptr;
     QComboBox *m_matchdays = nullptr;
     QComboBox *m_teams = nullptr;
