@@ -191,11 +191,12 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
             {planId, matchday}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;
-    while (q.next())
+    while (q.next()) {
         rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
                      q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
                      q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
-    rows.last().platzVor = q.value(11).toInt();
+        rows.last().platzVor = q.value(11).toInt();
+    }
     return rows;
 }
 

@@ -385,7 +385,9 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &staffel, const Auswahl &a
                 heading = ds.text(r, spieltag) + QStringLiteral(". Spieltag");
                 if (const QString d = ds.text(r, spTagDat); !d.isEmpty() && t != u"n")
                     heading += QStringLiteral("  ·  ") + d;
-                if (const QString b = ds.text(r, bez); !b.isEmpty() && t != u"n")
+                // A label that only repeats the matchday number is left out.
+                if (const QString b = ds.text(r, bez);
+                    !b.isEmpty() && t != u"n" && b != ds.text(r, spieltag) + QStringLiteral(". Spieltag"))
                     heading += QStringLiteral("  ·  ") + b;
             }
         }

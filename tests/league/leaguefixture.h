@@ -47,7 +47,7 @@ inline Plan makePlan(int teams, int matchdays, const QString &name = QStringLite
             run(QStringLiteral(
                     "INSERT INTO StVereine (PlanID, StaffNr, StammNr, Name, Abzug, AusserKon, KorrTore, "
                     "KorrGegen) VALUES (?, ?, ?, ?, 0, 0, 0, 0)"),
-                {p.id, t, QString::number(10000 + t), QStringLiteral("Team ") + QString::number(t)});
+                {p.id, t, QString::number(10000 + t), QString(QStringLiteral("Team ") + QString::number(t))});
         const int n = teams % 2 == 0 ? teams : teams + 1;
         int spielNr = 0;
         for (int day = 1; day <= matchdays; ++day) {
@@ -79,7 +79,8 @@ inline Plan makePlan(int teams, int matchdays, const QString &name = QStringLite
             run(QStringLiteral(
                     "INSERT INTO Termine (PlanID, Spieltag, Typ, Datum, Zeit, spielfrei, Bezeichnung) "
                     "VALUES (?, ?, '', ?, '15:00', ?, ?)"),
-                {p.id, day, kb::sqlDate(date), bye, QString::number(day) + QStringLiteral(". Spieltag")});
+                {p.id, day, kb::sqlDate(date), bye,
+                 QString(QString::number(day) + QStringLiteral(". Spieltag"))});
         }
         return kb::Status::success();
     });
@@ -93,7 +94,7 @@ inline bool setResult(int planId, int spielNr, int h, int a) {
                               "ToreV1Wert = ?, ToreV2Wert = ?, GToreV1Wert = ?, GToreV2Wert = ?, PktV1 = ?, "
                               "PktV2 = ?, ErgText = ? WHERE PlanID = ? AND SpielNr = ?"),
                {h, a, h, a, h, a, a, h, p1, p2,
-                QString::number(h) + QStringLiteral(" : ") + QString::number(a), planId, spielNr});
+                QString(QString::number(h) + QStringLiteral(" : ") + QString::number(a)), planId, spielNr});
 }
 
 } // namespace kbfixture

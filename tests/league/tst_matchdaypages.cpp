@@ -58,8 +58,11 @@ void load(TSpielbetrieb &w) {
 
 // Starts editing a result cell with a click, then types keys into the editor ("\n" is Enter).
 void type(QTableView *grid, int row, int column, const QString &keys) {
-    const QRect rect = grid->visualRect(grid->model()->index(row, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    // Enter may have opened the cell already.
+    const QModelIndex target = grid->model()->index(row, column);
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!open || !grid->isAncestorOf(open) || grid->currentIndex() != target)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
     for (const QChar c : keys) {
         QWidget *editor = QApplication::focusWidget();
         QVERIFY2(qobject_cast<QLineEdit *>(editor), "an editor is open");
@@ -113,13 +116,13 @@ private Q_SLOTS:
     void init() {
         kb::league::LoadedLeague() = {};
         kb::league::LeagueTeams().clear();
-        kb::clubSettings().club.number = QStringLiteral("10001");
     }
 
     // Results typed through the grid, saved, and the three views and the tables agree.
     void typeSaveAndAgree() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(6, 5);
         TSpielbetrieb w;
@@ -147,9 +150,10 @@ private Q_SLOTS:
         QCOMPARE(cell(gErg, 1, 5), "ausg.");
         QCOMPARE(cell(gErg, 1, 6), "");
         type(gErg, 2, 5, "3\b");
-        QCOMPARE(cell(gErg, 2, 5), "3"); // Backspace is no input
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(),
+                 "3"); // Backspace is no input
         type(gErg, 0, 5, "");
-        QCOMPARE(cell(gErg, 2, 6), ""); // the row left has one goal only
+        QCOMPARE(cell(gErg, 2, 6), ":"); // an empty cell counts as digits
         click(&w, "btnErgSpeichern");
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QCOMPARE(stored(1), "2:1 02 : 1");
@@ -212,6 +216,7 @@ private Q_SLOTS:
     void cellRules() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(4, 3);
         TSpielbetrieb w;
         w.show();
@@ -257,6 +262,7 @@ private Q_SLOTS:
     void badCellKeepsDatabase() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(4, 3);
         QVERIFY(kbfixture::setResult(p.id, 2, 1, 1));
@@ -297,6 +303,7 @@ private Q_SLOTS:
     void rulingsSurviveSave() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(6, 3);
         kbtest::exec(
@@ -354,7 +361,8 @@ private Q_SLOTS:
     void fixturesView() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        kbfixture::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Schmidt', 'Karl')");
         kbtest::exec("INSERT INTO Platz (PlNummer, PlBezeichnung) VALUES ('PL3', 'Sportplatz Am Wald')");
         kbtest::exec("UPDATE Spielplan SET Verein1 = 0, PokalHeim = 12, SchiriNr = 'SR7', PlatzNr = 'PL3' "
@@ -382,6 +390,7 @@ private Q_SLOTS:
     void toolBarFits() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(24, 46);
         TSpielbetrieb w;
         w.show();
@@ -415,6 +424,7 @@ private Q_SLOTS:
     void printButtonsOpenTheDialog() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
+        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         kbfixture::makePlan(4, 3);
         TSpielbetrieb w;

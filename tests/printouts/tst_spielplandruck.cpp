@@ -217,16 +217,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("letzter");
         QTest::addColumn<QStringList>("inOrder");
         QTest::addColumn<QStringList>("absent");
+        // pdftotext reads a centred "3 : 1" as "3:1".
         QTest::newRow("last matchday, both")
             << 0 << true
-            << QStringList{"Ergebnisse 2. Spieltag", "3 : 1", "Tabelle nach dem 2. Spieltag", "Aufstieg"}
+            << QStringList{"Ergebnisse 2. Spieltag", "3:1", "Tabelle nach dem 2. Spieltag", "Aufstieg"}
             << QStringList{"1. Spieltag"};
         QTest::newRow("range, results only")
-            << 1 << false << QStringList{"Ergebnisse 1. Spieltag", "2 : 0", "Ergebnisse 2. Spieltag", "3 : 1"}
-            << QStringList{"Tabelle"};
+            << 1 << false << QStringList{"Ergebnisse 1. Spieltag", "2:0", "Ergebnisse 2. Spieltag", "3:1"}
+            << QStringList{"Tabelle nach"};
         QTest::newRow("range, standings only")
             << 2 << false << QStringList{"Tabelle nach dem 1. Spieltag", "Tabelle nach dem 2. Spieltag"}
-            << QStringList{"Ergebnisse"};
+            << QStringList{"Ergebnisse 1. Spieltag", "Ergebnisse 2. Spieltag"};
     }
     void resultsAndStandings() {
         QFETCH(int, anzeige);

@@ -705,8 +705,11 @@ void TSpielbetrieb::chooseMatchday(int matchday) {
 }
 
 void TSpielbetrieb::cmbSpieltagChange(int index) {
-    if (!saveResultsIfDirty())
+    if (!saveResultsIfDirty()) {
+        // The list shows the matchday the user stays on.
+        m_matchdays->setCurrentIndex(league::LoadedLeague().CurrentMatchday - 1);
         return;
+    }
     chooseMatchday(index + 1);
 }
 
