@@ -6,6 +6,7 @@
 #include "core/folders.h"
 #include "core/programfolder.h"
 #include "league/leaguestate.h"
+#include "league/results.h"
 #include "league/standings.h"
 #include "league/ui/spielbetrieb.h"
 
@@ -79,6 +80,24 @@ int main(int argc, char *argv[]) {
         (round % 2 == 0 ? next : back)->click();
         moves.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The parts: the standings alone, and an empty transaction (the cost of committing to disk).
+    std::vector<double> standings, commits, domain;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer t;
+        t.start();
+        kb::league::TabellenBerechnen(plan.id, 1, 46);
+        standings.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        QList<kb::league::ResultInput> rows;
+        for (int nr = 481; nr <= 492; ++nr)
+            rows.append({nr, nr, QStringLiteral("Spiel"), QString::number(i % 3), QStringLiteral("1")});
+        kb::league::ErgebnisseSpeichern(plan.id, 46, rows);
+        domain.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        kb::Database::transaction(
+            [] { return kb::Database::exec(QStringLiteral("UPDATE PlanID SET Kontrolle = 1")); });
+        commits.push_back(t.nsecsElapsed() / 1e6);
+    }
     out << "Plan: 24 teams, 46 matchdays, 552 games, results up to matchday 40\n";
     out << "save one matchday (12 games) + standings of all matchdays + views: median "
         << QString::number(median(saves), 'f', 1) << " ms, max "
@@ -86,5 +105,9 @@ int main(int argc, char *argv[]) {
     out << "move to another matchday (three grids refilled): median "
         << QString::number(median(moves), 'f', 1) << " ms, max "
         << QString::number(*std::max_element(moves.begin(), moves.end()), 'f', 1) << " ms\n";
+    out << "of which: standings of all matchdays alone " << QString::number(median(standings), 'f', 1)
+        << " ms, the save without the window " << QString::number(median(domain), 'f', 1)
+        << " ms, one small transaction (commit to disk) " << QString::number(median(commits), 'f', 1)
+        << " ms\n";
     return 0;
 }

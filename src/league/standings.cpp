@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace kb::league {
 
@@ -114,12 +116,33 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     // The rows of each matchday in stored order take the teams by position.
     if (!Database::run(
             q,
-            QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
+            QStringLiteral(
+                "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
+                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
+                "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
+                "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
             {planId}))
         return Database::errorOf(q);
-    std::vector<std::vector<int>> rowIds(size_t(highest) + 1);
-    while (q.next())
-        rowIds[size_t(q.value(1).toInt())].push_back(q.value(0).toInt());
+    // Rows are rewritten only where the computation changes them: a save of one matchday's results
+    // touches the standings from that matchday on, not the whole season.
+    struct StoredRow {
+        int id = 0;
+        std::array<int, 27> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
+        std::array<std::optional<double>, 3> quotients;
+    };
+    std::vector<std::vector<StoredRow>> rowIds(size_t(highest) + 1);
+    while (q.next()) {
+        StoredRow row;
+        row.id = q.value(0).toInt();
+        for (int i = 0; i < 27; ++i)
+            row.values[size_t(i)] = q.isNull(2 + i) ? -32768 : q.value(2 + i).toInt();
+        for (int i = 0; i < 3; ++i)
+            if (!q.isNull(29 + i))
+                row.quotients[size_t(i)] = q.value(29 + i).toDouble();
+        const int day = q.value(1).toInt();
+        if (day >= 0 && day <= highest)
+            rowIds[size_t(day)].push_back(row);
+    }
     q.finish();
 
     QSqlQuery update(Database::connection());
@@ -139,9 +162,21 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     for (const MatchdayStandings &day : standings.value()) {
         if (day.spieltag < std::max(first, 1))
             continue;
-        const std::vector<int> &ids = rowIds[size_t(day.spieltag)];
+        const std::vector<StoredRow> &ids = rowIds[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
+            std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
+            size_t k = 3;
+            for (const Counters *c : {&r.g, &r.h, &r.a})
+                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
+                    computed[k++] = v;
+            const auto sameQuotient = [](const std::optional<double> &next,
+                                         const std::optional<double> &stored) {
+                return !next || next == stored;
+            };
+            if (computed == ids[i].values && sameQuotient(r.gQuot, ids[i].quotients[0]) &&
+                sameQuotient(r.hQuot, ids[i].quotients[1]) && sameQuotient(r.aQuot, ids[i].quotients[2]))
+                continue;
             int b = 0;
             update.bindValue(b++, r.verein);
             update.bindValue(b++, r.platz);
@@ -152,7 +187,7 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
             update.bindValue(b++, quotient(r.gQuot));
             update.bindValue(b++, quotient(r.hQuot));
             update.bindValue(b++, quotient(r.aQuot));
-            update.bindValue(b++, ids[i]);
+            update.bindValue(b++, ids[i].id);
             if (!update.exec())
                 return Database::errorOf(update);
         }

@@ -327,6 +327,7 @@ QWidget *MatchdayPages::buildResultsPage() {
     bottom->addWidget(m_lblSaving, 1);
     m_save = new QPushButton(QStringLiteral("Ergebnisse speichern"), p);
     m_save->setObjectName(QStringLiteral("btnErgSpeichern"));
+    m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_save->setToolTip(QStringLiteral("Ergebnisse speichern und Tabellen  berechnen"));
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, &MatchdayPages::saveClicked);
@@ -342,7 +343,8 @@ QWidget *MatchdayPages::buildPlanPage() {
                                 QStringLiteral("Heim"), QStringLiteral("Gast"), QStringLiteral("Ergebnis"),
                                 QStringLiteral("Schiedsrichter"), QStringLiteral("Platz")},
                                alignments(QStringLiteral("lccllcll")), this);
-    m_gs = grid("GS", m_fixtures, {64, 90, 45, 160, 160, 58, 97, 118}, p);
+    m_gs = grid("GS", m_fixtures, {58, 90, 45, 150, 150, 64, 110, 118}, p);
+    m_gs->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_gs, 1);
     auto *bye = new QHBoxLayout;
     m_lblSf = new QLabel(QStringLiteral("spielfrei:"), p);
@@ -354,6 +356,7 @@ QWidget *MatchdayPages::buildPlanPage() {
     bye->addWidget(m_lblSpielfrei, 1);
     auto *clubGames = new QPushButton(QStringLiteral("Spiele eines Vereins"), p);
     clubGames->setObjectName(QStringLiteral("AdvGlowButton1"));
+    clubGames->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(clubGames, &QPushButton::clicked, this, &MatchdayPages::clubGamesClicked);
     bye->addWidget(clubGames, 0, Qt::AlignTop);
     layout->addLayout(bye);
@@ -369,7 +372,9 @@ QWidget *MatchdayPages::buildTablesPage() {
                                  QStringLiteral("V"), QString(), QString(), QStringLiteral("Tore"),
                                  QStringLiteral("Diff."), QStringLiteral("Punkte"), QString()},
                                 alignments(QStringLiteral("rcrllrrrrrcrrrr")), this);
-    m_gTab = grid("GTab", m_standings, {26, 17, 29, 11, 181, 58, 45, 42, 43, 68, 10, 41, 68, 78, 32}, p);
+    // Two-digit positions need a little more room than the classic widths; the team column takes the rest.
+    m_gTab = grid("GTab", m_standings, {34, 14, 40, 8, 181, 52, 40, 40, 40, 44, 12, 44, 52, 60, 12}, p);
+    m_gTab->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     m_gTab->setSelectionMode(QAbstractItemView::NoSelection);
     m_gTab->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_gTab, 1);
