@@ -586,6 +586,14 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &s, const Auswahl &a) {
                             : QStringLiteral("VARCHAR(60)"));
     const auto gcol = [&](const char *n) { return games->columns.indexOf(QLatin1String(n)); };
     const auto tcol = [&](const char *n) { return table->columns.indexOf(QLatin1String(n)); };
+    // A line of the reading-order list from its named fields; flags not named are 0, texts empty.
+    const auto addLine = [&](const QVariantMap &fields) {
+        QVariantList row;
+        for (qsizetype c = 0; c < lines.columns.size(); ++c)
+            row << fields.value(lines.columns[c],
+                                lines.types[c] == u"LOGICAL" ? QVariant(0) : QVariant(QString()));
+        lines.rows << row;
+    };
     const auto [von, bis] = range(a);
     for (int day = von; day <= bis; ++day) {
         if (a.anzeige != 2) {
@@ -610,33 +618,20 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &s, const Auswahl &a) {
                 if (date == formatGermanDate(zeroDate()))
                     date.clear();
                 const QString heim = games->text(r, gcol("Verein1")), gast = games->text(r, gcol("Verein2"));
-                lines.rows << QVariantList{
-                    day,
-                    int(i == 0),
-                    1,
-                    int(i + 1 == rows.size()),
-                    0,
-                    0,
-                    0,
-                    games->text(r, gcol("SpielNrAnzeige")),
-                    date,
-                    games->text(r, gcol("Zeit")),
-                    heim,
-                    gast,
-                    result,
-                    games->text(r, gcol("Zusatz")),
-                    int(!a.eigener.isEmpty() && (heim == a.eigener || gast == a.eigener)),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString()};
+                QVariantMap line{{QStringLiteral("Spieltag"), day},
+                                 {QStringLiteral("ErgKopf"), int(i == 0)},
+                                 {QStringLiteral("Erg"), 1},
+                                 {QStringLiteral("ErgEnde"), int(i + 1 == rows.size())},
+                                 {QStringLiteral("Nr"), games->text(r, gcol("SpielNrAnzeige"))},
+                                 {QStringLiteral("Datum"), date},
+                                 {QStringLiteral("Zeit"), games->text(r, gcol("Zeit"))},
+                                 {QStringLiteral("Heim"), heim},
+                                 {QStringLiteral("Gast"), gast},
+                                 {QStringLiteral("Ergebnis"), result},
+                                 {QStringLiteral("Zusatz"), games->text(r, gcol("Zusatz"))},
+                                 {QStringLiteral("Markiert"),
+                                  int(!a.eigener.isEmpty() && (heim == a.eigener || gast == a.eigener))}};
+                addLine(line);
             }
         }
         if (a.anzeige != 1) {
@@ -650,33 +645,26 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &s, const Auswahl &a) {
                 const int tore = table->text(r, tcol("GTore")).toInt(),
                           gegen = table->text(r, tcol("GGegen")).toInt();
                 const league::Zone zone = league::zoneOf(i + 1, zones);
-                lines.rows << QVariantList{
-                    day,
-                    0,
-                    0,
-                    0,
-                    int(i == 0),
-                    1,
-                    int(i + 1 == rows.size()),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    QString(),
-                    int(!a.eigener.isEmpty() && team == a.eigener),
-                    table->text(r, tcol("Platz")),
-                    table->text(r, tcol("PlatzVor")),
-                    team,
-                    table->text(r, tcol("GSpiele")),
-                    table->text(r, tcol("GGew")),
-                    table->text(r, tcol("GUnent")),
-                    table->text(r, tcol("GVerl")),
-                    QString(QString::number(tore) + QStringLiteral(" : ") + QString::number(gegen)),
-                    QString::number(tore - gegen),
-                    table->text(r, tcol("GPlus")),
-                    zone == league::Zone::None ? QString() : league::zoneColour(zone).name()};
+                QVariantMap line{
+                    {QStringLiteral("Spieltag"), day},
+                    {QStringLiteral("TabKopf"), int(i == 0)},
+                    {QStringLiteral("Tab"), 1},
+                    {QStringLiteral("TabEnde"), int(i + 1 == rows.size())},
+                    {QStringLiteral("Markiert"), int(!a.eigener.isEmpty() && team == a.eigener)},
+                    {QStringLiteral("Verein"), team},
+                    {QStringLiteral("Tore"),
+                     QString(QString::number(tore) + QStringLiteral(" : ") + QString::number(gegen))},
+                    {QStringLiteral("Diff"), QString::number(tore - gegen)},
+                    {QStringLiteral("Zone"),
+                     zone == league::Zone::None ? QString() : league::zoneColour(zone).name()}};
+                for (const char *c : {"Platz", "PlatzVor", "GSpiele", "GGew", "GUnent", "GVerl", "GPlus"})
+                    line.insert(QLatin1String(c), table->text(r, tcol(c)));
+                line.insert(QStringLiteral("Spiele"), line.take(QStringLiteral("GSpiele")));
+                line.insert(QStringLiteral("G"), line.take(QStringLiteral("GGew")));
+                line.insert(QStringLiteral("U"), line.take(QStringLiteral("GUnent")));
+                line.insert(QStringLiteral("V"), line.take(QStringLiteral("GVerl")));
+                line.insert(QStringLiteral("Punkte"), line.take(QStringLiteral("GPlus")));
+                addLine(line);
             }
         }
     }

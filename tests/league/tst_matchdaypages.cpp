@@ -5,6 +5,7 @@
 #include "printouts/ui/tdruck.h"
 #include "testutil.h"
 #include "widgets/dialogs.h"
+#include "windowtest.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -20,22 +21,11 @@
 #include <QToolButton>
 
 using namespace kb::ui;
+using kbtest::child;
+using kbtest::click;
 using kbtest::scalar;
 
 namespace {
-
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no widget %s", name);
-    return c;
-}
-
-void click(QWidget *w, const char *name) {
-    QAbstractButton *b = child<QAbstractButton>(w, name);
-    QVERIFY2(b->isEnabled(), name);
-    b->click();
-}
 
 QString cell(QTableView *grid, int row, int column) {
     return grid->model()->index(row, column).data().toString();
@@ -51,9 +41,14 @@ QStringList rowTexts(QTableView *grid, int row) {
 // Loads the first plan of the list as the user does.
 void load(TSpielbetrieb &w) {
     click(&w, "btnStaffelladen");
-    auto *plans = child<QTableView>(&w, "G");
-    plans->selectRow(0);
+    child<QTableView>(&w, "G")->selectRow(0);
     click(&w, "btnPlanLaden");
+}
+
+void showLoaded(TSpielbetrieb &w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    load(w);
 }
 
 // Starts editing a result cell with a click, then types keys into the editor ("\n" is Enter).
@@ -126,9 +121,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(6, 5);
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         click(&w, "btnErgebnisse");
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
@@ -219,9 +212,7 @@ private Q_SLOTS:
         kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(4, 3);
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         click(&w, "btnErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
         const QAbstractItemModel *m = gErg->model();
@@ -267,9 +258,7 @@ private Q_SLOTS:
         const kbfixture::Plan p = kbfixture::makePlan(4, 3);
         QVERIFY(kbfixture::setResult(p.id, 2, 1, 1));
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         const QString before = storedTable(p.id, 1);
         click(&w, "btnErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
@@ -326,9 +315,7 @@ private Q_SLOTS:
         };
         const QStringList award = values(1), ruling = values(2);
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         click(&w, "btnErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
         QCOMPARE(rowTexts(gErg, 0).mid(5, 3), (QStringList{"2", ":", "0"}));
@@ -393,9 +380,7 @@ private Q_SLOTS:
         kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(24, 46);
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         for (const char *page : {"btnErgebnisse", "btnSpielplan", "btnTabellen"}) {
             click(&w, page);
             w.resize(w.minimumSize());
@@ -428,9 +413,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         kbfixture::makePlan(4, 3);
         TSpielbetrieb w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        load(w);
+        showLoaded(w);
         click(&w, "btnErgebnisse");
         type(child<QTableView>(&w, "GErg"), 0, 5, "2\n2\n");
         for (const char *button : {"btnErgDruck", "btnSpDruck"}) {
