@@ -33,7 +33,8 @@ ResultInput input(int planId, int spielNr, const QString &heim, const QString &g
 
 QString standingsLine(int planId, int matchday) {
     QStringList parts;
-    for (const StoredStanding &s : storedStandings(planId, matchday).value())
+    const kb::Result<QList<StoredStanding>> rows = storedStandings(planId, matchday);
+    for (const StoredStanding &s : rows.value())
         parts << QString::number(s.platz) + u' ' + s.name + u' ' + QString::number(s.plus);
     return parts.join(QStringLiteral(", "));
 }
