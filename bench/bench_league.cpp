@@ -3,10 +3,10 @@
 // Plans: 18 teams with 34 matchdays and 24 teams with 46 matchdays, every result entered.
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
 #include "league/standings.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -163,8 +163,8 @@ int main(int argc, char *argv[]) {
     QTextStream out(stdout);
     QTemporaryDir dir;
     const kb::Folders folders = kb::Folders::under(dir.path());
-    kb::setFolders(folders);
-    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
+    kb::Session session(folders);
+    if (const kb::Status s = kb::openProgramFolder(session).status(); !s.ok()) {
         out << s.error() << '\n';
         return 1;
     }

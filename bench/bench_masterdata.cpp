@@ -4,9 +4,9 @@
 #include "app/mainwindow.h"
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "masterdata/ageclasses.h"
 #include "masterdata/ui/playerpage.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +23,8 @@ namespace {
 constexpr int kPlayers = 10000;
 
 bool fillRegister(const kb::Folders &folders) {
-    if (!kb::openProgramFolder(folders).ok())
+    kb::Session session(folders);
+    if (!kb::openProgramFolder(session).ok())
         return false;
     const QStringList surnames = {"Müller",  "Schmidt",    "Schneider", "Fischer",  "Weber",    "Meyer",
                                   "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
@@ -71,8 +72,9 @@ int main(int argc, char *argv[]) {
     for (const char *round : {"erster Start (alle Altersklassen neu)", "zweiter Start"}) {
         clock.restart();
         {
-            kb::ui::TStart window;
-            if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+            kb::Session session(folders);
+            kb::ui::TStart window(session);
+            if (const kb::Status s = window.FormCreate(); !s.ok()) {
                 out << s.error() << '\n';
                 return 1;
             }

@@ -6,11 +6,11 @@
 // With KB_BENCH_PDF_DIR set, the PDFs are kept there ("<printout>-<count>.pdf") for a look.
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "printouts/adressen.h"
 #include "printouts/reportdocument.h"
 #include "printouts/reportoutput.h"
 #include "printouts/spielerliste.h"
+#include "session/session.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
@@ -161,7 +161,8 @@ int main(int argc, char *argv[]) {
 
     QTemporaryDir dir;
     const kb::Folders folders = kb::Folders::under(dir.path());
-    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
+    kb::Session session(folders);
+    if (const kb::Status s = kb::openProgramFolder(session).status(); !s.ok()) {
         out << "Programmordner konnte nicht angelegt werden: " << s.error() << '\n';
         return 1;
     }
@@ -170,17 +171,20 @@ int main(int argc, char *argv[]) {
     for (const QString &name : templates.entryList({QStringLiteral("*.fr3")}, QDir::Files))
         QFile::copy(templates.filePath(name), folders.reportDir + name);
 
-    const auto players = [](bool privat) {
-        return [privat] { return kb::Spielerliste::vorbereiten(kb::spielerDruckAuswahl(0, 2, 2, privat)); };
+    const auto players = [&session](bool privat) {
+        return [privat, &session] {
+            return kb::Spielerliste::vorbereiten(session.reportContext(),
+                                                 kb::spielerDruckAuswahl(0, 2, 2, privat));
+        };
     };
-    const auto addresses = [] {
+    const auto addresses = [&session] {
         kb::Result<QList<kb::AdressZeile>> rows = kb::Adressendruck::liste(QString(), QString());
         if (!rows)
             return kb::Result<kb::PreparedReport>(rows.status());
         QList<kb::AdressZeile> marked = rows.value();
         for (kb::AdressZeile &z : marked)
             z.markiert = true;
-        return kb::Adressendruck::vorbereiten(marked, kb::Adressendruck::Ausgabe());
+        return kb::Adressendruck::vorbereiten(session.reportContext(), marked, kb::Adressendruck::Ausgabe());
     };
     const QList<std::pair<QString, std::function<kb::Result<kb::PreparedReport>()>>> printouts = {
         {QStringLiteral("Spielerliste"), players(false)},

@@ -4,11 +4,11 @@
 // Every matchday before the timed one has results, as late in a season.
 #include "../tests/league/leaguefixture.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "league/leaguestate.h"
 #include "league/results.h"
 #include "league/standings.h"
 #include "league/ui/spielbetrieb.h"
+#include "session/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,8 +35,8 @@ int main(int argc, char *argv[]) {
     QTextStream out(stdout);
     QTemporaryDir dir;
     const kb::Folders folders = kb::Folders::under(dir.path());
-    kb::setFolders(folders);
-    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
+    kb::Session session(folders);
+    if (const kb::Status s = kb::openProgramFolder(session).status(); !s.ok()) {
         out << s.error() << '\n';
         return 1;
     }
@@ -49,7 +49,7 @@ int main(int argc, char *argv[]) {
     });
     kb::league::TabellenBerechnen(plan.id, 1, 46);
 
-    kb::ui::TSpielbetrieb window;
+    kb::ui::TSpielbetrieb window(session);
     window.show();
     window.findChild<QAbstractButton *>(QStringLiteral("btnStaffelladen"))->click();
     window.findChild<QTableView *>(QStringLiteral("G"))->selectRow(0);
@@ -69,7 +69,7 @@ int main(int argc, char *argv[]) {
             m->setData(m->index(r, 5), QString::number((round + r) % 5));
             m->setData(m->index(r, 7), QString::number((round * r) % 4));
         }
-        kb::league::LoadedLeague().ResultsDirty = true;
+        session.league().LoadedLeague.ResultsDirty = true;
         save->setEnabled(true);
         QElapsedTimer t;
         t.start();
@@ -91,7 +91,7 @@ int main(int argc, char *argv[]) {
         QList<kb::league::ResultInput> rows;
         for (int nr = 481; nr <= 492; ++nr)
             rows.append({nr, nr, QStringLiteral("Spiel"), QString::number(i % 3), QStringLiteral("1")});
-        kb::league::ErgebnisseSpeichern(plan.id, 46, rows);
+        kb::league::ErgebnisseSpeichern(plan.id, 46, rows, &session.league());
         domain.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         kb::Database::transaction(

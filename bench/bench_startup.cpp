@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/database.h"
 #include "core/folders.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,15 +19,16 @@ int main(int argc, char *argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    const auto &holidays = kb::markedHolidays();
+    const auto &holidays = kb::markedHolidays(9);
     out << "Feiertagstabelle (" << holidays.size() << " Tage, 91 Jahre): " << clock.nsecsElapsed() / 1e6
         << " ms\n";
 
     for (const char *round : {"erster Start (leerer Ordner)", "zweiter Start"}) {
         clock.restart();
         {
-            kb::ui::TStart window;
-            if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+            kb::Session session(folders);
+            kb::ui::TStart window(session);
+            if (const kb::Status s = window.FormCreate(); !s.ok()) {
                 out << s.error() << '\n';
                 return 1;
             }

@@ -2,7 +2,7 @@
 // A throw-away program folder for tests.
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
+#include "session/session.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -13,16 +13,15 @@ namespace kbtest {
 struct ProgramFolder {
     QTemporaryDir dir;
     kb::Folders folders = kb::Folders::under(dir.path());
-
-    ProgramFolder() { kb::setFolders(folders); }
-    ~ProgramFolder() { kb::Database::close(); }
+    // A fresh session per folder; it closes the database when the folder goes.
+    kb::Session session{folders};
 
     // Opens the folder as the command-line companion does: databases, tables, repairs, club data.
     bool open() {
-        const kb::Status s = kb::openProgramFolder(folders);
-        if (!s.ok())
-            qWarning().noquote() << s.error();
-        return s.ok();
+        const kb::Result<kb::OpenFolderReport> r = kb::openProgramFolder(session);
+        if (!r.ok())
+            qWarning().noquote() << r.error();
+        return r.ok();
     }
 };
 

@@ -24,7 +24,7 @@ HttpClient::~HttpClient() {
     abort();
 }
 
-Status HttpClient::get(const QUrl &url, QIODevice &target) {
+Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     if (m_reply)
         return Status::failure(QStringLiteral("Es läuft bereits ein Download."));
     QNetworkRequest request(url);
@@ -36,13 +36,21 @@ Status HttpClient::get(const QUrl &url, QIODevice &target) {
 
     qint64 received = 0;
     QString writeError;
+    bool &tooLong = m_exceededLimit;
+    tooLong = false;
     const auto takeData = [&] {
         // The body of an error status is no file of ours.
-        if (!reply->isOpen() || !isSuccessStatus(reply) || !writeError.isEmpty())
+        if (!reply->isOpen() || !isSuccessStatus(reply) || !writeError.isEmpty() || tooLong)
             return;
-        const QByteArray chunk = reply->readAll();
+        // Never more than the limit in memory or on disk.
+        const QByteArray chunk = reply->read(maxBytes - received + 1);
         if (chunk.isEmpty())
             return;
+        if (received + chunk.size() > maxBytes) {
+            tooLong = true;
+            reply->abort();
+            return;
+        }
         if (target.write(chunk) != chunk.size()) {
             writeError = target.errorString();
             reply->abort();
@@ -63,6 +71,10 @@ Status HttpClient::get(const QUrl &url, QIODevice &target) {
     reply->deleteLater();
     Q_EMIT transferEnded();
 
+    if (tooLong)
+        return Status::failure(QStringLiteral("%1 ist größer als die erwarteten %2 Bytes; der Download wurde "
+                                              "abgebrochen.")
+                                   .arg(url.toDisplayString(), QString::number(maxBytes)));
     if (!writeError.isEmpty())
         return Status::failure(QStringLiteral("Die Datei kann nicht geschrieben werden: %1").arg(writeError));
     if (reply->error() != QNetworkReply::NoError || !isSuccessStatus(reply))

@@ -18,11 +18,14 @@ public:
     ~HttpClient() override;
 
     // Writes the response body to `target`. Fails on no connection, an error status, a stalled
-    // transfer, a write error or abort(); what was written by then stays in `target`.
-    Status get(const QUrl &url, QIODevice &target);
+    // transfer, a write error, a body longer than `maxBytes` (stopped there) or abort(); what was
+    // written by then stays in `target`.
+    Status get(const QUrl &url, QIODevice &target, qint64 maxBytes);
     // Ends the running transfer with an error.
     void abort();
     bool isRunning() const { return m_reply != nullptr; }
+    // True when the last transfer was stopped at its size limit.
+    bool exceededLimit() const { return m_exceededLimit; }
 
 Q_SIGNALS:
     void transferStarted();
@@ -32,6 +35,7 @@ Q_SIGNALS:
 private:
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
+    bool m_exceededLimit = false;
 };
 
 } // namespace kb::update

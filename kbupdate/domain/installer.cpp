@@ -20,6 +20,10 @@ QString bakOf(const QString &path) {
     return path + QStringLiteral(".BAK");
 }
 
+QString native(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
+
 QFileDevice::Permissions permissionsFor(const QFileInfo &target, bool program) {
     QFileDevice::Permissions p = target.exists() ? target.permissions()
                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -30,6 +34,24 @@ QFileDevice::Permissions permissionsFor(const QFileInfo &target, bool program) {
     return p;
 }
 
+// One target already replaced, as needed to put it back.
+struct Replaced {
+    QString target;
+    bool hadTarget = false;
+};
+
+// Puts the replaced targets back, the last first; the names that could not be put back.
+QStringList putBack(const QList<Replaced> &replaced) {
+    QStringList failed;
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+        const bool back =
+            it->hadTarget ? renameOver(bakOf(it->target), it->target) : QFile::remove(it->target);
+        if (!back)
+            failed << native(it->target);
+    }
+    return failed;
+}
+
 } // namespace
 
 QUrl fileUrl(const Settings &settings, const QString &name) {
@@ -38,15 +60,20 @@ QUrl fileUrl(const Settings &settings, const QString &name) {
     return url;
 }
 
-Status installFile(HttpClient &http, const QUrl &url, const InfoRow &row, const QString &targetPath) {
+Staging::~Staging() {
+    for (const Part &part : std::as_const(m_parts))
+        removeQuietly(part.path);
+}
+
+Status Staging::add(HttpClient &http, const QUrl &url, const InfoRow &row, const QString &targetPath) {
     const QFileInfo target(targetPath);
     const QString dir = target.absolutePath();
     QDir().mkpath(dir);
     QTemporaryFile part(dir + QStringLiteral("/.kbupdate-XXXXXX"));
     if (!part.open())
         return Status::failure(QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2")
-                                   .arg(QDir::toNativeSeparators(dir), part.errorString()));
-    if (Status s = http.get(url, part); !s.ok())
+                                   .arg(native(dir), part.errorString()));
+    if (Status s = http.get(url, part, row.size); !s.ok())
         return s;
     if (!part.flush())
         return Status::failure(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
@@ -54,43 +81,63 @@ Status installFile(HttpClient &http, const QUrl &url, const InfoRow &row, const 
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!part.seek(0) || !hash.addData(&part))
-        return Status::failure(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(row.name));
+        return Status::failure(u"Die Datei \"" + row.name + u"\" kann nicht gelesen werden.");
     if (QString::fromLatin1(hash.result().toHex()) != row.sha256)
-        return Status::failure(QStringLiteral("Die Datei \"%1\" ist nicht die veröffentlichte Datei "
-                                              "(die Prüfsumme stimmt nicht) und wurde nicht installiert.")
-                                   .arg(row.name));
+        return Status::failure(u"Die Datei \"" + row.name +
+                               u"\" ist nicht die veröffentlichte Datei (die Prüfsumme stimmt nicht) "
+                               u"und wurde nicht installiert.");
 
     // The published date as file time makes the next check find the file current.
     const QDateTime stamp(row.date, QTime(0, 0));
     part.setPermissions(permissionsFor(target, row.line == 1));
     if (!part.setFileTime(stamp, QFileDevice::FileModificationTime) ||
         !part.setFileTime(stamp, QFileDevice::FileAccessTime))
-        return Status::failure(
-            QStringLiteral("Das Datum der Datei \"%1\" kann nicht gesetzt werden.").arg(row.name));
-    part.close();
-
-    const QString bak = bakOf(targetPath);
-    if (QFileInfo::exists(bak) && !QFile::remove(bak))
-        return Status::failure(QStringLiteral("Die Datei \"%1\" kann nicht gelöscht werden.")
-                                   .arg(QDir::toNativeSeparators(bak)));
-    const bool hadTarget = target.exists();
-    if (hadTarget && !QFile::rename(targetPath, bak))
-        return Status::failure(QStringLiteral("Die Datei \"%1\" kann nicht umbenannt werden.")
-                                   .arg(QDir::toNativeSeparators(targetPath)));
-    if (!part.rename(targetPath)) {
-        if (hadTarget)
-            QFile::rename(bak, targetPath);
-        return Status::failure(QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden.")
-                                   .arg(QDir::toNativeSeparators(targetPath)));
-    }
+        return Status::failure(u"Das Datum der Datei \"" + row.name + u"\" kann nicht gesetzt werden.");
     part.setAutoRemove(false);
+    m_parts << Part{part.fileName(), targetPath};
+    part.close();
     return Status::success();
 }
 
-void restoreMainProgram(const Places &places) {
+Status Staging::commit() {
+    QList<Replaced> replaced;
+    const auto fail = [&](const QString &what) {
+        const QStringList notBack = putBack(replaced);
+        QString text = what;
+        if (!replaced.isEmpty() && notBack.isEmpty())
+            text +=
+                QStringLiteral("\nDie bereits ersetzten Dateien wurden aus ihren .BAK-Kopien zurückgeholt.");
+        for (const QString &name : notBack)
+            text += u"\nDie Datei \"" + name +
+                    u"\" konnte nicht aus ihrer .BAK-Kopie zurückgeholt werden; "
+                    u"bitte benennen Sie die .BAK-Datei von Hand um.";
+        return Status::failure(text);
+    };
+    for (const Part &part : std::as_const(m_parts)) {
+        const QString bak = bakOf(part.target);
+        if (QFileInfo::exists(bak) && !QFile::remove(bak))
+            return fail(u"Die Datei \"" + native(bak) + u"\" kann nicht gelöscht werden.");
+        const bool hadTarget = QFileInfo::exists(part.target);
+        if (hadTarget && !QFile::rename(part.target, bak))
+            return fail(u"Die Datei \"" + native(part.target) + u"\" kann nicht umbenannt werden.");
+        if (!QFile::rename(part.path, part.target)) {
+            QString text = u"Die Datei \"" + native(part.target) + u"\" kann nicht ersetzt werden.";
+            if (hadTarget && !QFile::rename(bak, part.target))
+                text += u"\nSie liegt noch als \"" + native(bak) +
+                        u"\" vor und konnte nicht zurückbenannt werden; bitte benennen Sie sie von Hand um.";
+            return fail(text);
+        }
+        replaced << Replaced{part.target, hadTarget};
+    }
+    m_parts.clear();
+    return Status::success();
+}
+
+bool restoreMainProgram(const Places &places) {
     const QString program = places.mainProgram();
     if (!QFileInfo::exists(program) && QFileInfo::exists(bakOf(program)))
-        QFile::rename(bakOf(program), program);
+        return QFile::rename(bakOf(program), program);
+    return true;
 }
 
 } // namespace kb::update

@@ -1,8 +1,10 @@
 #pragma once
-// Putting one published file in place of the local one.
+// Putting published files in place of the local ones, all or nothing.
 #include "core/result.h"
 
-class QString;
+#include <QList>
+#include <QString>
+
 class QUrl;
 
 namespace kb::update {
@@ -15,12 +17,33 @@ struct Settings;
 // Where a published file is fetched from: UpdateBaseUrl + "U_KB8/" + bare name.
 QUrl fileUrl(const Settings &settings, const QString &name);
 
-// Downloads the file of `row` beside `targetPath`, checks its SHA-256, gives it the published date
-// as file time and only then replaces the target, whose previous content is kept as ".BAK".
-// On failure the target is as before (or restored from its ".BAK" copy).
-Status installFile(HttpClient &http, const QUrl &url, const InfoRow &row, const QString &targetPath);
+// Files downloaded and checked beside their targets, waiting to be put in place together.
+// What is not put in place is removed with the staging.
+class Staging {
+public:
+    Staging() = default;
+    ~Staging();
+    Staging(const Staging &) = delete;
+    Staging &operator=(const Staging &) = delete;
+
+    // Downloads the file of `row` beside `targetPath`, stopping at its published size, checks its
+    // SHA-256 and gives it the published date as file time. The target is not touched.
+    Status add(HttpClient &http, const QUrl &url, const InfoRow &row, const QString &targetPath);
+
+    // Replaces every target by its file, keeping the previous content as ".BAK". When one cannot
+    // be replaced, the targets replaced before are put back from their ".BAK" copies.
+    Status commit();
+
+private:
+    struct Part {
+        QString path;   // the checked download
+        QString target; // where it goes
+    };
+    QList<Part> m_parts;
+};
 
 // After a failed installation: a main program file that is missing comes back from its ".BAK" copy.
-void restoreMainProgram(const Places &places);
+// False when it is missing and could not be brought back.
+bool restoreMainProgram(const Places &places);
 
 } // namespace kb::update

@@ -178,9 +178,7 @@ Result<QByteArray> fillSizesAndHashes(const QByteArray &info, const QString &fil
         if (!file.isFile())
             return Status::failure(
                 QStringLiteral("Die Datei \"%1\" aus Zeile %2 liegt nicht im Ordner \"%3\".")
-                    .arg(row.name)
-                    .arg(entry)
-                    .arg(dir));
+                    .arg(row.name, QString::number(entry), dir));
         const Result<QString> hash = sha256OfFile(path);
         if (!hash)
             return hash.status();

@@ -1,17 +1,15 @@
 #include "tstart.h"
 
 #include "domain/httpclient.h"
-#include "domain/installer.h"
-#include "domain/signing.h"
+#include "domain/updatecheck.h"
 
 #include "core/fileutil.h"
 #include "widgets/dialogs.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,21 +45,6 @@ enum Column {
 
 const QColor offeredColour(255, 196, 196);
 
-// The wait cursor of a long operation; given back before a message is shown.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
-
 int barValue(qint64 value) {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
@@ -85,19 +68,7 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    G = new QTableWidget(0, ColumnCount, this);
-    G->setObjectName(QStringLiteral("G"));
-    G->setHorizontalHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Datum"),
-                                  QStringLiteral("Version"), QStringLiteral("SHA-256"),
-                                  QStringLiteral("lokales Datum"), QStringLiteral("lokale Version"),
-                                  QStringLiteral("Update")});
-    G->verticalHeader()->hide();
-    G->horizontalHeader()->setStretchLastSection(false);
-    G->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    G->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    G->setSelectionBehavior(QAbstractItemView::SelectRows);
-    G->setSelectionMode(QAbstractItemView::SingleSelection);
-    G->setMinimumWidth(220);
+    buildFileTable();
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -117,6 +88,50 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
         bar->setValue(0);
     }
 
+    QHBoxLayout *buttonRow = buildButtons();
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(G, 2);
+    lists->addWidget(Memo1, 5);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(lists, 1);
+    layout->addWidget(lblDatei);
+    layout->addWidget(PB);
+    layout->addWidget(lblGesamt);
+    layout->addWidget(PBGesamt);
+    layout->addSpacing(6);
+    layout->addLayout(buttonRow);
+    setTabOrder(btnTest, btnUpdate);
+    setTabOrder(btnUpdate, btnEnde);
+    resize(820, 520);
+
+    connect(m_http, &HttpClient::transferStarted, this, &TStart::transferStarted);
+    connect(m_http, &HttpClient::transferProgress, this, &TStart::transferProgress);
+    connect(m_http, &HttpClient::transferEnded, this, &TStart::transferEnded);
+
+    FormCreate();
+}
+
+// The files of the update with their state; details only where needed.
+void TStart::buildFileTable() {
+    G = new QTableWidget(0, ColumnCount, this);
+    G->setObjectName(QStringLiteral("G"));
+    G->setHorizontalHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Datum"),
+                                  QStringLiteral("Version"), QStringLiteral("SHA-256"),
+                                  QStringLiteral("lokales Datum"), QStringLiteral("lokale Version"),
+                                  QStringLiteral("Update")});
+    G->verticalHeader()->hide();
+    G->horizontalHeader()->setStretchLastSection(false);
+    G->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    G->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    G->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G->setSelectionMode(QAbstractItemView::SingleSelection);
+    G->setMinimumWidth(220);
+}
+
+// Check, install and close; checking is the default.
+QHBoxLayout *TStart::buildButtons() {
     btnTest = new QPushButton(QStringLiteral("auf Updates prüfen"), this);
     btnTest->setObjectName(QStringLiteral("btnTest"));
     btnUpdate = new QPushButton(QStringLiteral("Updates installieren"), this);
@@ -127,33 +142,12 @@ TStart::TStart(const Places &places, const Settings &settings, QWidget *parent)
     connect(btnTest, &QPushButton::clicked, this, &TStart::btnTestClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TStart::btnUpdateClick);
     connect(btnEnde, &QPushButton::clicked, this, &TStart::btnEndeClick);
-
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(G, 2);
-    lists->addWidget(Memo1, 5);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnTest);
     buttons->addWidget(btnUpdate);
     buttons->addStretch(1);
     buttons->addWidget(btnEnde);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addLayout(lists, 1);
-    layout->addWidget(lblDatei);
-    layout->addWidget(PB);
-    layout->addWidget(lblGesamt);
-    layout->addWidget(PBGesamt);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
-    setTabOrder(btnTest, btnUpdate);
-    setTabOrder(btnUpdate, btnEnde);
-    resize(820, 520);
-
-    connect(m_http, &HttpClient::transferStarted, this, &TStart::transferStarted);
-    connect(m_http, &HttpClient::transferProgress, this, &TStart::transferProgress);
-    connect(m_http, &HttpClient::transferEnded, this, &TStart::transferEnded);
-
-    FormCreate();
+    return buttons;
 }
 
 TStart::~TStart() = default;
@@ -187,27 +181,6 @@ bool TStart::stopIfClosing() {
     return true;
 }
 
-bool TStart::downloadInfo(QByteArray &info, QByteArray &signature) {
-    QDir().mkpath(m_places.tempDbDir);
-    const QString path = m_places.infoFile();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    m_currentSize = 0;
-    const QUrl infoUrl = fileUrl(m_settings, infoFileName);
-    if (!m_http->get(infoUrl, file).ok() || !file.flush())
-        return false;
-    file.close();
-    QBuffer sig(&signature);
-    sig.open(QIODevice::WriteOnly);
-    if (!m_http->get(fileUrl(m_settings, infoFileName + signatureSuffix), sig).ok())
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    info = file.readAll();
-    return true;
-}
-
 void TStart::btnTestClick() {
     if (m_busy)
         return;
@@ -217,40 +190,22 @@ void TStart::btnTestClick() {
     m_rows.clear();
     showRows();
     m_updateWasEnabled = false;
+    m_currentSize = 0;
 
-    QByteArray info;
-    QByteArray signature;
-    const bool loaded = downloadInfo(info, signature);
+    CheckResult check = checkForUpdates(*m_http, m_settings, m_places);
     setBusy(false);
     if (stopIfClosing())
         return;
-    if (!loaded) {
-        wait.release();
-        return kb::ui::information(this, applicationTitle(), QStringLiteral("Download abgebrochen"));
+    wait.release();
+    switch (check.failure) {
+    case CheckResult::Failure::None:
+        break;
+    case CheckResult::Failure::DownloadFailed:
+        return kb::ui::information(this, applicationTitle(), check.message);
+    default:
+        return kb::ui::error(this, checkTitle, check.message);
     }
-    if (!QFileInfo::exists(m_places.infoFile())) {
-        wait.release();
-        return kb::ui::error(
-            this, checkTitle,
-            QStringLiteral(
-                "Keine Update-Informationen gefunden oder es besteht keine Verbindung zum Internet !"));
-    }
-    // Nothing of the file is trusted before its signature is.
-    if (!verifySignature(info, signature, m_settings.publicKey)) {
-        wait.release();
-        return kb::ui::error(
-            this, checkTitle,
-            QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des Herstellers "
-                           "und werden nicht verwendet.\nEs wird nichts installiert."));
-    }
-    Result<QList<InfoRow>> rows = parseInfo(info);
-    if (!rows) {
-        wait.release();
-        return kb::ui::error(this, checkTitle,
-                             rows.error() + QStringLiteral("\nEs wird nichts installiert."));
-    }
-    m_rows = rows.value();
-    compareWithLocal(m_rows, m_places);
+    m_rows = check.rows;
     showRows();
     Memo1->setPlainText(offerText(m_rows).join(u'\n'));
     btnUpdate->setEnabled(offerOf(m_rows).count > 0);
@@ -268,43 +223,44 @@ void TStart::btnUpdateClick() {
     PBGesamt->setValue(0);
     Memo1->clear();
 
-    for (int r = 0; r < m_rows.size(); ++r) {
-        InfoRow &row = m_rows[r];
-        if (!row.offered)
-            continue;
+    QStringList installedNames;
+    InstallSteps steps;
+    steps.downloadStarts = [this](const InfoRow &row) {
         m_currentSize = row.size;
         PB->setRange(0, qMax(1, barValue(row.size)));
         lblDatei->setText(row.name);
         QCoreApplication::processEvents();
-        const Status s = installFile(*m_http, fileUrl(m_settings, row.name), row, localPath(row, m_places));
-        if (!s.ok()) {
-            restoreMainProgram(m_places);
-            setBusy(false);
-            PB->setValue(0);
-            lblDatei->clear();
-            if (stopIfClosing())
-                return;
-            Memo1->appendPlainText(s.error());
-            wait.release();
-            return kb::ui::warning(
-                this, installTitle,
-                QStringLiteral(
-                    "Die Installation wurde abgebrochen oder es ist ein Fehler aufgetreten.\n\n"
-                    "Wiederholen Sie Installation der Updates zu einem späteren Zeitpunkt.\n\n"
-                    "Beenden Sie dieses Programm.\nKADERBLATT wird anschließend automatisch gestartet.\n"));
-        }
+    };
+    steps.downloaded = [this, &installedNames](const InfoRow &row) {
         m_downloaded += row.size;
-        Memo1->appendPlainText(u"Datei \"" + row.name + u"\" wurde installiert");
-        row.offered = false;
-        paintRow(r);
-        QCoreApplication::processEvents();
+        installedNames << row.name;
+    };
+    const Status s = installUpdates(*m_http, m_settings, m_places, m_rows, steps);
+    if (s.ok())
+        m_updateWasEnabled = false;
+    setBusy(false);
+    PB->setValue(0);
+    lblDatei->clear();
+    if (!s.ok()) {
+        PBGesamt->setValue(0);
+        if (stopIfClosing())
+            return;
+        Memo1->appendPlainText(s.error());
+        wait.release();
+        return kb::ui::warning(
+            this, installTitle,
+            QStringLiteral(
+                "Die Installation wurde abgebrochen oder es ist ein Fehler aufgetreten.\n\n"
+                "Wiederholen Sie Installation der Updates zu einem späteren Zeitpunkt.\n\n"
+                "Beenden Sie dieses Programm.\nKADERBLATT wird anschließend automatisch gestartet.\n"));
     }
+    for (const QString &name : std::as_const(installedNames))
+        Memo1->appendPlainText(u"Datei \"" + name + u"\" wurde installiert");
+    for (int r = 0; r < m_rows.size(); ++r)
+        paintRow(r);
 
     G->scrollToTop();
     PBGesamt->setValue(0);
-    lblDatei->clear();
-    m_updateWasEnabled = false;
-    setBusy(false);
     wait.release();
     kb::ui::information(this, installTitle,
                         QStringLiteral("Die Updates wurden installiert.\n\nBeenden Sie dieses Programm.\n"

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -38,8 +39,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void buildFileTable();
+    QHBoxLayout *buildButtons();
     void FormCreate();
-    bool downloadInfo(QByteArray &info, QByteArray &signature);
     void showRows();
     void paintRow(int row);
     void setBusy(bool busy);

@@ -1,8 +1,10 @@
 // Kaderblatt: the main program.
 #include "app/mainwindow.h"
+#include "backup/datensicherung.h"
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/startup.h"
+#include "session/session.h"
 #include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
 
@@ -16,12 +18,27 @@ int main(int argc, char *argv[]) {
     const kb::Folders folders = kb::Folders::locate();
     kb::InstanceLock lock(folders);
     if (!lock.tryLock()) {
-        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), QStringLiteral("KADERBLATT läuft bereits !"));
+        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"),
+                      lock.heldByOther() ? QStringLiteral("KADERBLATT läuft bereits !")
+                                         : lock.notWritableText());
         return 1;
     }
 
-    kb::ui::TStart window;
-    if (const kb::Status s = window.FormCreate(folders); !s.ok()) {
+    // A restore that did not end must not leave the program to start on a new, empty database.
+    const kb::Result<QString> recovered = kb::Datensicherung::recoverInterruptedRestore(folders);
+    if (!recovered.ok()) {
+        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), recovered.error());
+        return 1;
+    }
+    if (!recovered.value().isEmpty())
+        kb::ui::information(nullptr, QStringLiteral("KADERBLATT"),
+                            QStringLiteral("Eine Datenwiederherstellung wurde nicht zu Ende geführt.\n"
+                                           "Die Daten wurden aus\n%1\nzurückgeholt.")
+                                .arg(recovered.value()));
+
+    kb::Session session(folders);
+    kb::ui::TStart window(session);
+    if (const kb::Status s = window.FormCreate(); !s.ok()) {
         kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s.error());
         return 1;
     }

@@ -5,19 +5,19 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "core/schema.h"
 #include "core/startup.h"
 #include "infodialog.h"
 #include "league/ui/spielbetrieb.h"
-#include "lists/listfiles.h"
 #include "lists/ui/exportdateien.h"
-#include "masterdata/ageclasses.h"
+#include "lists/ui/kaderblattassistent.h"
+#include "lists/ui/listelesen.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/addresspage.h"
 #include "masterdata/ui/appearance.h"
 #include "masterdata/ui/clubpage.h"
 #include "masterdata/ui/playerpage.h"
+#include "session/session.h"
 #include "updatehandoff.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
@@ -43,29 +43,8 @@ static void initResources() {
 }
 
 namespace kb::ui {
-namespace {
 
-// A page whose content comes with a later module: its title and a short note.
-QWidget *placeholderPage(const QString &name, const QString &title) {
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 12, 16, 12);
-    auto *caption = new QLabel(title, page);
-    QFont f = caption->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    caption->setFont(f);
-    layout->addWidget(caption);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
-    layout->addStretch(1);
-    return page;
-}
-
-} // namespace
-
-TStart::TStart(QWidget *parent) : QMainWindow(parent) {
+TStart::TStart(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     initResources();
     setObjectName(QStringLiteral("TStart"));
     setWindowTitle(QStringLiteral("Spielerkaderblatt"));
@@ -113,14 +92,15 @@ void TStart::buildToolBar() {
                                QStringLiteral("Adressen"), QStringLiteral(":/icons/adressen.png")),
                   &TStart::btnAdressenClick);
 
-    // Buttons of modules that come later are present but do nothing yet.
     g = bar->addGroup(QStringLiteral("Import / Export"));
-    g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
-                 QStringLiteral("Spielerkaderblatt erstellen und versenden"),
-                 QStringLiteral(":/icons/kaderblatt_erstellen.png"));
-    g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
-                 QStringLiteral("Spielerkaderblatt einlesen"),
-                 QStringLiteral(":/icons/kaderblatt_einlesen.png"));
+    connectButton(g->addButton(QStringLiteral("btnKaderblattErstellen"), QStringLiteral("Erstellen"),
+                               QStringLiteral("Spielerkaderblatt erstellen und versenden"),
+                               QStringLiteral(":/icons/kaderblatt_erstellen.png")),
+                  &TStart::btnKaderblattErstellenClick);
+    connectButton(g->addButton(QStringLiteral("btnKaderblattImportieren"), QStringLiteral("Einlesen"),
+                               QStringLiteral("Spielerkaderblatt einlesen"),
+                               QStringLiteral(":/icons/kaderblatt_einlesen.png")),
+                  &TStart::btnKaderblattImportierenClick);
     connectButton(g->addButton(QStringLiteral("btnExportdateien"), QStringLiteral("Exportdateien"),
                                QStringLiteral("Exportdateien verwalten"),
                                QStringLiteral(":/icons/exportdateien.png")),
@@ -171,69 +151,71 @@ void TStart::buildToolBar() {
 void TStart::buildPages() {
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("PC1"));
-    m_clubPage = new ClubPage;
+    m_clubPage = new ClubPage(m_session);
     m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
     m_pages->addWidget(m_clubPage);
-    m_playerPage = new PlayerPage;
+    m_playerPage = new PlayerPage(m_session);
     m_pages->addWidget(m_playerPage);
-    m_addressPage = new AddressPage;
+    m_addressPage = new AddressPage(m_session);
     m_pages->addWidget(m_addressPage);
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt0"), QStringLiteral("Spielerkaderblatt erstellen")));
-    m_pages->addWidget(placeholderPage(QStringLiteral("PKaderblatt1"), QStringLiteral("Spieler auswählen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PKaderblatt2"), QStringLiteral("Speichern, drucken, versenden")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen0"), QStringLiteral("Spielerkaderblatt einlesen")));
-    m_pages->addWidget(
-        placeholderPage(QStringLiteral("PListeLesen1"), QStringLiteral("Abgleich mit dem Spielerbestand")));
+    m_wizard = new TKaderblatt(
+        this, m_session,
+        {[this](int page) { showPage(Page(PKaderblatt0 + page)); }, [this] { btnVereinClick(); }});
+    for (int i = 0; i < 3; ++i)
+        m_pages->addWidget(m_wizard->page(i));
+    m_listeLesen = new ListeLesen(m_session, this);
+    m_pages->addWidget(m_listeLesen->page0());
+    m_pages->addWidget(m_listeLesen->page1());
+    connect(m_listeLesen, &ListeLesen::seiteZeigen, this,
+            [this](int seite) { showPage(seite == 0 ? PListeLesen0 : PListeLesen1); });
     m_pages->setCurrentIndex(PVerein);
 }
 
-Status TStart::FormCreate(const Folders &f) {
-    // 1 to 3: folders, region of the holidays, data module with both databases.
-    setHolidayRegion(9);
-    if (Status s = openDataModule(f); !s.ok())
-        return s;
-    // 5: the player page starts with an empty age label and its dialog panels hidden.
+Status TStart::FormCreate() {
+    // Holidays are marked in the player page's calendars at the first activation.
     m_firstActivation = true;
-    // 6 to 9: work folders, start-up copy, leftovers of an update.
-    f.createWorkFolders();
+    // The year and class selectors of the player selection and printout and of the wizard.
+    m_playerPage->prepareSelectors();
+    m_wizard->prepare();
+
+    OpenFolderHooks hooks;
+    hooks.afterWorkFolders = [this] { makeStartupCopy(); };
+    hooks.clubDataLoaded = [this](const LizenzRow &row) {
+        m_clubPage->showLoaded(row);
+        showPage(PVerein);
+    };
+    const Result<OpenFolderReport> opened = openProgramFolder(m_session, hooks);
+    if (!opened.ok())
+        return opened.status();
+
+    applyStoredStyle();
+    reportOpenProblems(opened.value());
+    showVersionInTitle();
+    return Status::success();
+}
+
+void TStart::makeStartupCopy() {
+    const Folders &f = m_session.folders();
     Startup::backupAndPrune(f, Clock::today());
     Startup::deleteUpdateLeftovers(f);
-    // 10: the in-memory club data start empty.
-    clubSettings().clear();
-    // 11 and 12: year and class selectors of the player selection and printout; those of the wizard
-    // and the reconciliation grid are prepared by their pages.
-    m_playerPage->prepareSelectors();
-    // 13 and 14: tables, then the repairs that precede the club data.
-    for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
-        if (Status s = step(); !s.ok())
-            return s;
-    // 15 and 16: the club page loads the club data.
-    if (Status s = m_clubPage->load(); !s.ok())
-        return s;
-    showPage(PVerein);
-    // 17 and 18: repairs that need the club number, then the age classes.
-    if (Status s = Schema::repairsAfterClubData(clubSettings().club.number); !s.ok())
-        return s;
-    if (Status s = RecomputeAgeClasses(); !s.ok())
-        return s;
-    // 19: the stored appearance style.
+}
+
+void TStart::applyStoredStyle() {
     const int skin = m_clubPage->row().skin;
     if (skin >= 0 && skin < m_skin->count())
         m_skin->setCurrentIndex(skin);
     applyStyle(skin);
-    // 20: old plain list files.
-    for (const QString &dir : {f.exportDir, f.archiveDir})
-        if (Status s = convertOldListFiles(dir); !s.ok())
-            warning(this, QStringLiteral("Kaderblatt-Dateien umwandeln"), s.error());
-    // 21: the title.
+}
+
+void TStart::reportOpenProblems(const OpenFolderReport &report) {
+    for (const QString &problem : report.listConversionErrors)
+        warning(this, QStringLiteral("Kaderblatt-Dateien umwandeln"), problem);
+}
+
+void TStart::showVersionInTitle() {
     const QString program = mainProgramFile();
-    setWindowTitle(
-        QStringLiteral("Kaderblatt, Version %1 vom %2")
-            .arg(FileVersionText(program), FileDate(program).toString(QStringLiteral("dd.MM.yyyy"))));
-    return Status::success();
+    setWindowTitle(QStringLiteral("Kaderblatt, Version ") + FileVersionText(program) +
+                   QStringLiteral(" vom ") + FileDate(program).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 QList<DateEdit *> TStart::playerDateFields() const {
@@ -271,7 +253,7 @@ bool TStart::leavePage() {
         return false;
     if (m_pages->currentIndex() == PVerein)
         m_clubPage->VereinSpeichern();
-    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
+    if (Status s = Schema::Datentest(m_session.club().club.number); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s.error());
     return true;
 }
@@ -299,12 +281,12 @@ void TStart::btnAdressenClick() {
 }
 
 void TStart::btnHandbuchClick() {
-    openShippedFile(this, QStringLiteral("Kaderblatt_Handbuch.PDF"), QStringLiteral("Handbuch"),
-                    QStringLiteral("Das Handbuch"));
+    openShippedFile(this, m_session.folders(), QStringLiteral("Kaderblatt_Handbuch.PDF"),
+                    QStringLiteral("Handbuch"), QStringLiteral("Das Handbuch"));
 }
 
 void TStart::btnHilfeClick() {
-    openHelpTopic(this, helpTopic(m_pages->currentIndex()));
+    openHelpTopic(this, m_session.folders(), helpTopic(m_pages->currentIndex()));
 }
 
 void TStart::btnInfoClick() {
@@ -316,27 +298,40 @@ void TStart::btnEndeClick() {
     close();
 }
 
+void TStart::btnKaderblattErstellenClick() {
+    if (!leavePage())
+        return;
+    m_wizard->btnKaderblattErstellenClick();
+}
+
 void TStart::btnExportdateienClick() {
     if (!leavePage())
         return;
-    showExportDateien(this);
+    showExportDateien(this, m_session.folders());
+}
+
+void TStart::btnKaderblattImportierenClick() {
+    if (!leavePage())
+        return;
+    if (m_listeLesen->btnKaderblattImportierenClick())
+        showPage(PListeLesen0);
 }
 
 void TStart::btnSpielbetriebClick() {
     if (!leavePage())
         return;
-    showSpielbetrieb(this);
+    showSpielbetrieb(this, m_session);
 }
 
 void TStart::btnSicherungClick() {
     if (!leavePage())
         return;
-    if (showSicherung(this)) {
+    if (showSicherung(this, m_session)) {
         close();
         return;
     }
     // The database was closed and reopened: show what it holds now.
-    if (Result<LizenzRow> r = loadClubSettings(); !r.ok())
+    if (Result<LizenzRow> r = m_session.loadClubSettings(); !r.ok())
         return error(this, QStringLiteral("Vereinsdaten"), r.error());
     btnVereinClick();
 }
@@ -344,7 +339,7 @@ void TStart::btnSicherungClick() {
 void TStart::btnUpdateClick() {
     if (!leavePage())
         return;
-    if (handOverToUpdater(this))
+    if (handOverToUpdater(this, m_session.folders()))
         close();
 }
 
@@ -372,7 +367,7 @@ void TStart::FormActivate() {
         setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
     for (DateEdit *field : playerDateFields())
-        MarkHolidays(field);
+        MarkHolidays(field, m_session.holidayRegion());
 }
 
 void TStart::changeEvent(QEvent *e) {
@@ -422,7 +417,7 @@ void TStart::FormCloseQuery() {
     if (Status s = m_clubPage->savePending(); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s.error());
     Database::close();
-    Startup::deleteEpxFiles(folders());
+    Startup::deleteEpxFiles(m_session.folders());
 }
 
 } // namespace kb::ui

@@ -10,15 +10,18 @@ class QStackedWidget;
 class QToolButton;
 
 namespace kb {
-struct Folders;
-}
+class Session;
+struct OpenFolderReport;
+} // namespace kb
 
 namespace kb::ui {
 
 class AddressPage;
 class ClubPage;
 class DateEdit;
+class ListeLesen;
 class PlayerPage;
+class TKaderblatt;
 
 class TStart : public QMainWindow {
     Q_OBJECT
@@ -35,11 +38,12 @@ public:
         PListeLesen1
     };
 
-    explicit TStart(QWidget *parent = nullptr);
+    explicit TStart(Session &session, QWidget *parent = nullptr);
     ~TStart() override;
 
-    // The start sequence; a failure (a database that cannot be opened) ends the start.
-    Status FormCreate(const Folders &folders);
+    // The start sequence: the session opens the program folder, the window adds its own steps.
+    // A failure (a database that cannot be opened) ends the start.
+    Status FormCreate();
 
     static int helpTopic(int pageIndex);
     QStackedWidget *pages() const { return m_pages; }
@@ -57,7 +61,9 @@ public Q_SLOTS:
     void btnHilfeClick();
     void btnInfoClick();
     void btnEndeClick();
+    void btnKaderblattErstellenClick();
     void btnExportdateienClick();
+    void btnKaderblattImportierenClick();
     void btnSpielbetriebClick();
     void btnSicherungClick();
     void btnUpdateClick();
@@ -82,11 +88,19 @@ private:
     bool settleRecordPage();
     void showPage(Page page);
     void applyStyle(int index);
+    // Window-only steps of the start sequence.
+    void makeStartupCopy();
+    void applyStoredStyle();
+    void reportOpenProblems(const OpenFolderReport &report);
+    void showVersionInTitle();
 
+    Session &m_session;
     QStackedWidget *m_pages = nullptr;
     ClubPage *m_clubPage = nullptr;
     PlayerPage *m_playerPage = nullptr;
     AddressPage *m_addressPage = nullptr;
+    TKaderblatt *m_wizard = nullptr;
+    ListeLesen *m_listeLesen = nullptr;
     QComboBox *m_skin = nullptr;
     bool m_firstActivation = false;
     bool m_shutDown = false;

@@ -15,11 +15,11 @@ const QString title = QStringLiteral("Internet-Updates installieren");
 
 } // namespace
 
-bool handOverToUpdater(QWidget *parent) {
-    return handOverToUpdater(parent, resolveFile(installDir(), QStringLiteral("kbupdate")));
+bool handOverToUpdater(QWidget *parent, const Folders &folders) {
+    return handOverToUpdater(parent, folders, resolveFile(installDir(), QStringLiteral("kbupdate")));
 }
 
-bool handOverToUpdater(QWidget *parent, const QString &updaterFile) {
+bool handOverToUpdater(QWidget *parent, const Folders &folders, const QString &updaterFile) {
     const QFileInfo updater(updaterFile);
     if (!updater.isFile()) {
         error(parent, title,
@@ -44,7 +44,7 @@ bool handOverToUpdater(QWidget *parent, const QString &updaterFile) {
     error(parent, title,
           QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(updater.fileName()));
     // Go on working as before when the data can be opened again.
-    return !Database::open(folders()).ok();
+    return !Database::open(folders).ok();
 }
 
 } // namespace kb::ui

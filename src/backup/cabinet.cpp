@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <libgcab.h>
 
@@ -87,32 +88,82 @@ static void kb_cab_out_class_init(KbCabOutClass *klass) {
     G_OUTPUT_STREAM_CLASS(klass)->write_fn = kb_cab_out_write;
 }
 
+// A seekable stream over the archive file that reports how far reading has come; the archive is
+// read as libgcab asks for it, never loaded whole.
 struct KbCabIn {
-    GMemoryInputStream parent;
+    GInputStream parent;
+    GInputStream *base;
     ReadWatch *watch;
 };
 struct KbCabInClass {
-    GMemoryInputStreamClass parent_class;
+    GInputStreamClass parent_class;
 };
-G_DEFINE_TYPE(KbCabIn, kb_cab_in, G_TYPE_MEMORY_INPUT_STREAM)
+static void kb_cab_in_seekable_init(GSeekableIface *iface);
+G_DEFINE_TYPE_WITH_CODE(KbCabIn, kb_cab_in, G_TYPE_INPUT_STREAM,
+                        G_IMPLEMENT_INTERFACE(G_TYPE_SEEKABLE, kb_cab_in_seekable_init))
 
 static gssize kb_cab_in_read(GInputStream *stream, void *buffer, gsize count, GCancellable *cancellable,
                              GError **error) {
-    const gssize n =
-        G_INPUT_STREAM_CLASS(kb_cab_in_parent_class)->read_fn(stream, buffer, count, cancellable, error);
     KbCabIn *self = reinterpret_cast<KbCabIn *>(stream);
+    const gssize n = g_input_stream_read(self->base, buffer, count, cancellable, error);
     if (n > 0 && self->watch && self->watch->progress && *self->watch->progress && self->watch->total > 0)
-        (*self->watch->progress)(std::min<qint64>(g_seekable_tell(G_SEEKABLE(stream)), self->watch->total),
-                                 self->watch->total);
+        (*self->watch->progress)(
+            std::min<qint64>(g_seekable_tell(G_SEEKABLE(self->base)), self->watch->total),
+            self->watch->total);
     return n;
 }
 
+static gboolean kb_cab_in_close(GInputStream *stream, GCancellable *cancellable, GError **error) {
+    return g_input_stream_close(reinterpret_cast<KbCabIn *>(stream)->base, cancellable, error);
+}
+
+static goffset kb_cab_in_tell(GSeekable *seekable) {
+    return g_seekable_tell(G_SEEKABLE(reinterpret_cast<KbCabIn *>(seekable)->base));
+}
+
+static gboolean kb_cab_in_can_seek(GSeekable *) {
+    return TRUE;
+}
+
+static gboolean kb_cab_in_seek(GSeekable *seekable, goffset offset, GSeekType type, GCancellable *cancellable,
+                               GError **error) {
+    return g_seekable_seek(G_SEEKABLE(reinterpret_cast<KbCabIn *>(seekable)->base), offset, type, cancellable,
+                           error);
+}
+
+static gboolean kb_cab_in_can_truncate(GSeekable *) {
+    return FALSE;
+}
+
+static gboolean kb_cab_in_truncate(GSeekable *, goffset, GCancellable *, GError **error) {
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "read only");
+    return FALSE;
+}
+
+static void kb_cab_in_seekable_init(GSeekableIface *iface) {
+    iface->tell = kb_cab_in_tell;
+    iface->can_seek = kb_cab_in_can_seek;
+    iface->seek = kb_cab_in_seek;
+    iface->can_truncate = kb_cab_in_can_truncate;
+    iface->truncate_fn = kb_cab_in_truncate;
+}
+
+static void kb_cab_in_finalize(GObject *object) {
+    KbCabIn *self = reinterpret_cast<KbCabIn *>(object);
+    if (self->base)
+        g_object_unref(self->base);
+    G_OBJECT_CLASS(kb_cab_in_parent_class)->finalize(object);
+}
+
 static void kb_cab_in_init(KbCabIn *self) {
+    self->base = nullptr;
     self->watch = nullptr;
 }
 
 static void kb_cab_in_class_init(KbCabInClass *klass) {
     G_INPUT_STREAM_CLASS(klass)->read_fn = kb_cab_in_read;
+    G_INPUT_STREAM_CLASS(klass)->close_fn = kb_cab_in_close;
+    G_OBJECT_CLASS(klass)->finalize = kb_cab_in_finalize;
 }
 
 G_END_DECLS
@@ -156,24 +207,24 @@ struct Loaded {
 };
 
 Result<std::shared_ptr<Loaded>> load(const QString &archivePath, const Progress *progress) {
-    QFile file(archivePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(readError(archivePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Status::failure(readError(archivePath, file.errorString()));
+    QFile probe(archivePath);
+    if (!probe.open(QIODevice::ReadOnly))
+        return Status::failure(readError(archivePath, probe.errorString()));
+    probe.close();
 
     auto loaded = std::make_shared<Loaded>();
     loaded->watch = std::make_unique<ReadWatch>();
-    loaded->watch->total = bytes.size();
+    loaded->watch->total = QFileInfo(archivePath).size();
     loaded->watch->progress = progress;
+    GPtr<GFile> file(g_file_new_for_path(QFile::encodeName(archivePath).constData()));
+    GErrorHolder err;
+    GFileInputStream *base = g_file_read(file.get(), nullptr, &err.error);
+    if (!base)
+        return Status::failure(readError(archivePath, err.text()));
     loaded->stream.reset(static_cast<KbCabIn *>(g_object_new(kb_cab_in_get_type(), nullptr)));
-    GBytes *data = g_bytes_new(bytes.constData(), gsize(bytes.size()));
-    g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(loaded->stream.get()), data);
-    g_bytes_unref(data);
+    loaded->stream->base = G_INPUT_STREAM(base);
     loaded->cabinet.reset(gcab_cabinet_new());
 
-    GErrorHolder err;
     if (!gcab_cabinet_load(loaded->cabinet.get(), G_INPUT_STREAM(loaded->stream.get()), nullptr, &err.error))
         return Status::failure(readError(archivePath, err.text()));
     // Reading the entries is what the progress shows; the directory is read before.
@@ -212,8 +263,11 @@ gboolean chooseEntry(GCabFile *file, gpointer data) {
 Status write(const QString &archivePath, const QString &sourceFile, const QString &entryName,
              const Progress &progress) {
     const auto writeError = [&](const QString &detail) {
-        return Status::failure(QStringLiteral("Die Sicherungsdatei\n%1\nkonnte nicht geschrieben werden:\n%2")
-                                   .arg(nativePath(archivePath), detail));
+        return Status::failure(
+            QStringLiteral("Die Sicherungsdatei\n%1\nkonnte nicht geschrieben werden. Die Daten "
+                           "und eine ältere Sicherungsdatei gleichen Namens bleiben unverändert."
+                           "\n\n%2")
+                .arg(nativePath(archivePath), detail));
     };
     const QFileInfo source(sourceFile);
     if (!source.isFile())
@@ -243,10 +297,21 @@ Status write(const QString &archivePath, const QString &sourceFile, const QStrin
     const char *data = static_cast<const char *>(g_memory_output_stream_get_data(memory));
     const qint64 size = qint64(g_memory_output_stream_get_data_size(memory));
 
+    // A full drive is told as such: the file system's own text is often no help there.
+    const QStorageInfo volume(QFileInfo(archivePath).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < size + 64 * 1024)
+        return writeError(
+            QStringLiteral("Auf dem Ziellaufwerk ist nicht genug Platz frei (frei: %1 KB, "
+                           "benötigt: %2 KB).")
+                .arg(QString::number(volume.bytesAvailable() / 1024), QString::number(size / 1024 + 64)));
     // Written beside the target under another name and renamed when complete.
     QSaveFile target(archivePath);
-    if (!target.open(QIODevice::WriteOnly) || target.write(data, size) != size || !target.commit())
-        return writeError(target.errorString());
+    if (!target.open(QIODevice::WriteOnly))
+        return writeError(u"Die Datei kann dort nicht angelegt werden.\n(" + target.errorString() + u')');
+    if (target.write(data, size) != size || !target.commit())
+        return writeError(
+            u"Beim Schreiben ist ein Fehler aufgetreten; vielleicht ist das Ziellaufwerk voll.\n(" +
+            target.errorString() + u')');
     if (progress)
         progress(watch.total, watch.total);
     return Status::success();
@@ -270,12 +335,26 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     GCabCabinet *cabinet = loaded.value()->cabinet.get();
 
     ExtractChoice choice{nullptr, QFile::encodeName(QFileInfo(targetFile).fileName())};
-    for (GCabFile *f : filesOf(cabinet))
-        if (QString::fromUtf8(gcab_file_get_name(f)).compare(entryName, Qt::CaseInsensitive) == 0)
-            choice.wanted = f;
+    for (GCabFile *f : filesOf(cabinet)) {
+        if (QString::fromUtf8(gcab_file_get_name(f)).compare(entryName, Qt::CaseInsensitive) != 0)
+            continue;
+        // Which of two such entries would be the data is anybody's guess.
+        if (choice.wanted)
+            return Status::failure(readError(
+                archivePath, u"Sie enthält mehrere Dateien " + entryName +
+                                 u", die sich nur in der Groß- und Kleinschreibung unterscheiden, und wird "
+                                 u"deshalb nicht verwendet."));
+        choice.wanted = f;
+    }
     if (!choice.wanted)
-        return Status::failure(
-            readError(archivePath, QStringLiteral("Sie enthält keine Datei %1.").arg(entryName)));
+        return Status::failure(readError(archivePath, u"Sie enthält keine Datei " + entryName + u'.'));
+    // The entry's declared size bounds what the reader writes.
+    const qint64 declared = qint64(gcab_file_get_size(choice.wanted));
+    if (declared > maxEntryBytes)
+        return Status::failure(readError(
+            archivePath, QStringLiteral("Die Datei %1 ist mit %2 MB größer als die zulässigen %3 MB.")
+                             .arg(entryName, QString::number((declared + 1024 * 1024 - 1) / (1024 * 1024)),
+                                  QString::number(maxEntryBytes / (1024 * 1024)))));
 
     QFile::remove(targetFile);
     GPtr<GFile> dir(g_file_new_for_path(QFile::encodeName(QFileInfo(targetFile).absolutePath()).constData()));
@@ -286,8 +365,7 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     }
     if (QFileInfo(targetFile).size() != qint64(gcab_file_get_size(choice.wanted))) {
         QFile::remove(targetFile);
-        return Status::failure(
-            readError(archivePath, QStringLiteral("Die Datei %1 ist unvollständig.").arg(entryName)));
+        return Status::failure(readError(archivePath, u"Die Datei " + entryName + u" ist unvollständig."));
     }
     return Status::success();
 }

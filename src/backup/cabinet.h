@@ -8,6 +8,9 @@
 
 namespace kb::Cabinet {
 
+// The largest entry extracted: far above any club's database.
+inline constexpr qint64 maxEntryBytes = qint64(512) * 1024 * 1024;
+
 // Called while an archive is written or read: bytes done of bytes total.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
@@ -26,7 +29,8 @@ Status write(const QString &archivePath, const QString &sourceFile, const QStrin
 Result<QList<Entry>> list(const QString &archivePath);
 
 // Extracts the entry named `entryName` (letter case ignored) into the file `targetFile`; nothing
-// else of the archive is written anywhere.
+// else of the archive is written anywhere. An archive with two such entries, or whose entry is
+// larger than maxEntryBytes, is refused before anything is written.
 Status extract(const QString &archivePath, const QString &entryName, const QString &targetFile,
                const Progress &progress = {});
 

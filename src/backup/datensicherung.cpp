@@ -91,7 +91,40 @@ bool containsName(const QStringList &names, const QString &name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-// A restored file must be an intact database with the tables every version of the program has.
+// Names of the schema objects other than the program's own tables and their indexes: triggers
+// and views run on every start, tables of others have no place in the data.
+QStringList foreignObjects(const QSqlDatabase &db, bool *ok) {
+    const QStringList own = Schema::tableNames();
+    const auto isOwnTable = [&](const QString &name) {
+        return containsName(own, name) ||
+               name.compare(QStringLiteral("sqlite_sequence"), Qt::CaseInsensitive) == 0 ||
+               name.startsWith(QStringLiteral("sqlite_stat"), Qt::CaseInsensitive);
+    };
+    QSqlQuery q(db);
+    QStringList foreign;
+    *ok = q.exec(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master"));
+    while (*ok && q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const bool virtualTable =
+            q.value(3).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        if (type == u"table" && isOwnTable(name) && !virtualTable)
+            continue;
+        if (type == u"index" && isOwnTable(q.value(2).toString()))
+            continue;
+        const QString kind = type == u"trigger" ? QStringLiteral("Trigger")
+                             : type == u"view"  ? QStringLiteral("Sicht")
+                             : type == u"index" ? QStringLiteral("Index")
+                                                : QStringLiteral("Tabelle");
+        foreign << kind + u" \"" + name + u'"';
+    }
+    if (q.lastError().type() != QSqlError::NoError)
+        *ok = false;
+    return foreign;
+}
+
+// A restored file must be an intact database with the tables every version of the program has,
+// and nothing else.
 Status checkProgramDatabase(const QString &path) {
     const QString notOurs =
         QStringLiteral("Die Sicherungsdatei enthält keine lesbare Datenbank von KADERBLATT.\n\n%1");
@@ -105,7 +138,63 @@ Status checkProgramDatabase(const QString &path) {
     for (const QString &needed : {QStringLiteral("Lizenz"), QStringLiteral("Spieler")})
         if (!ok || !containsName(tables, needed))
             return Status::failure(notOurs.arg(QStringLiteral("Die Tabelle %1 fehlt.").arg(needed)));
+    const QStringList foreign = foreignObjects(conn.db(), &ok);
+    if (!ok)
+        return Status::failure(notOurs.arg(QStringLiteral("Ihr Aufbau kann nicht gelesen werden.")));
+    if (!foreign.isEmpty())
+        return Status::failure(
+            QStringLiteral("Die Datenbank der Sicherungsdatei enthält Bestandteile, die nicht von KADERBLATT "
+                           "stammen, und wird deshalb nicht wiederhergestellt:\n%1")
+                .arg(foreign.mid(0, 10).join(u'\n')));
     return Status::success();
+}
+
+const QString restoreFolderPrefix = QStringLiteral("Wiederherstellung-");
+
+void removeJournals(const QString &database) {
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        removeQuietly(database + QLatin1String(suffix));
+}
+
+// Opens and closes the file once: SQLite then rolls back a journal left by a crash and writes
+// back its write-ahead log, so that the file alone holds the data.
+void settle(const QString &database) {
+    FileConnection conn(database);
+    if (conn.isOpen()) {
+        QSqlQuery q(conn.db());
+        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+}
+
+// Copies the current database to "KADERBLATT.bak", replacing the previous safety copy only when
+// the new one is complete.
+Status keepSafetyCopy(const Folders &folders, const QString &current) {
+    const QString safety = folders.dataDir + safetyCopyName;
+    const QString oldSafety = resolveFile(folders.dataDir, safetyCopyName);
+    const QString partial = safety + QStringLiteral(".part");
+    removeQuietly(partial);
+    QFile source(current);
+    if (!source.copy(partial) || !renameOver(partial, safety)) {
+        const QString detail = source.errorString();
+        removeQuietly(partial);
+        return Status::failure(
+            QStringLiteral("Die Sicherheitskopie %1 der bisherigen Datenbank kann nicht angelegt werden "
+                           "(ist der Datenträger voll?).\n\n(%2)")
+                .arg(native(safety), detail));
+    }
+    if (oldSafety != safety)
+        removeQuietly(oldSafety);
+    return Status::success();
+}
+
+// The extraction folders of restores that did not end.
+QStringList restoreFolders(const Folders &folders) {
+    QStringList dirs;
+    const QDir data(folders.dataDir);
+    for (const QString &name :
+         data.entryList({restoreFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+        dirs << data.filePath(name);
+    return dirs;
 }
 
 QString missingDatabase(const QString &path) {
@@ -267,9 +356,10 @@ Status compact(const Folders &folders) {
     FileConnection conn(path);
     QSqlQuery q(conn.db());
     if (!conn.isOpen() || !q.exec(QStringLiteral("VACUUM")))
-        return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\n"
-                                              "Ist sie beschädigt, hilft \"Datenbank reparieren\".")
-                                   .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
+        return Status::failure(
+            QStringLiteral("Die Datenbank konnte nicht komprimiert werden; sie bleibt unverändert.\n"
+                           "Ist sie beschädigt, hilft \"Datenbank reparieren\".\n\n%1")
+                .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
     return Status::success();
 }
 
@@ -282,8 +372,10 @@ Result<RepairReport> repair(const Folders &folders) {
         if (conn.isOpen() && integrityProblems(conn.db()).isEmpty()) {
             QSqlQuery q(conn.db());
             if (!q.exec(QStringLiteral("VACUUM")))
-                return Status::failure(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1")
-                                           .arg(q.lastError().text()));
+                return Status::failure(
+                    QStringLiteral(
+                        "Die Datenbank konnte nicht komprimiert werden; sie bleibt unverändert.\n\n%1")
+                        .arg(q.lastError().text()));
             return RepairReport{};
         }
     }
@@ -305,10 +397,13 @@ Result<RepairReport> repair(const Folders &folders) {
         return Status::failure(
             QStringLiteral("Die beschädigte Datenbank\n%1\nkann nicht umbenannt werden.").arg(native(path)));
     if (!QFile::rename(rebuilt, path)) {
-        QFile::rename(kept, path);
-        return Status::failure(
-            QStringLiteral("Die reparierte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
-                .arg(native(path)));
+        QString text = QStringLiteral("Die reparierte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
+                           .arg(native(path));
+        if (!QFile::rename(kept, path))
+            text += QStringLiteral("\nDie bisherige Datenbank liegt als\n%1\nim Datenordner und konnte nicht "
+                                   "zurückbenannt werden; bitte benennen Sie sie von Hand in %2 um.")
+                        .arg(native(kept), QFileInfo(path).fileName());
+        return Status::failure(text);
     }
     return RepairReport{true, rows.value(), kept};
 }
@@ -332,7 +427,8 @@ Status storeBackupFolder(const Folders &folders, const QString &folder) {
     QSqlQuery q(conn.db());
     if (!conn.isOpen() ||
         !Database::run(q, QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)}))
-        return Status::failure(QStringLiteral("Der Sicherungsordner konnte nicht gespeichert werden:\n%1")
+        return Status::failure(QStringLiteral("Der Sicherungsordner konnte nicht gespeichert werden; die "
+                                              "Datensicherung selbst ist geschrieben.\n\n%1")
                                    .arg(conn.isOpen() ? q.lastError().text() : conn.openError()));
     return Status::success();
 }
@@ -347,7 +443,7 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
 
     // Extracted beside the database, so that putting it in place is a rename on one file system.
     QDir().mkpath(folders.dataDir);
-    QTemporaryDir work(folders.dataDir + QStringLiteral("Wiederherstellung-XXXXXX"));
+    QTemporaryDir work(folders.dataDir + restoreFolderPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid())
         return Status::failure(
             QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
@@ -358,27 +454,86 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
         return s;
 
     const QString current = folders.mainDatabase();
-    const QString safety = folders.dataDir + safetyCopyName;
-    const QString oldSafety = resolveFile(folders.dataDir, safetyCopyName);
-    if (QFileInfo::exists(oldSafety) && !QFile::remove(oldSafety))
-        return Status::failure(QStringLiteral("Die alte Sicherheitskopie\n%1\nkann nicht gelöscht werden.")
-                                   .arg(native(oldSafety)));
-    const bool hadCurrent = QFileInfo::exists(current);
-    if (hadCurrent && !QFile::rename(current, safety))
-        return Status::failure(QStringLiteral("Die Datenbank\n%1\nkann nicht in %2 umbenannt werden.")
-                                   .arg(native(current), safetyCopyName));
-    if (!QFile::rename(extracted, current)) {
-        if (hadCurrent)
-            QFile::rename(safety, current);
+    if (QFileInfo::exists(current)) {
+        // The copy is taken of the settled file: a journal left by a crash is applied first.
+        settle(current);
+        if (Status s = keepSafetyCopy(folders, current); !s.ok())
+            return s;
+    }
+    // The journal belongs to the file being replaced and must not be applied to the restored one.
+    removeJournals(current);
+    // One step: at any moment the data folder holds either the old or the restored database.
+    if (!renameOver(extracted, current))
         return Status::failure(
             QStringLiteral("Die wiederhergestellte Datenbank kann nicht nach\n%1\ngeschrieben werden.")
                 .arg(native(current)));
-    }
-    // A journal left by the replaced file must not be applied to the restored one.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        removeQuietly(current + QLatin1String(suffix));
     removeLeftovers(folders);
+    removeRestoreLeftovers(folders);
     return Status::success();
+}
+
+Result<QString> recoverInterruptedRestore(const Folders &folders) {
+    if (QFileInfo::exists(folders.mainDatabase())) {
+        removeRestoreLeftovers(folders);
+        return QString();
+    }
+    QString source = resolveFile(folders.dataDir, safetyCopyName);
+    if (!QFileInfo::exists(source)) {
+        source.clear();
+        // Without a safety copy the data are those extracted and checked before the kill.
+        for (const QString &dir : restoreFolders(folders)) {
+            const QString candidate = resolveFile(withSlash(dir), databaseEntry);
+            if (QFileInfo::exists(candidate) && checkProgramDatabase(candidate).ok()) {
+                source = candidate;
+                break;
+            }
+        }
+        if (source.isEmpty()) {
+            if (restoreFolders(folders).isEmpty())
+                return QString(); // nothing left behind: a new program folder
+            return Status::failure(
+                QStringLiteral("Die Datenbank\n%1\nfehlt, und eine unterbrochene Wiederherstellung hat keine "
+                               "verwendbaren Daten hinterlassen.\nBitte stellen Sie die Daten aus einer "
+                               "Datensicherung wieder her.")
+                    .arg(native(folders.mainDatabase())));
+        }
+    }
+    const QString target = folders.dataDir + QStringLiteral("Kaderblatt.mad");
+    const QString partial = target + QStringLiteral(".part");
+    removeQuietly(partial);
+    if (!QFile::copy(source, partial) || !renameOver(partial, target)) {
+        removeQuietly(partial);
+        return Status::failure(
+            QStringLiteral("Die Daten aus\n%1\nkönnen nicht nach\n%2\nzurückgeholt werden.")
+                .arg(native(source), native(target)));
+    }
+    const QString recovered = native(source);
+    removeRestoreLeftovers(folders);
+    return recovered;
+}
+
+QString interruptedRestoreText(const Folders &folders) {
+    if (QFileInfo::exists(folders.mainDatabase()))
+        return {};
+    const QString safety = resolveFile(folders.dataDir, safetyCopyName);
+    if (!QFileInfo::exists(safety) && restoreFolders(folders).isEmpty())
+        return {};
+    return QStringLiteral("Die Datenbank %1 fehlt; eine unterbrochene Wiederherstellung hat die Daten in %2 "
+                          "hinterlassen.\nStarten Sie KADERBLATT, damit es die Daten zurückholt. Bis dahin "
+                          "wird keine neue, leere Datenbank angelegt.")
+        .arg(native(folders.mainDatabase()),
+             native(QFileInfo::exists(safety) ? safety : restoreFolders(folders).constFirst()));
+}
+
+void removeRestoreLeftovers(const Folders &folders) {
+    for (const QString &dir : restoreFolders(folders))
+        QDir(dir).removeRecursively();
+}
+
+QDate archiveDate(const QString &archive) {
+    const QDate named =
+        QDate::fromString(QFileInfo(archive).fileName().left(10), QStringLiteral("yyyy-MM-dd"));
+    return named.isValid() ? named : QFileInfo(archive).lastModified().date();
 }
 
 void removeLeftovers(const Folders &folders) {

@@ -54,10 +54,24 @@ Result<QString> backup(const Folders &folders, const QString &folder, const QDat
 // Remembers the backup folder in the club data row.
 Status storeBackupFolder(const Folders &folders, const QString &folder);
 
-// Extracts the archive's database into a temporary place, checks it is a readable database of
-// this program, then keeps the current file as "KADERBLATT.bak" and puts the restored one in its
-// place. Any failure leaves the current database as it was.
+// Extracts the archive's database into a "Wiederherstellung-*" folder of DataDir, checks it is an
+// intact database of this program holding nothing but the program's own tables, copies the current
+// file to "KADERBLATT.bak" and renames the restored one over it in one step. Any failure leaves the
+// current database as it was.
 Status restore(const Folders &folders, const QString &archive, const Cabinet::Progress &progress = {});
+
+// At start: when the database file is missing but a restore that did not end left the data behind
+// (the safety copy, else a checked extracted file), they are copied back and where they came from
+// is returned (empty when there was nothing to do); when nothing usable is left, an error.
+// Leftover "Wiederherstellung-*" folders are removed once the database file exists.
+Result<QString> recoverInterruptedRestore(const Folders &folders);
+// Empty unless the database file is missing while a restore that did not end left data behind;
+// then a German text saying so, for callers that do not put the data back themselves.
+QString interruptedRestoreText(const Folders &folders);
+void removeRestoreLeftovers(const Folders &folders);
+
+// The day an archive was made: from its name "yyyy-mm-dd-…", else its file date.
+QDate archiveDate(const QString &archive);
 
 // Removes what earlier program versions left in BackupDir: "KADERBLATT.mad" and "KB.CAB".
 void removeLeftovers(const Folders &folders);

@@ -11,8 +11,6 @@
 namespace kb {
 namespace {
 
-int g_region = 9;
-
 QDate lastSundayBefore(const QDate &day) {
     QDate d = day.addDays(-1);
     while (d.dayOfWeek() != Qt::Sunday)
@@ -35,13 +33,6 @@ bool inRegions(int region, std::initializer_list<int> regions) {
 }
 
 } // namespace
-
-int holidayRegion() {
-    return g_region;
-}
-void setHolidayRegion(int region) {
-    g_region = region;
-}
 
 QDate EasterSunday(int year) {
     const int a = year % 19, b = year % 4, c = year % 7;
@@ -129,17 +120,20 @@ QString HolidayName(const QDate &date, int region) {
     return {};
 }
 
-const QHash<QDate, QString> &markedHolidays() {
-    static const QHash<QDate, QString> table = [] {
+const QHash<QDate, QString> &markedHolidays(int region) {
+    // Node-based, so references handed out stay valid when another region is added.
+    static std::map<int, QHash<QDate, QString>> tables;
+    auto it = tables.find(region);
+    if (it == tables.end()) {
         QHash<QDate, QString> t;
         const int year = Clock::currentYear();
         t.reserve(91 * 32);
         for (int y = year - 80; y <= year + 10; ++y)
-            for (const Holiday &h : holidaysOfYear(y))
+            for (const Holiday &h : holidaysOfYear(y, region))
                 t.insert(h.date, h.name);
-        return t;
-    }();
-    return table;
+        it = tables.emplace(region, std::move(t)).first;
+    }
+    return it->second;
 }
 
 QDate parseGermanDate(const QString &text) {

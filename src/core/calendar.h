@@ -13,10 +13,6 @@ inline QDate zeroDate() {
     return QDate(1899, 12, 30);
 }
 
-// Region code selecting the regional holidays; the program uses 9 throughout.
-int holidayRegion();
-void setHolidayRegion(int region);
-
 // Easter Sunday by Gauss's rule for the years 1900 to 2099; the zero date when it cannot be formed.
 QDate EasterSunday(int year);
 
@@ -25,15 +21,17 @@ struct Holiday {
     QString name;
 };
 
+// `region` is a code selecting the regional holidays (the session's holiday region).
+
 // The named days of a year, by date; where two rules meet on one day the later rule's name wins.
-QList<Holiday> holidaysOfYear(int year, int region = holidayRegion());
+QList<Holiday> holidaysOfYear(int year, int region);
 
 // Name of the holiday or special day, or an empty text.
-QString HolidayName(const QDate &date, int region = holidayRegion());
+QString HolidayName(const QDate &date, int region);
 
 // The named days from 1 January of (current year - 80) to 31 December of (current year + 10),
-// computed once and shared by every date field.
-const QHash<QDate, QString> &markedHolidays();
+// computed once per region and shared by every date field.
+const QHash<QDate, QString> &markedHolidays(int region);
 
 // A date typed as "dd.mm.yyyy"; an invalid QDate when the text is no such date.
 QDate parseGermanDate(const QString &text);

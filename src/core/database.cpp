@@ -10,6 +10,14 @@
 namespace kb::Database {
 namespace {
 
+// A German sentence first; SQLite's own text only after it.
+QString failedStatement(const QString &detail) {
+    return QStringLiteral(
+               "Die Daten konnten nicht gelesen oder gespeichert werden; dieser Schritt wurde nicht "
+               "ausgeführt.\n\nDatenbankfehler: %1")
+        .arg(detail);
+}
+
 const QString kConnection = QStringLiteral("kaderblatt");
 
 QString fileError(const QString &file, const QString &detail) {
@@ -84,7 +92,7 @@ Status errorOf(const QSqlQuery &query) {
     const QSqlError e = query.lastError();
     if (e.type() == QSqlError::NoError)
         return Status::success();
-    return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(e.text()));
+    return Status::failure(failedStatement(e.text()));
 }
 
 Status exec(const QString &sql, const QVariantList &values) {
@@ -97,7 +105,7 @@ Status exec(const QString &sql, const QVariantList &values) {
 Status transaction(const std::function<Status()> &work) {
     QSqlDatabase db = connection();
     if (!db.transaction())
-        return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(db.lastError().text()));
+        return Status::failure(failedStatement(db.lastError().text()));
     const Status s = work();
     if (!s.ok()) {
         db.rollback();
@@ -106,7 +114,7 @@ Status transaction(const std::function<Status()> &work) {
     if (!db.commit()) {
         const QString detail = db.lastError().text();
         db.rollback();
-        return Status::failure(QStringLiteral("Datenbankfehler: %1").arg(detail));
+        return Status::failure(failedStatement(detail));
     }
     return s;
 }

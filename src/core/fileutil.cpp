@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace kb {
 
 QString resolveFile(const QString &dir, const QString &name) {
@@ -26,6 +28,12 @@ QStringList filesMatching(const QString &dir, const QString &pattern) {
 void removeQuietly(const QString &path) {
     if (QFileInfo::exists(path))
         QFile::remove(path);
+}
+
+bool renameOver(const QString &from, const QString &to) {
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    return !ec;
 }
 
 } // namespace kb

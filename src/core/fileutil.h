@@ -11,6 +11,9 @@ QString resolveFile(const QString &dir, const QString &name);
 // Full paths of the files in `dir` matching the wildcard pattern, letter case ignored.
 QStringList filesMatching(const QString &dir, const QString &pattern);
 
+// Renames `from` to `to` in one step, replacing a file of that name; false on failure.
+bool renameOver(const QString &from, const QString &to);
+
 // Removes the file when present; failures are ignored by design of the callers.
 void removeQuietly(const QString &path);
 

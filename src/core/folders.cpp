@@ -22,11 +22,6 @@ bool isWritableFolder(const QString &dir) {
     return info.isDir() && info.isWritable();
 }
 
-Folders &current() {
-    static Folders f;
-    return f;
-}
-
 } // namespace
 
 Folders Folders::under(const QString &programDir) {
@@ -76,14 +71,6 @@ void Folders::createWorkFolders() const {
         d.mkpath(dir); // a folder that cannot be made shows up when a file in it is written
 }
 
-const Folders &folders() {
-    return current();
-}
-
-void setFolders(const Folders &f) {
-    current() = f;
-}
-
 QString installDir() {
     return withSlash(QCoreApplication::applicationDirPath());
 }
@@ -93,10 +80,10 @@ QString mainProgramFile() {
     return QFileInfo::exists(installed) ? installed : QCoreApplication::applicationFilePath();
 }
 
-QString shippedFile(const QString &relativePath) {
+QString shippedFile(const Folders &folders, const QString &relativePath) {
     const QFileInfo rel(relativePath);
     const QString sub = rel.path() == u"." ? QString() : rel.path() + u'/';
-    const QString inProgram = resolveFile(folders().programDir + sub, rel.fileName());
+    const QString inProgram = resolveFile(folders.programDir + sub, rel.fileName());
     if (QFileInfo::exists(inProgram))
         return inProgram;
     const QString inInstall = resolveFile(installDir() + sub, rel.fileName());

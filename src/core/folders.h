@@ -29,16 +29,12 @@ struct Folders {
     void createWorkFolders() const;
 };
 
-// The folders of this run, set once at start.
-const Folders &folders();
-void setFolders(const Folders &f);
-
 // Folder of the installed program files (help pages, manual, report templates as shipped).
 QString installDir();
 // The main program's file, whose version and date the window title shows.
 QString mainProgramFile();
 // A file shipped with the program: from the program folder when present there, else from the
 // install folder; `relativePath` below either, letter case of the file name ignored.
-QString shippedFile(const QString &relativePath);
+QString shippedFile(const Folders &folders, const QString &relativePath);
 
 } // namespace kb

@@ -22,7 +22,21 @@ InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::tryLock() {
     QDir().mkpath(QFileInfo(m_lock->fileName()).absolutePath());
-    return m_lock->tryLock(0);
+    m_heldByOther = false;
+    if (m_lock->tryLock(0))
+        return true;
+    // An existing lock file only means another copy runs when the folder could take a new one:
+    // in a folder that cannot be written even a dead owner's file stays.
+    m_heldByOther = m_lock->error() == QLockFile::LockFailedError &&
+                    QFileInfo(QFileInfo(m_lock->fileName()).absolutePath()).isWritable();
+    return false;
+}
+
+QString InstanceLock::notWritableText() const {
+    return QStringLiteral("Der Ordner\n%1\nkann nicht beschrieben werden. KADERBLATT kann ihn deshalb nicht "
+                          "öffnen; es läuft keine andere Kopie des Programms darauf.\n"
+                          "Bitte prüfen Sie die Schreibrechte des Ordners.")
+        .arg(QDir::toNativeSeparators(QFileInfo(m_lock->fileName()).absolutePath()));
 }
 
 void InstanceLock::unlock() {

@@ -18,12 +18,18 @@ public:
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
-    // False when another process holds the lock.
+    // False when another process holds the lock or the folder cannot take the lock file.
     bool tryLock();
     void unlock();
+    // After a failed tryLock(): true when a running process holds the lock, false when the folder
+    // cannot be written.
+    bool heldByOther() const { return m_heldByOther; }
+    // German text for a folder that cannot be written, naming it.
+    QString notWritableText() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldByOther = false;
 };
 
 namespace Startup {

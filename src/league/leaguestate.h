@@ -1,6 +1,6 @@
 #pragma once
 // The plan loaded in the league window and its teams, shared by the league window, the club games
-// overview and the schedule printout. Lives as long as the program.
+// overview and the schedule printout. One per session.
 #include <QList>
 #include <QString>
 
@@ -36,12 +36,15 @@ struct LoadedLeagueState {
     bool ResultsDirty = false; // typed results not yet saved
 };
 
-LoadedLeagueState &LoadedLeague();
+struct LeagueState {
+    LoadedLeagueState LoadedLeague;
+    // Indexed by team number; entry 0 stays empty.
+    QList<Vereine> LeagueTeams;
 
-// Indexed by team number; entry 0 stays empty.
-QList<Vereine> &LeagueTeams();
-
-// The name of a team number of the loaded plan; empty for a number without a team.
-QString teamName(int staffNr);
+    // The name of a team number of the loaded plan; empty for a number without a team.
+    QString teamName(int staffNr) const;
+    // No plan loaded.
+    void unload() { *this = LeagueState{}; }
+};
 
 } // namespace kb::league

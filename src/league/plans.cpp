@@ -50,7 +50,7 @@ Status SpielplanRepairs() {
     return Status::success();
 }
 
-Result<QList<Vereine>> loadPlan(const PlanListRow &row) {
+Result<QList<Vereine>> loadPlan(LeagueState &state, const PlanListRow &row) {
     if (row[PlanListRow::Bezeichnung].trimmed().isEmpty())
         return QList<Vereine>();
     const auto number = [&](PlanListRow::Column c) { return row[c].trimmed().toInt(); };
@@ -100,8 +100,8 @@ Result<QList<Vereine>> loadPlan(const PlanListRow &row) {
     if (q.next() && !q.value(0).isNull())
         s.CurrentMatchday = q.value(0).toInt();
 
-    LoadedLeague() = s;
-    LeagueTeams() = teams;
+    state.LoadedLeague = s;
+    state.LeagueTeams = teams;
     return inOrder;
 }
 

@@ -37,9 +37,9 @@ Result<QList<PlanListRow>> PlanListeLaden();
 // Games without referee, assistant or venue carry "0", so the matchday view finds its rows.
 Status SpielplanRepairs();
 
-// Fills LoadedLeague and LeagueTeams from a plan list row; returns the teams in stored order
-// for the team chooser. A row without name does nothing and returns an empty list.
-Result<QList<Vereine>> loadPlan(const PlanListRow &row);
+// Fills the league state from a plan list row once everything is read; returns the teams in
+// stored order for the team chooser. A row without name does nothing and returns an empty list.
+Result<QList<Vereine>> loadPlan(LeagueState &state, const PlanListRow &row);
 
 // The number of matchdays of a stored plan; a German error for a plan that is not stored.
 Result<int> planSpieltage(int idNr);

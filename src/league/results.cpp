@@ -98,7 +98,8 @@ Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gast
     return r;
 }
 
-Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows) {
+Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows,
+                           LeagueState *loaded) {
     QList<TypedResult> typed;
     for (const ResultInput &row : rows) {
         Result<TypedResult> r = readTypedResult(row.heim, row.gast);
@@ -108,7 +109,7 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
                                    QStringLiteral("\n\nBitte korrigieren Sie die Eingabe."));
         typed << r.value();
     }
-    return Database::transaction([&]() -> Status {
+    const Status saved = Database::transaction([&]() -> Status {
         QSqlQuery q(Database::connection());
         const QString where = QStringLiteral(" WHERE Zaehler = ? AND PlanID = ? AND SpielNr = ?");
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -152,6 +153,12 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
         }
         return TabellenBerechnenInTransaction(planId, 1, lastMatchday);
     });
+    if (!saved.ok())
+        return saved;
+    // The loaded plan's teams show the stored deductions once they are committed.
+    if (loaded && loaded->LoadedLeague.PlanID == planId)
+        return refreshTeamDeductions(*loaded);
+    return Status::success();
 }
 
 Status ergebnisEintragen(int planId, int spielNr, const QString &ergebnis) {

@@ -9,6 +9,7 @@
 
 namespace kb::league {
 
+struct LeagueState;
 struct MatchdayGame;
 
 // The texts shown in the results grid's three result cells (home goals, separator, away goals).
@@ -54,7 +55,9 @@ struct ResultInput {
 // Checks every row first; on a bad cell nothing is written and the error names game and cell.
 // Then writes the games and recomputes the standings of matchdays 1 to `lastMatchday` in one
 // transaction. A row whose game is no longer stored fails the whole save.
-Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows);
+// After the commit the teams of `loaded` are refreshed when it holds this plan.
+Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows,
+                           LeagueState *loaded = nullptr);
 
 // One result for a game chosen by its stored game number: "H:G", "a" or "v". Same save routine.
 Status ergebnisEintragen(int planId, int spielNr, const QString &ergebnis);

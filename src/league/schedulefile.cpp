@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <cmath>
+#include <optional>
 
 namespace kb::league {
 namespace {
@@ -39,24 +40,46 @@ struct Field {
     int width = 0; // characters kept of a text
 };
 
+// Field numbers the conversion reads itself, beyond the tables below.
+namespace pidField {
+constexpr int bezeichnung = 1;
+constexpr int spielzeit = 5;
+constexpr int planTyp = 7;
+constexpr int aufsteiger = 13;
+constexpr int absteiger = 14;
+constexpr int lizenz = 16; // shown as the league manager
+constexpr int kennung = 27;
+} // namespace pidField
+namespace gameField {
+constexpr int spielNr = 23;
+constexpr int spielNrRueck = 24;
+constexpr int spielNrAnzeige = 25;
+constexpr int spielart = 50;
+constexpr int count = 52; // with field 0, the record kind
+} // namespace gameField
+
+// The record of the plan, and the plan type of a cup.
+constexpr QStringView kPidTag = u"PID";
+constexpr QStringView kCupPlan = u"P";
+
 // Field number in the record -> column of the table, per record kind.
 const QList<Field> kPid = {
-    {1, "Bezeichnung", Kind::Text, 50},
+    {pidField::bezeichnung, "Bezeichnung", Kind::Text, 50},
     {2, "Vereine", Kind::SmallInt},
     {3, "Spieltage", Kind::SmallInt},
     {4, "Kontrolle", Kind::Bool},
-    {5, "Spielzeit", Kind::Text, 9},
+    {pidField::spielzeit, "Spielzeit", Kind::Text, 9},
     {6, "Erstellt", Kind::Date},
-    {7, "PlanTyp", Kind::Text, 1},
+    {pidField::planTyp, "PlanTyp", Kind::Text, 1},
     {8, "StaffelTyp", Kind::Text, 1},
     {9, "Dreipunkte", Kind::Bool},
     {10, "Spieldauer", Kind::SmallInt},
     {11, "Archiv", Kind::Bool},
     {12, "ErsteSpielNr", Kind::Int},
-    {13, "Aufsteiger", Kind::SmallInt},
-    {14, "Absteiger", Kind::SmallInt},
+    {pidField::aufsteiger, "Aufsteiger", Kind::SmallInt},
+    {pidField::absteiger, "Absteiger", Kind::SmallInt},
     {15, "Endetext1", Kind::Memo},
-    {16, "Lizenz", Kind::Text, 200},
+    {pidField::lizenz, "Lizenz", Kind::Text, 200},
     {17, "Altersstufe", Kind::SmallInt},
     {18, "Spielklasse", Kind::SmallInt},
     {19, "Geschlecht", Kind::Text, 1},
@@ -66,7 +89,7 @@ const QList<Field> kPid = {
     {24, "LfdNrStaffelleiter", Kind::Int},
     {25, "KreisNr", Kind::Text, 6},
     {26, "VerbandNr", Kind::Text, 6},
-    {27, "Kennung", Kind::Text, 4},
+    {pidField::kennung, "Kennung", Kind::Text, 4},
     {28, "Senioren", Kind::Bool},
     {29, "Junioren", Kind::Bool},
     {30, "Frauen", Kind::Bool},
@@ -96,9 +119,9 @@ const QList<Field> kGame = {
     {20, "WertDruck", Kind::Bool},
     {21, "ErgText", Kind::Text, 9},
     {22, "Zusatz", Kind::Text, 10},
-    {23, "SpielNr", Kind::Int},
-    {24, "SpielNrRueck", Kind::Int},
-    {25, "SpielNrAnzeige", Kind::Int},
+    {gameField::spielNr, "SpielNr", Kind::Int},
+    {gameField::spielNrRueck, "SpielNrRueck", Kind::Int},
+    {gameField::spielNrAnzeige, "SpielNrAnzeige", Kind::Int},
     {26, "SchiriKosten", Kind::Decimal},
     {27, "Zuschauer", Kind::Int},
     {28, "FPGelbHeim", Kind::SmallInt},
@@ -123,7 +146,7 @@ const QList<Field> kGame = {
     {47, "Ausg", Kind::Bool},
     {48, "PokalHeim", Kind::SmallInt},
     {49, "PokalAusw", Kind::SmallInt},
-    {50, "Spielart", Kind::SmallInt},
+    {gameField::spielart, "Spielart", Kind::SmallInt},
     {51, "BText", Kind::Memo},
 };
 
@@ -198,71 +221,96 @@ QDate parseScheduleDate(const QString &text) {
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-// Converts one field into `out`; false with a German text in `error` when it does not fit.
-bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVariant &out, QString &error) {
-    const QStringView text = raw.trimmed();
-    const auto fail = [&](const QString &what) {
-        error = fieldError(r, f, raw, what);
-        return false;
-    };
+// The range of the database's integer columns.
+constexpr qlonglong kSmallIntMin = -32768;
+constexpr qlonglong kSmallIntMax = 32767;
+constexpr qlonglong kIntMin = INT32_MIN;
+constexpr qlonglong kIntMax = INT32_MAX;
+// Digits and sign of the longest int; longer texts are no int even with leading zeros.
+constexpr qsizetype kIntTextMax = 11;
+
+// Each converter sets `out`, or returns the problem: why the text does not fit.
+using Problem = std::optional<QString>;
+
+// An empty text of a typed column is stored as NULL.
+template <typename T> QVariant nullOf() {
+    return QVariant(QMetaType::fromType<T>());
+}
+
+Problem convertDate(QStringView raw, QVariant &out) {
+    if (raw.compare(u"0") <= 0) { // the zero date: no date
+        out = nullOf<QString>();
+        return {};
+    }
+    const QDate d = parseScheduleDate(raw.toString());
+    if (!d.isValid())
+        return QStringLiteral("ist kein gültiges Datum (TT.MM.JJJJ).");
+    out = QVariant(d.toString(Qt::ISODate));
+    return {};
+}
+
+Problem convertDecimal(QStringView text, QVariant &out) {
+    if (text.isEmpty()) {
+        out = nullOf<double>();
+        return {};
+    }
+    QString c = text.toString();
+    c.replace(u',', u'.');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(c, &ok);
+    if (!ok || !std::isfinite(v))
+        return QStringLiteral("ist keine Zahl.");
+    out = QVariant(v);
+    return {};
+}
+
+Problem convertInteger(Kind kind, QStringView text, QVariant &out) {
+    if (text.isEmpty()) {
+        out = nullOf<int>();
+        return {};
+    }
+    bool ok = text.size() <= kIntTextMax;
+    const qlonglong v = ok ? text.toLongLong(&ok, 10) : 0;
+    const bool small = kind != Kind::Int;
+    if (!ok || v < (small ? kSmallIntMin : kIntMin) || v > (small ? kSmallIntMax : kIntMax))
+        return QStringLiteral("ist keine gültige ganze Zahl.");
+    if ((kind == Kind::Team && (v < 1 || v > maxTeams)) ||
+        (kind == Kind::TeamOrNone && (v < 0 || v > maxTeams)))
+        return QStringLiteral("ist keine Mannschaftsnummer von 1 bis %1.").arg(maxTeams);
+    out = QVariant(int(v));
+    return {};
+}
+
+Problem convertValue(const Field &f, QStringView raw, QVariant &out) {
     switch (f.kind) {
     case Kind::Bool:
         out = QVariant(raw == u"1" ? 1 : 0);
-        return true;
+        return {};
     case Kind::Text:
-        out =
-            raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(raw.left(f.width).toString());
-        return true;
+        out = raw.isEmpty() ? nullOf<QString>() : QVariant(raw.left(f.width).toString());
+        return {};
     case Kind::Memo:
-        out = raw.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                            : QVariant(withLineBreaks(raw.toString()));
-        return true;
-    case Kind::Date: {
-        if (raw.compare(u"0") <= 0) { // the zero date: no date
-            out = QVariant(QMetaType::fromType<QString>());
-            return true;
-        }
-        const QDate d = parseScheduleDate(raw.toString());
-        if (!d.isValid())
-            return fail(QStringLiteral("ist kein gültiges Datum (TT.MM.JJJJ)."));
-        out = QVariant(d.toString(Qt::ISODate));
-        return true;
-    }
-    case Kind::Decimal: {
-        if (text.isEmpty()) {
-            out = QVariant(QMetaType::fromType<double>());
-            return true;
-        }
-        QString c = text.toString();
-        c.replace(u',', u'.');
-        bool ok = false;
-        const double v = QLocale::c().toDouble(c, &ok);
-        if (!ok || !std::isfinite(v))
-            return fail(QStringLiteral("ist keine Zahl."));
-        out = QVariant(v);
-        return true;
-    }
+        out = raw.isEmpty() ? nullOf<QString>() : QVariant(withLineBreaks(raw.toString()));
+        return {};
+    case Kind::Date:
+        return convertDate(raw, out);
+    case Kind::Decimal:
+        return convertDecimal(raw.trimmed(), out);
     case Kind::SmallInt:
     case Kind::Int:
     case Kind::Team:
-    case Kind::TeamOrNone: {
-        if (text.isEmpty()) {
-            out = QVariant(QMetaType::fromType<int>());
-            return true;
-        }
-        bool ok = text.size() <= 11;
-        const qlonglong v = ok ? text.toLongLong(&ok, 10) : 0;
-        const bool small = f.kind != Kind::Int;
-        if (!ok || v < (small ? -32768 : INT32_MIN) || v > (small ? 32767 : INT32_MAX))
-            return fail(QStringLiteral("ist keine gültige ganze Zahl."));
-        if ((f.kind == Kind::Team && (v < 1 || v > maxTeams)) ||
-            (f.kind == Kind::TeamOrNone && (v < 0 || v > maxTeams)))
-            return fail(QStringLiteral("ist keine Mannschaftsnummer von 1 bis %1.").arg(maxTeams));
-        out = QVariant(int(v));
-        return true;
+    case Kind::TeamOrNone:
+        return convertInteger(f.kind, raw.trimmed(), out);
     }
-    }
-    return true;
+    return {};
+}
+
+// Converts one field into `out`; false with a German text in `error` when it does not fit.
+bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVariant &out, QString &error) {
+    const Problem problem = convertValue(f, raw, out);
+    if (problem)
+        error = fieldError(r, f, raw, *problem);
+    return !problem;
 }
 
 Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
@@ -387,19 +435,28 @@ Result<ScheduleFile> readScheduleFile(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return Status::failure(
             QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
-    return parseSchedule(f.readAll());
+    // Read no further than the limit, whatever size the file claims.
+    const QByteArray bytes = f.read(maxScheduleBytes + 1);
+    if (bytes.size() > maxScheduleBytes)
+        return Status::failure(QStringLiteral("Die Datei\n%1\nist größer als %2 MB und damit kein Spielplan; "
+                                              "sie wird nicht eingelesen. Es wurde nichts geändert.")
+                                   .arg(path, QString::number(maxScheduleBytes / (1024 * 1024))));
+    if (f.error() != QFileDevice::NoError)
+        return Status::failure(
+            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
+    return parseSchedule(bytes);
 }
 
 SchedulePreview previewOf(const ScheduleFile &file) {
     SchedulePreview p;
     p.information = file.information;
     for (const ScheduleRecord &r : file.records) {
-        if (r.kind() != u"PID")
+        if (r.kind() != kPidTag)
             continue;
-        p.bezeichnung = r.field(1);
-        p.kennung = r.field(27);
-        p.spielzeit = r.field(5);
-        p.staffelleiter = r.field(16);
+        p.bezeichnung = r.field(pidField::bezeichnung);
+        p.kennung = r.field(pidField::kennung);
+        p.spielzeit = r.field(pidField::spielzeit);
+        p.staffelleiter = r.field(pidField::lizenz);
     }
     return p;
 }
@@ -435,93 +492,128 @@ QStringList refereeColumns() {
     return columnsOf(kReferee);
 }
 
-Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
+namespace {
+
+// What becomes of each kind of record: the rows it adds to, by its fields.
+struct RecordKind {
+    QStringView tag;
+    const QList<Field> *fields;
+    QList<Row> ScheduleRows::*target;
+    bool keyed; // a reference row without its number (the first column) could never be found again
+};
+
+const RecordKind kRecordKinds[] = {
+    {u"SPLAN", &kGame, &ScheduleRows::games, false},    {u"TERM", &kDate, &ScheduleRows::dates, false},
+    {u"PSPF", &kBye, &ScheduleRows::byes, false},       {u"STV", &kTeam, &ScheduleRows::teams, false},
+    {u"TAB", &kTable, &ScheduleRows::tables, false},    {u"V", &kClub, &ScheduleRows::clubs, true},
+    {u"K", &kDistrict, &ScheduleRows::districts, true}, {u"P", &kVenue, &ScheduleRows::venues, true},
+    {u"SR", &kReferee, &ScheduleRows::referees, true},
+};
+constexpr QStringView kGameTag = u"SPLAN";
+constexpr QStringView kTeamTag = u"STV";
+
+const RecordKind *recordKind(QStringView tag) {
+    for (const RecordKind &k : kRecordKinds)
+        if (k.tag == tag)
+            return &k;
+    return nullptr;
+}
+
+const QString kZero = QStringLiteral("0");
+
+// Empty fields that the file leaves out for 0.
+void zeroIfEmpty(QList<QStringView> &texts, int field) {
+    if (texts.size() <= field)
+        texts.resize(field + 1);
+    if (texts[field].trimmed().isEmpty())
+        texts[field] = kZero;
+}
+
+// The one plan record; fails on a second one and on a file of an older version.
+Result<const ScheduleRecord *> planRecord(const ScheduleFile &file) {
     const ScheduleRecord *pid = nullptr;
     for (const ScheduleRecord &r : file.records) {
-        if (r.kind() != u"PID")
+        if (r.kind() != kPidTag)
             continue;
         if (pid)
             return Status::failure(
                 QStringLiteral("Zeile %1: die Importdatei enthält mehr als einen Satz „PID“.").arg(r.line));
         pid = &r;
     }
-    if (!pid || pid->field(1).isEmpty())
+    if (!pid || pid->field(pidField::bezeichnung).isEmpty())
         return Status::failure(ScheduleTexts::olderVersion);
+    return pid;
+}
 
-    ScheduleRows rows;
-    static const QString zero = QStringLiteral("0");
-    QList<QStringView> pidTexts = pid->fields;
-    for (int i : {13, 14}) {
-        if (pidTexts.size() <= i)
-            pidTexts.resize(i + 1);
-        if (pidTexts[i].trimmed().isEmpty())
-            pidTexts[i] = zero;
-    }
-    Result<Row> plan = convertRecord(*pid, kPid, pidTexts);
+Status convertPlan(const ScheduleRecord &pid, ScheduleRows &rows) {
+    QList<QStringView> texts = pid.fields;
+    zeroIfEmpty(texts, pidField::aufsteiger);
+    zeroIfEmpty(texts, pidField::absteiger);
+    Result<Row> plan = convertRecord(pid, kPid, texts);
     if (!plan.ok())
         return plan.status();
     rows.plan = plan.value();
     const QStringList planCols = columnsOf(kPid);
     rows.spielzeit = rows.plan[planCols.indexOf(QStringLiteral("Spielzeit"))].toString();
     rows.kennung = rows.plan[planCols.indexOf(QStringLiteral("Kennung"))].toString();
-    const bool cup = pid->field(7) == u"P";
+    return Status::success();
+}
+
+// The numbers of a game that the file leaves empty for 0 (its flags stay as they are); a cup
+// shows its game numbers as they are.
+void completeGame(QList<QStringView> &texts, bool cup) {
+    if (texts.size() < gameField::count)
+        texts.resize(gameField::count);
+    for (const Field &f : kGame)
+        if (f.index >= gameField::spielNrRueck && f.index <= gameField::spielart && f.kind != Kind::Bool)
+            zeroIfEmpty(texts, f.index);
+    if (cup)
+        texts[gameField::spielNrAnzeige] = texts[gameField::spielNr];
+}
+
+// Team numbers are the key of a plan's teams: present and unique.
+Status checkTeamNumber(const ScheduleRecord &r, const Row &team, QSet<int> &teamNumbers) {
+    if (team[0].isNull())
+        return Status::failure(
+            QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer fehlt.").arg(r.line));
+    const int nr = team[0].toInt();
+    if (teamNumbers.contains(nr))
+        return Status::failure(
+            QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer %2 kommt mehrfach vor.")
+                .arg(r.line)
+                .arg(nr));
+    teamNumbers.insert(nr);
+    return Status::success();
+}
+
+} // namespace
+
+Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
+    const Result<const ScheduleRecord *> pid = planRecord(file);
+    if (!pid.ok())
+        return pid.status();
+    ScheduleRows rows;
+    if (const Status plan = convertPlan(*pid.value(), rows); !plan.ok())
+        return plan;
+    const bool cup = pid.value()->field(pidField::planTyp) == kCupPlan;
 
     QSet<int> teamNumbers;
     for (const ScheduleRecord &r : file.records) {
-        const QStringView kind = r.kind();
-        QList<Row> *target = nullptr;
-        const QList<Field> *fields = nullptr;
-        QList<QStringView> texts = r.fields;
-        if (kind == u"SPLAN") {
-            if (texts.size() < 52)
-                texts.resize(52);
-            for (int i = 24; i <= 50; ++i)
-                if (i != 38 && i != 47 && texts[i].trimmed().isEmpty())
-                    texts[i] = zero;
-            if (cup)
-                texts[25] = texts[23]; // a cup shows its game numbers as they are
-            target = &rows.games;
-            fields = &kGame;
-        } else if (kind == u"TERM") {
-            target = &rows.dates, fields = &kDate;
-        } else if (kind == u"PSPF") {
-            target = &rows.byes, fields = &kBye;
-        } else if (kind == u"STV") {
-            target = &rows.teams, fields = &kTeam;
-        } else if (kind == u"TAB") {
-            target = &rows.tables, fields = &kTable;
-        } else if (kind == u"V") {
-            target = &rows.clubs, fields = &kClub;
-        } else if (kind == u"K") {
-            target = &rows.districts, fields = &kDistrict;
-        } else if (kind == u"P") {
-            target = &rows.venues, fields = &kVenue;
-        } else if (kind == u"SR") {
-            target = &rows.referees, fields = &kReferee;
-        } else {
+        const RecordKind *kind = recordKind(r.kind());
+        if (!kind)
             continue;
-        }
-        Result<Row> row = convertRecord(r, *fields, texts);
+        QList<QStringView> texts = r.fields;
+        if (kind->tag == kGameTag)
+            completeGame(texts, cup);
+        Result<Row> row = convertRecord(r, *kind->fields, texts);
         if (!row.ok())
             return row.status();
-        if (kind == u"STV") {
-            const int nr = row.value()[0].toInt();
-            if (row.value()[0].isNull())
-                return Status::failure(
-                    QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer fehlt.").arg(r.line));
-            if (teamNumbers.contains(nr))
-                return Status::failure(
-                    QStringLiteral("Zeile %1, Feld 1 (StaffNr): die Mannschaftsnummer %2 kommt mehrfach vor.")
-                        .arg(r.line)
-                        .arg(nr));
-            teamNumbers.insert(nr);
-        }
-        // A reference row without its number could never be found again.
-        if (target == &rows.clubs || target == &rows.districts || target == &rows.venues ||
-            target == &rows.referees)
-            if (row.value()[0].isNull())
-                continue;
-        target->append(row.value());
+        if (kind->tag == kTeamTag)
+            if (const Status team = checkTeamNumber(r, row.value(), teamNumbers); !team.ok())
+                return team;
+        if (kind->keyed && row.value()[0].isNull())
+            continue;
+        (rows.*kind->target).append(row.value());
     }
     rows.plan << QVariant(int(rows.games.size())); // AnzSpiele
     return rows;

@@ -34,6 +34,8 @@ QString decodeScheduleBytes(const QByteArray &bytes);
 // One line into its tab-separated fields: leading blanks dropped, quoted fields with "" for ".
 QStringList splitScheduleLine(QStringView line);
 ScheduleFile parseSchedule(const QByteArray &bytes);
+// The largest schedule file read: far above any league's.
+inline constexpr qint64 maxScheduleBytes = qint64(32) * 1024 * 1024;
 Result<ScheduleFile> readScheduleFile(const QString &path);
 
 // What the import page shows of a file, from its "PID" record.

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/fileutil.h"
+#include "core/sqlrows.h"
 #include "plans.h"
 #include "schedulefile.h"
 
@@ -13,22 +14,12 @@
 namespace kb::league {
 namespace {
 
-QString insertStatement(const QString &table, const QStringList &columns, bool withPlan) {
-    QStringList names = columns;
-    if (withPlan)
-        names.prepend(QStringLiteral("PlanID"));
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), names.size());
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
 // Appends every row through one prepared statement.
 Status insertAll(const QString &table, const QStringList &columns, const QList<Row> &rows, int planId) {
     if (rows.isEmpty())
         return Status::success();
     QSqlQuery q(Database::connection());
-    if (!q.prepare(insertStatement(table, columns, true)))
+    if (!q.prepare(Database::insertStatement(table, QStringList{QStringLiteral("PlanID")} + columns)))
         return Database::errorOf(q);
     for (const Row &row : rows) {
         q.addBindValue(planId);
@@ -49,7 +40,7 @@ Status insertMissing(const QString &table, const QStringList &columns, const QLi
     if (!find.prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(table, columns.first())))
         return Database::errorOf(find);
-    if (!insert.prepare(insertStatement(table, columns, false)))
+    if (!insert.prepare(Database::insertStatement(table, columns)))
         return Database::errorOf(insert);
     for (const Row &row : rows) {
         find.addBindValue(row.first());
@@ -101,10 +92,10 @@ Result<int> importSchedule(const ScheduleRows &rows, int replaceIdNr) {
         if (replaceIdNr > 0)
             if (Status d = deletePlanRows(replaceIdNr); !d.ok())
                 return d;
-        QSqlQuery q(Database::connection());
-        if (!Database::run(q, insertStatement(QStringLiteral("PlanID"), planColumns(), false), rows.plan))
-            return Database::errorOf(q);
-        newId = q.lastInsertId().toInt();
+        const Result<qint64> plan = Database::insertRow(QStringLiteral("PlanID"), planColumns(), rows.plan);
+        if (!plan.ok())
+            return plan.status();
+        newId = int(plan.value());
         const struct {
             const char *table;
             QStringList columns;
@@ -161,6 +152,16 @@ Result<QString> moveToArchive(const QString &path, const QString &archiveDir) {
             QStringLiteral("Die Importdatei wurde als %1 archiviert, aber\n%2\nkonnte nicht gelöscht werden.")
                 .arg(name, QDir::toNativeSeparators(path)));
     return name;
+}
+
+Status deleteScheduleFile(const QString &dir, const QString &fileName) {
+    const QString path = QDir(dir).filePath(fileName);
+    const bool plainName = !fileName.isEmpty() && QFileInfo(fileName).fileName() == fileName &&
+                           fileName != u"." && fileName != u".." && !fileName.contains(u'\\');
+    if (!plainName || (QFileInfo::exists(path) && !QFile::remove(path)))
+        return Status::failure(
+            QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
+    return Status::success();
 }
 
 } // namespace kb::league

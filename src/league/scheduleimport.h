@@ -27,6 +27,10 @@ QString nextArchiveName(const QString &archiveDir);
 // returns the archive name.
 Result<QString> moveToArchive(const QString &path, const QString &archiveDir);
 
+// Deletes a schedule file of a folder; a file that is already gone is no failure. Only a plain
+// file name is taken, never a path that could leave the folder.
+Status deleteScheduleFile(const QString &dir, const QString &fileName);
+
 namespace ImportTexts {
 QString replaceQuestion(const QString &kennung, const QString &spielzeit);
 inline const QString replaceCaption = QStringLiteral("Spielplan bereits vorhanden");

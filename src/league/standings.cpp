@@ -45,34 +45,36 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
     return in;
 }
 
-Status TabellenBerechnenInTransaction(int planId, int first, int last) {
+namespace {
+
+// Stored values that the computation cannot read as numbers.
+Status repairTeamColumns() {
     for (const char *repair : {"UPDATE StVereine SET AusserKon = 0 WHERE AusserKon IS NULL",
                                "UPDATE StVereine SET KorrTore = 0 WHERE KorrTore IS NULL",
                                "UPDATE StVereine SET KorrGegen = 0 WHERE KorrGegen IS NULL",
                                "UPDATE StVereine SET Abzug = 0 WHERE Abzug IS NULL"})
         if (Status s = Database::exec(QLatin1String(repair)); !s.ok())
             return s;
+    return Status::success();
+}
 
-    Result<StandingsInput> in = loadStandingsInput(planId, last);
-    if (!in.ok())
-        return in.status();
-    int highest = 0;
-    for (const StandingsGame &g : in->games)
-        highest = std::max(highest, g.spieltag);
-    if (highest <= 0)
-        return Status::success(); // a plan without games keeps what it has
-    Result<std::vector<MatchdayStandings>> standings = computeStandings(in.value());
-    if (!standings.ok())
-        return standings.status();
+// One row per team and matchday in Tabellen; rebuilt from scratch unless every matchday 1..highest
+// has exactly n rows. Returns the row keys per matchday in stored order, and whether the rows were
+// rebuilt (then every matchday must be written).
+// A stored row with the values it holds, so that only rows the computation changes are rewritten:
+// a save of one matchday's results touches the standings from that matchday on, not the whole season.
+struct StoredRow {
+    int id = 0;
+    std::array<int, 27> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
+    std::array<std::optional<double>, 3> quotients;
+};
 
-    // Deductions are carried from matchday 1, so they start there.
-    const bool deduction =
-        std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
-    if (deduction)
-        first = 1;
+struct TableRows {
+    std::vector<std::vector<StoredRow>> ids; // by matchday
+    bool rebuilt = false;
+};
 
-    // One row per team and matchday, prepared once; otherwise rebuilt from scratch.
-    const int n = int(in->teams.size());
+Result<TableRows> prepareTableRows(int planId, int n, int highest) {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
     if (!Database::run(
@@ -87,6 +89,7 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
         if (day < 1 || day > highest || q.value(1).toInt() != n)
             layoutOk = false;
     }
+    TableRows rows;
     if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
         if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
             !s.ok())
@@ -110,7 +113,7 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
                 if (!insert.exec())
                     return Database::errorOf(insert);
             }
-        first = 1;
+        rows.rebuilt = true;
     }
 
     // The rows of each matchday in stored order take the teams by position.
@@ -123,14 +126,7 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
                 "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
             {planId}))
         return Database::errorOf(q);
-    // Rows are rewritten only where the computation changes them: a save of one matchday's results
-    // touches the standings from that matchday on, not the whole season.
-    struct StoredRow {
-        int id = 0;
-        std::array<int, 27> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
-        std::array<std::optional<double>, 3> quotients;
-    };
-    std::vector<std::vector<StoredRow>> rowIds(size_t(highest) + 1);
+    rows.ids.resize(size_t(highest) + 1);
     while (q.next()) {
         StoredRow row;
         row.id = q.value(0).toInt();
@@ -141,10 +137,13 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
                 row.quotients[size_t(i)] = q.value(29 + i).toDouble();
         const int day = q.value(1).toInt();
         if (day >= 0 && day <= highest)
-            rowIds[size_t(day)].push_back(row);
+            rows.ids[size_t(day)].push_back(row);
     }
-    q.finish();
+    return rows;
+}
 
+// Writes the computed standings of matchdays `first` and later into their prepared rows.
+Status storeStandings(const std::vector<MatchdayStandings> &standings, const TableRows &rows, int first) {
     QSqlQuery update(Database::connection());
     if (!update.prepare(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
                                        "?, GGew = ?, GUnent = ?, GVerl = ?, "
@@ -159,10 +158,10 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
     const auto quotient = [](const std::optional<double> &v) {
         return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
     };
-    for (const MatchdayStandings &day : standings.value()) {
+    for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
             continue;
-        const std::vector<StoredRow> &ids = rowIds[size_t(day.spieltag)];
+        const std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
             std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
@@ -192,24 +191,56 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
                 return Database::errorOf(update);
         }
     }
+    return Status::success();
+}
 
-    // The loaded plan's teams show the stored deductions and corrections.
-    const int loaded = LoadedLeague().PlanID;
-    if (loaded > 0) {
-        if (!Database::run(
-                q,
-                QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
-                {loaded}))
-            return Database::errorOf(q);
-        QList<Vereine> &teams = LeagueTeams();
-        while (q.next()) {
-            const int nr = q.value(0).toInt();
-            if (nr <= 0 || nr >= teams.size())
-                continue;
-            teams[nr].Abzug = q.value(1).toInt();
-            teams[nr].AbzugTore = q.value(2).toInt();
-            teams[nr].AbzugGegen = q.value(3).toInt();
-        }
+} // namespace
+
+Status TabellenBerechnenInTransaction(int planId, int first, int last) {
+    if (Status s = repairTeamColumns(); !s.ok())
+        return s;
+    Result<StandingsInput> in = loadStandingsInput(planId, last);
+    if (!in.ok())
+        return in.status();
+    int highest = 0;
+    for (const StandingsGame &g : in->games)
+        highest = std::max(highest, g.spieltag);
+    if (highest <= 0)
+        return Status::success(); // a plan without games keeps what it has
+
+    Result<std::vector<MatchdayStandings>> standings = computeStandings(in.value());
+    if (!standings.ok())
+        return standings.status();
+
+    Result<TableRows> rows = prepareTableRows(planId, int(in->teams.size()), highest);
+    if (!rows.ok())
+        return rows.status();
+    // Deductions are carried from matchday 1, so they start there; so does a rebuilt table.
+    const bool deduction =
+        std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
+    if (deduction || rows->rebuilt)
+        first = 1;
+    return storeStandings(standings.value(), rows.value(), first);
+}
+
+Status refreshTeamDeductions(LeagueState &state) {
+    const int loaded = state.LoadedLeague.PlanID;
+    if (loaded <= 0)
+        return Status::success();
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(
+            q, QStringLiteral("SELECT StaffNr, Abzug, KorrTore, KorrGegen FROM StVereine WHERE PlanID = ?"),
+            {loaded}))
+        return Database::errorOf(q);
+    QList<Vereine> &teams = state.LeagueTeams;
+    while (q.next()) {
+        const int nr = q.value(0).toInt();
+        if (nr <= 0 || nr >= teams.size())
+            continue;
+        teams[nr].Abzug = q.value(1).toInt();
+        teams[nr].AbzugTore = q.value(2).toInt();
+        teams[nr].AbzugGegen = q.value(3).toInt();
     }
     return Status::success();
 }
@@ -235,8 +266,14 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
     return rows;
 }
 
-Status TabellenBerechnen(int planId, int first, int last) {
-    return Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
+Status TabellenBerechnen(int planId, int first, int last, LeagueState *loaded) {
+    if (Status s = Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
+        !s.ok())
+        return s;
+    // The loaded plan's teams show the stored deductions once they are committed.
+    if (loaded && loaded->LoadedLeague.PlanID == planId)
+        return refreshTeamDeductions(*loaded);
+    return Status::success();
 }
 
 } // namespace kb::league

@@ -70,11 +70,17 @@ QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &
 // The stored goal quotient; none keeps the stored value.
 std::optional<double> goalQuotient(int goals, int conceded);
 
-// Recomputes the standings of matchdays `first` to `last` of a plan and stores them; runs the
-// StVereine repairs and refreshes the loaded teams' deductions. One transaction.
-Status TabellenBerechnen(int planId, int first, int last);
-// The same inside a transaction the caller holds (saving results).
+struct LeagueState;
+
+// Recomputes the standings of matchdays `first` to `last` of a plan and stores them in one
+// transaction, after the StVereine repairs; once committed, the teams of `loaded` (when it holds
+// this plan) show the stored deductions.
+Status TabellenBerechnen(int planId, int first, int last, LeagueState *loaded = nullptr);
+// Load, compute and store inside a transaction the caller holds (saving results); the caller
+// refreshes its loaded teams after the commit.
 Status TabellenBerechnenInTransaction(int planId, int first, int last);
+// The loaded plan's teams take the stored deductions and goal corrections.
+Status refreshTeamDeductions(LeagueState &state);
 
 // The stored standings of one matchday, by position, with the team names.
 struct StoredStanding {

@@ -122,13 +122,18 @@ QList<ExportDatei> listExportDateien(const QString &folder, const QString &key) 
 }
 
 Result<QString> moveListFile(const QString &fromDir, const QString &toDir, const QString &name) {
+    return moveListFileAs(fromDir, toDir, name,
+                          fileExistsNoCase(toDir, name) ? freeNumberedName(toDir, name) : name);
+}
+
+Result<QString> moveListFileAs(const QString &fromDir, const QString &toDir, const QString &name,
+                               const QString &targetName) {
     const QString source = fromDir + name;
     const QFileInfo info(source);
     if (!info.exists())
         return Status::failure(
             QStringLiteral("Die Datei\n\n%1\n\nist nicht mehr vorhanden.").arg(native(source)));
     QDir().mkpath(toDir);
-    const QString targetName = fileExistsNoCase(toDir, name) ? freeNumberedName(toDir, name) : name;
     const QString target = toDir + targetName;
     const QDateTime time = info.lastModified();
     QFile file(source);

@@ -50,6 +50,9 @@ QList<ExportDatei> listExportDateien(const QString &folder, const QString &key);
 // `toDir` the file gets the next free number. Returns the name in `toDir`. The source is removed
 // only after the file has arrived.
 Result<QString> moveListFile(const QString &fromDir, const QString &toDir, const QString &name);
+// The same under a given free name in `toDir`.
+Result<QString> moveListFileAs(const QString &fromDir, const QString &toDir, const QString &name,
+                               const QString &targetName);
 Status deleteListFile(const QString &folder, const QString &name);
 
 } // namespace kb

@@ -205,8 +205,7 @@ Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key) {
     if (file.size() > maxMeldungBytes)
         return Status::failure(QStringLiteral("Die Datei\n\n%1\n\nist mit %2 KB zu groß für ein Kaderblatt "
                                               "und wird nicht gelesen.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(file.size() / 1024));
+                                   .arg(QDir::toNativeSeparators(path), QString::number(file.size() / 1024)));
     QByteArray bytes = file.read(maxMeldungBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Status::failure(

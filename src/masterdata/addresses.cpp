@@ -1,6 +1,7 @@
 #include "addresses.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -21,10 +22,7 @@ QList<QString AddressRecord::*> members() {
 }
 
 QString columnList() {
-    QStringList names;
-    for (const char *c : kColumns)
-        names << QLatin1String(c);
-    return names.join(QStringLiteral(", "));
+    return Database::columnNames(kColumns).join(QStringLiteral(", "));
 }
 
 QVariantList values(const AddressRecord &a) {
@@ -91,25 +89,12 @@ Result<AddressRecord> load(qint64 adrLfdNr) {
 }
 
 Result<qint64> insert(const AddressRecord &a) {
-    const QString marks = QStringLiteral("?, ").repeated(int(std::size(kColumns)) - 1) + QStringLiteral("?");
-    QSqlQuery q(Database::connection());
-    if (!Database::run(q,
-                       QStringLiteral("INSERT INTO Adressen (") % columnList() %
-                           QStringLiteral(") VALUES (") % marks % QStringLiteral(")"),
-                       values(a)))
-        return Database::errorOf(q);
-    return q.lastInsertId().toLongLong();
+    return Database::insertRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a));
 }
 
 Status update(const AddressRecord &a) {
-    QStringList sets;
-    for (const char *c : kColumns)
-        sets << QLatin1String(c) + QStringLiteral(" = ?");
-    QVariantList v = values(a);
-    v << a.adrLfdNr;
-    return Database::exec(QStringLiteral("UPDATE Adressen SET ") % sets.join(QStringLiteral(", ")) %
-                              QStringLiteral(" WHERE AdrLfdNr = ?"),
-                          v);
+    return Database::updateRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a),
+                               QStringLiteral("AdrLfdNr"), a.adrLfdNr);
 }
 
 Status remove(qint64 adrLfdNr) {

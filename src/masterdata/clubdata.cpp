@@ -1,8 +1,6 @@
 #include "clubdata.h"
 
 #include "core/database.h"
-#include "core/folders.h"
-#include "core/schema.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -34,20 +32,6 @@ void ClubSettings::loadFrom(const LizenzRow &r, const QString &backupDir) {
 
 void ClubSettings::clear() {
     *this = ClubSettings();
-}
-
-ClubSettings &clubSettings() {
-    static ClubSettings settings;
-    return settings;
-}
-
-Result<LizenzRow> loadClubSettings() {
-    if (Status s = Schema::Datentest(clubSettings().club.number); !s.ok())
-        return s;
-    Result<LizenzRow> row = ClubRepository::load();
-    if (row.ok())
-        clubSettings().loadFrom(row.value(), folders().backupDir);
-    return row;
 }
 
 int lizenzFieldWidth(const QString &column) {

@@ -38,7 +38,7 @@ struct SelectionPresets {
     int aktiv = 2, geschlecht = 2;
 };
 
-// The in-memory copies that the pages share; loaded when the club page is shown.
+// The in-memory copies that the pages share (one per session); loaded when the club page is shown.
 struct ClubSettings {
     ClubData club;
     ListDefaults listDefaults;
@@ -49,11 +49,6 @@ struct ClubSettings {
     void loadFrom(const LizenzRow &row, const QString &backupDir);
     void clear();
 };
-ClubSettings &clubSettings();
-
-// Showing the club data: gives players without a club number the club's, then loads the Lizenz
-// row into the shared club settings and returns it.
-Result<LizenzRow> loadClubSettings();
 
 // Maximum input length of each Lizenz text column, by column name.
 int lizenzFieldWidth(const QString &column);

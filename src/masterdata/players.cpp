@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/database.h"
+#include "core/sqlrows.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -136,32 +137,16 @@ Result<PlayerRecord> load(qint64 lfdNr) {
 }
 
 Result<qint64> insert(const PlayerRecord &p) {
-    QStringList columns;
-    for (const char *c : kEditable)
-        columns << QLatin1String(c);
     QVariantList values = editableValues(p);
-    columns << QStringLiteral("Verein");
     // No club number yet: left empty, so the next check of the club data fills it in.
     values << (p.verein.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(p.verein));
-    const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?");
-    QSqlQuery q(Database::connection());
-    if (!Database::run(q,
-                       QStringLiteral("INSERT INTO Spieler (") % columns.join(QStringLiteral(", ")) %
-                           QStringLiteral(") VALUES (") % marks % QStringLiteral(")"),
-                       values))
-        return Database::errorOf(q);
-    return q.lastInsertId().toLongLong();
+    return Database::insertRow(QStringLiteral("Spieler"),
+                               Database::columnNames(kEditable) << QStringLiteral("Verein"), values);
 }
 
 Status update(const PlayerRecord &p) {
-    QStringList sets;
-    for (const char *c : kEditable)
-        sets << QLatin1String(c) + QStringLiteral(" = ?");
-    QVariantList values = editableValues(p);
-    values << p.lfdNr;
-    return Database::exec(QStringLiteral("UPDATE Spieler SET ") % sets.join(QStringLiteral(", ")) %
-                              QStringLiteral(" WHERE LfdNr = ?"),
-                          values);
+    return Database::updateRow(QStringLiteral("Spieler"), Database::columnNames(kEditable), editableValues(p),
+                               QStringLiteral("LfdNr"), p.lfdNr);
 }
 
 Status remove(qint64 lfdNr) {

@@ -1,4 +1,4 @@
-set(KB_MASTERDATA_DOMAIN
+target_sources(kb_domain PRIVATE
   masterdata/addresses.cpp masterdata/addresses.h
   masterdata/ageclasses.cpp masterdata/ageclasses.h
   masterdata/clubdata.cpp masterdata/clubdata.h
@@ -6,7 +6,7 @@ set(KB_MASTERDATA_DOMAIN
   masterdata/playerselection.cpp masterdata/playerselection.h
   masterdata/recordlistmodel.cpp masterdata/recordlistmodel.h
 )
-set(KB_MASTERDATA_UI
+target_sources(kb_ui PRIVATE
   masterdata/ui/addresspage.cpp masterdata/ui/addresspage.h
   masterdata/ui/appearance.cpp masterdata/ui/appearance.h
   masterdata/ui/clubpage.cpp masterdata/ui/clubpage.h

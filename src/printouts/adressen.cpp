@@ -108,7 +108,8 @@ Status aufbauen(const QList<AdressZeile> &zeilen) {
     });
 }
 
-Result<PreparedReport> vorbereiten(const QList<AdressZeile> &zeilen, const Ausgabe &ausgabe) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<AdressZeile> &zeilen,
+                                   const Ausgabe &ausgabe) {
     if (std::none_of(zeilen.begin(), zeilen.end(), [](const AdressZeile &z) { return z.markiert; }))
         return Status::failure(nichtsMarkiert);
     if (Status s = aufbauen(zeilen); !s.ok())
@@ -122,7 +123,7 @@ Result<PreparedReport> vorbereiten(const QList<AdressZeile> &zeilen, const Ausga
         .number(QStringLiteral("AusBemerk"), ausgabe.bemerkung ? 1 : 0)
         // The own club heads every page.
         .text(QStringLiteral("VName"), club->verein);
-    return ReportOutput::prepare(Templates::adressen, vars);
+    return ReportOutput::prepare(context, Templates::adressen, vars);
 }
 
 } // namespace Adressendruck

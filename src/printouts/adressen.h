@@ -9,6 +9,7 @@
 namespace kb {
 
 struct PreparedReport;
+struct ReportContext;
 
 struct AdressZeile {
     QString verein, name, vorname, strasse, plz, ort, telPriv, funktion, telGesch, telFax, telMobil, email,
@@ -37,7 +38,8 @@ QString scratchColumns();
 // Re-creates the scratch table with the marked entries in list order.
 Status aufbauen(const QList<AdressZeile> &zeilen);
 // Scratch table, flags and template; refuses when nothing is marked.
-Result<PreparedReport> vorbereiten(const QList<AdressZeile> &zeilen, const Ausgabe &ausgabe);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<AdressZeile> &zeilen,
+                                   const Ausgabe &ausgabe);
 
 inline const QString titel = QStringLiteral("Adressen drucken");
 inline const QString keineDaten = QStringLiteral("Keine Daten vorhanden !");

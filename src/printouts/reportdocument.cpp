@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "printouts/rowpaginator.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -13,16 +14,13 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kb {
 namespace {
@@ -32,7 +30,6 @@ namespace {
 constexpr double kLayoutDpi = 96.0;
 constexpr double kHeaderHeight = 42.0;
 constexpr double kFooterHeight = 30.0;
-constexpr int kMaxRowPushes = 60;
 const QString kFont = QStringLiteral("DejaVu Sans");
 
 double mmToLayout(double mm) {
@@ -119,7 +116,7 @@ QByteArray pdfText(const QString &text) {
 
 ReportDocument::ReportDocument(PreparedReport report)
     : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()),
-      m_layoutDevice(8, 8, QImage::Format_RGB32) {
+      m_layoutDevice(8, 8, QImage::Format_RGB32), m_paginator(std::make_unique<RowPaginator>(*m_doc)) {
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
@@ -152,255 +149,9 @@ int ReportDocument::layout(const QPageLayout &pageLayout) {
     m_pageLayout = pageLayout;
     const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
     m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
-    keepRowsTogether();
+    // The rows are paginated on the body of the page, between header and footer.
+    m_paginator->paginate(QSizeF(m_paintSize.width(), m_paintSize.height() - kHeaderHeight - kFooterHeight));
     return m_doc->pageCount();
-}
-
-namespace {
-
-// A body row of a list table as laid out: the top and bottom of its cells' text.
-struct LaidOutRow {
-    QTextTable *table;
-    int row;
-    QList<int> columns;
-    double top = std::numeric_limits<double>::max();
-    double bottom = 0;
-    double firstLine = 0; // height of the lowest first line, the least that must not fit
-};
-
-QList<LaidOutRow> laidOutRows(QTextDocument &doc) {
-    QList<LaidOutRow> rows;
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    const QList<QTextFrame *> frames = doc.rootFrame()->childFrames();
-    for (QTextFrame *frame : frames) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        for (int r = table->format().headerRowCount(); r < table->rows(); ++r) {
-            LaidOutRow row{table, r, {}};
-            double line = std::numeric_limits<double>::max();
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue;
-                // Blocks by position: cheaper than cursors, which the document keeps track of.
-                const QTextBlock first = doc.findBlock(cell.firstPosition());
-                const QTextBlock last = doc.findBlock(cell.lastPosition());
-                const QRectF firstRect = layout->blockBoundingRect(first);
-                row.top = std::min(row.top, firstRect.top());
-                row.bottom = std::max(row.bottom, last == first ? firstRect.bottom()
-                                                                : layout->blockBoundingRect(last).bottom());
-                if (first.layout() && first.layout()->lineCount() > 0)
-                    line = std::min(line, first.layout()->lineAt(0).height());
-                row.columns << c;
-            }
-            row.firstLine = line == std::numeric_limits<double>::max() ? 0 : line;
-            if (!row.columns.isEmpty())
-                rows << row;
-        }
-    }
-    return rows;
-}
-
-// The height of a cell's text without page breaks: its lines and the margins between its blocks.
-double textHeight(QTextDocument &doc, const QTextTableCell &cell) {
-    double height = 0;
-    const QTextBlock last = doc.findBlock(cell.lastPosition());
-    for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
-        if (const QTextLayout *tl = b.layout())
-            for (int i = 0; i < tl->lineCount(); ++i)
-                height += tl->lineAt(i).height();
-        if (b == last)
-            break;
-        height += b.blockFormat().bottomMargin() + b.next().blockFormat().topMargin();
-    }
-    return height;
-}
-
-// The rows as they would lie without page breaks: each list's rows follow their first one at the
-// distance two rows on one page keep. Unchanged where no such pair shows the distance.
-QList<LaidOutRow> withoutPageBreaks(QTextDocument &doc, QList<LaidOutRow> rows, double pageHeight) {
-    const auto page = [&](double y) { return int(std::floor(y / pageHeight)); };
-    for (qsizetype start = 0; start < rows.size();) {
-        qsizetype end = start;
-        while (end < rows.size() && rows[end].table == rows[start].table)
-            ++end;
-        QList<double> heights;
-        for (qsizetype i = start; i < end; ++i) {
-            double h = 0;
-            for (const int c : rows[i].columns)
-                h = std::max(h, textHeight(doc, rows[i].table->cellAt(rows[i].row, c)));
-            heights << h;
-        }
-        double gap = -1;
-        for (qsizetype i = start; i + 1 < end && gap < 0; ++i)
-            if (page(rows[i].top) == page(rows[i + 1].top) &&
-                page(rows[i + 1].top) == page(rows[i + 1].bottom) &&
-                std::abs(rows[i].bottom - rows[i].top - heights[i - start]) < 0.01)
-                gap = rows[i + 1].top - rows[i].bottom;
-        if (gap >= 0) {
-            for (qsizetype i = start; i < end; ++i) {
-                if (i > start)
-                    rows[i].top = rows[i - 1].bottom + gap;
-                rows[i].bottom = rows[i].top + heights[i - start];
-            }
-        }
-        start = end;
-    }
-    return rows;
-}
-
-} // namespace
-
-void ReportDocument::setRowPush(QTextTable *table, int row, const QList<int> &columns, double push) {
-    for (const int c : columns) {
-        QTextTableCell cell = table->cellAt(row, c);
-        QTextTableCellFormat f = cell.format().toTableCellFormat();
-        if (push > 0)
-            f.setTopPadding(table->format().cellPadding() + push);
-        else
-            f.clearProperty(QTextFormat::TableCellTopPadding);
-        cell.setFormat(f);
-    }
-}
-
-void ReportDocument::keepRowsTogether() {
-    // A row of a list that would be split between two pages is pushed down, by a top padding of
-    // its cells, until its first lines no longer fit: the layout then starts the whole row on the
-    // next page below the repeated heading. Every relayout of a long list is costly, so the rows
-    // are measured once without page breaks, the pushes are planned on those positions and made
-    // together, and each plan is checked on one real layout.
-    const double pageHeight = m_paintSize.height() - kHeaderHeight - kFooterHeight;
-    const QSizeF pageSize(m_paintSize.width(), pageHeight);
-    QTextCursor cursor(m_doc.get());
-    const auto unpushFrom = [&](qsizetype first) {
-        cursor.beginEditBlock();
-        for (qsizetype k = first; k < m_pushedRows.size(); ++k)
-            setRowPush(m_pushedRows[k].table, m_pushedRows[k].row, m_pushedRows[k].columns, 0);
-        cursor.endEditBlock();
-        m_pushedRows.resize(std::min(first, m_pushedRows.size()));
-    };
-    if (!m_pushedRows.isEmpty())
-        unpushFrom(0);
-
-    const auto page = [&](double y) { return int(std::floor(y / pageHeight)); };
-    const auto splits = [&](double top, double bottom) {
-        return bottom - top <= pageHeight / 2 && page(top) != page(bottom - 0.5);
-    };
-    // Planned on the rows without page breaks: a line also moves on when it reaches into the
-    // padding and border below a cell at the end of the page.
-    const auto wouldSplit = [&](const LaidOutRow &r, double shift) {
-        const QTextTableFormat f = r.table->format();
-        return splits(r.top + shift, r.bottom + shift + f.cellPadding() + f.border() + f.cellSpacing());
-    };
-    const auto push = [&](const LaidOutRow &r, double top) {
-        const double p = std::max(1.0, (page(top) + 1) * pageHeight - top - r.firstLine + 1);
-        setRowPush(r.table, r.row, r.columns, p);
-        m_pushedRows.append({r.table, r.row, r.columns, p});
-        return p;
-    };
-
-    // The rows without page breaks, worked out from the pages: a change of the page size lays
-    // out all text anew, which costs more than the relayouts of the pushes.
-    if (m_doc->pageSize() != pageSize)
-        m_doc->setPageSize(pageSize);
-    const QList<LaidOutRow> natural = withoutPageBreaks(*m_doc, laidOutRows(*m_doc), pageHeight);
-    qsizetype first = -1;
-    // The first row split, or the first on a new page (which moves below the repeated heading).
-    for (qsizetype i = 0; i < natural.size() && first < 0; ++i)
-        if (wouldSplit(natural[i], 0) || (i > 0 && page(natural[i].top) != page(natural[i - 1].top)))
-            first = i;
-
-    cursor.beginEditBlock();
-    if (first >= 0 && wouldSplit(natural[first], 0))
-        push(natural[first], natural[first].top);
-    cursor.endEditBlock();
-    if (first < 0)
-        return;
-
-    // The first push shows where a moved row's text lands below the top of its new page; the
-    // pushes of the following rows are planned from there on the rows without page breaks and
-    // checked on the real layout. From the first row off the plan on, the plan is made again
-    // from where that row really lies, or with that row pushed from there.
-    QList<LaidOutRow> rows = laidOutRows(*m_doc);
-    if (rows.size() != natural.size())
-        return;
-    QList<double> pushOf(natural.size(), 0); // the push of each row, 0 for none
-    pushOf[first] = m_pushedRows.isEmpty() ? 0 : m_pushedRows.last().push;
-    // A row whose row above ends right at the foot of a page lands lower than a row moved on
-    // otherwise; each landing is learnt from the first row that shows it.
-    const auto atFoot = [&](qsizetype i, double shift) {
-        const QTextTableFormat f = natural[i].table->format();
-        return i > 0 && natural[i - 1].table == natural[i].table &&
-               natural[i - 1].bottom + shift + f.cellPadding() + f.border() >=
-                   (page(natural[i - 1].top + shift) + 1) * pageHeight;
-    };
-    double landing[2];
-    landing[0] = landing[1] = rows[first].top - page(rows[first].top) * pageHeight - pushOf[first];
-    QList<bool> footCase(natural.size(), false);
-    qsizetype settled = first; // rows up to here lie where they belong
-    const auto unpushAfter = [&](qsizetype row) {
-        qsizetype keep = 0;
-        for (qsizetype i = 0; i <= row; ++i)
-            keep += pushOf[i] > 0 ? 1 : 0;
-        unpushFrom(keep);
-        for (qsizetype i = row + 1; i < pushOf.size(); ++i)
-            pushOf[i] = 0;
-    };
-    for (int round = 0; round < kMaxRowPushes; ++round) {
-        QList<double> expected(natural.size(), 0); // planned top of each moved row's text
-        double shift = rows[settled].top - natural[settled].top;
-        cursor.beginEditBlock();
-        for (qsizetype i = settled + 1; i < natural.size(); ++i) {
-            const double top = natural[i].top + shift;
-            if (pushOf[i] == 0 && page(top) != page(natural[i - 1].top + shift) &&
-                !wouldSplit(natural[i], shift)) {
-                footCase[i] = atFoot(i, shift);
-                expected[i] = page(top) * pageHeight + landing[footCase[i]]; // first on a new page
-                shift = expected[i] - natural[i].top;
-                continue;
-            }
-            if (pushOf[i] == 0 && !wouldSplit(natural[i], shift) &&
-                page(top + natural[i].firstLine) == page(top))
-                continue;
-            const double nextPage = (page(top) + 1) * pageHeight;
-            if (pushOf[i] == 0 &&
-                top + natural[i].firstLine <= nextPage) // its first lines fit: it would be split
-                pushOf[i] = push(natural[i], top);
-            footCase[i] = false;
-            expected[i] = nextPage + landing[0] + pushOf[i];
-            shift = expected[i] - natural[i].top;
-        }
-        cursor.endEditBlock();
-
-        rows = laidOutRows(*m_doc);
-        if (rows.size() != natural.size())
-            return;
-        qsizetype bad = -1;
-        for (qsizetype i = settled + 1; i < rows.size() && bad < 0; ++i)
-            if ((expected[i] > 0 && std::abs(rows[i].top - expected[i]) > 2) ||
-                splits(rows[i].top, rows[i].bottom))
-                bad = i;
-        if (bad < 0)
-            return;
-        if (expected[bad] > 0 && !splits(rows[bad].top, rows[bad].bottom)) {
-            // Moved whole, but not where planned: the next rows are planned from where it lies,
-            // with its landing.
-            landing[footCase[bad]] = rows[bad].top - page(rows[bad].top) * pageHeight - pushOf[bad];
-            unpushAfter(bad);
-            settled = bad;
-        } else {
-            // Split where the plan saw none: pushed from where it lies, the rows before it stay.
-            unpushAfter(bad - 1);
-            cursor.beginEditBlock();
-            pushOf[bad] = push(rows[bad], rows[bad].top);
-            cursor.endEditBlock();
-            settled = bad - 1;
-            rows = laidOutRows(*m_doc);
-            if (rows.size() != natural.size())
-                return;
-        }
-    }
 }
 
 int ReportDocument::pageCount() const {
@@ -485,14 +236,14 @@ Status ReportDocument::writePdf(const QString &fileName) {
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        writer.setCreator(reportSettings().pdfAuthor);
+        writer.setCreator(m_report.context.settings.pdfAuthor);
         writer.setTitle(m_report.title);
         const QPageLayout pl = defaultPageLayout();
         writer.setPageLayout(pl);
         print(writer, pl);
     }
-    return writeBytes(fileName,
-                      addPdfInfo(buffer.data(), reportSettings().pdfAuthor, reportSettings().pdfSubject));
+    return writeBytes(fileName, addPdfInfo(buffer.data(), m_report.context.settings.pdfAuthor,
+                                           m_report.context.settings.pdfSubject));
 }
 
 Status ReportDocument::writeOdt(const QString &fileName) const {
@@ -523,8 +274,8 @@ Result<QStringList> ReportDocument::writePng(const QString &fileName, int dpi) {
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
     for (int i = 0; i < pages; ++i) {
-        const QString name =
-            pages == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+        const QString number = pages == 1 ? QString() : u'-' + QString::number(i + 1);
+        const QString name = base + number + QStringLiteral(".png");
         if (!pageImage(i, dpi).save(name, "PNG"))
             return Status::failure(writeError(name, QString()));
         written << name;

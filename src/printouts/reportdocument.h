@@ -10,9 +10,10 @@
 class QPainter;
 class QPagedPaintDevice;
 class QTextDocument;
-class QTextTable;
 
 namespace kb {
+
+class RowPaginator;
 
 class ReportDocument {
 public:
@@ -53,8 +54,6 @@ public:
 
 private:
     void paintPage(QPainter &painter, int page, double scale);
-    void keepRowsTogether();
-    static void setRowPush(QTextTable *table, int row, const QList<int> &columns, double push);
 
     PreparedReport m_report;
     std::unique_ptr<QTextDocument> m_doc;
@@ -62,14 +61,7 @@ private:
     QSizeF m_paintSize;       // in layout units (1/96 inch)
     QPageLayout m_pageLayout; // of the current layout
     bool m_laidOut = false;
-    // Rows pushed to the next page to keep them together.
-    struct PushedRow {
-        QTextTable *table;
-        int row;
-        QList<int> columns;
-        double push;
-    };
-    QList<PushedRow> m_pushedRows;
+    std::unique_ptr<RowPaginator> m_paginator;
 };
 
 // Adds author and subject to the information dictionary of a PDF written by Qt, keeping the

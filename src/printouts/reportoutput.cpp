@@ -24,11 +24,6 @@ QStringList Templates::all() {
     return {meldung, meldAbgleich, entwick, serien, spv, spielplan, ergTab, spieler, adrSpieler, adressen};
 }
 
-ReportSettings &reportSettings() {
-    static ReportSettings settings;
-    return settings;
-}
-
 ReportVariables &ReportVariables::text(const QString &name, const QString &value) {
     m_items.append({name, QVariant(value.isNull() ? QStringLiteral("") : value)});
     return *this;
@@ -300,15 +295,15 @@ Result<ReportDataset> readDataset(Scratch table) {
     return ds;
 }
 
-QString templatePath(const QString &templateFile) {
-    const QString inReports = resolveFile(folders().reportDir, templateFile);
+QString templatePath(const QString &reportDir, const QString &templateFile) {
+    const QString inReports = resolveFile(reportDir, templateFile);
     if (QFileInfo::exists(inReports))
         return inReports;
     // Shipped templates are copied on first use, so the updater can later replace the copy.
     const QString shipped = resolveFile(installDir() + QStringLiteral("Berichte/"), templateFile);
     if (QFileInfo::exists(shipped) &&
         QFileInfo(shipped).absoluteFilePath() != QFileInfo(inReports).absoluteFilePath()) {
-        QDir().mkpath(folders().reportDir);
+        QDir().mkpath(reportDir);
         QFile::copy(shipped, inReports);
     }
     return inReports;
@@ -361,8 +356,8 @@ Result<PreparedReport> fill(const QString &templateText, const ReportVariables &
     return report;
 }
 
-Result<PreparedReport> prepare(const QString &templateFile, const ReportVariables &variables,
-                               const QList<Scratch> &datasets) {
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables, const QList<Scratch> &datasets) {
     QList<ReportDataset> sets;
     for (const Scratch table : datasets) {
         Result<ReportDataset> ds = readDataset(table);
@@ -370,12 +365,12 @@ Result<PreparedReport> prepare(const QString &templateFile, const ReportVariable
             return ds.status();
         sets << ds.value();
     }
-    return prepareWith(templateFile, variables, sets);
+    return prepare(context, templateFile, variables, sets);
 }
 
-Result<PreparedReport> prepareWith(const QString &templateFile, const ReportVariables &variables,
-                                   const QList<ReportDataset> &sets) {
-    const QString path = templatePath(templateFile);
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables, const QList<ReportDataset> &sets) {
+    const QString path = templatePath(context.reportDir, templateFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("Die Druckvorlage\n%1\nfehlt oder kann nicht gelesen "
@@ -387,6 +382,7 @@ Result<PreparedReport> prepareWith(const QString &templateFile, const ReportVari
         return Status::failure(QStringLiteral("Die Druckvorlage\n%1\nist fehlerhaft: %2")
                                    .arg(QDir::toNativeSeparators(path), report.error()));
     report.value().templateFile = path;
+    report.value().context = context;
     return report;
 }
 

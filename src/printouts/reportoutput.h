@@ -32,7 +32,13 @@ struct ReportSettings {
     QString pdfAuthor = AppInfo::makerName; // author and creator of exported documents
     QString pdfSubject = QStringLiteral("KADERBLATT");
 };
-ReportSettings &reportSettings();
+
+// Where a printout finds its template and where its exports go, with the settings they carry.
+struct ReportContext {
+    QString reportDir;
+    QString exportDir; // first folder offered for an export
+    ReportSettings settings;
+};
 
 // Named report variables in the order the printout sets them: an int (flags, codes, counts) or a
 // text (titles, names), handed to the template unchanged.
@@ -65,6 +71,7 @@ struct ReportDataset {
 
 // A template filled with variables and datasets, ready to be laid out on pages.
 struct PreparedReport {
+    ReportContext context;
     QString templateFile;   // full path of the template used
     QString html;           // the filled template
     QString title;          // <title> of the template
@@ -95,16 +102,17 @@ Status appendRows(Scratch table, const QList<QVariantMap> &rows);
 Result<ReportDataset> readDataset(Scratch table);
 
 // The template file in ReportDir, copied there from the program's shipped templates when missing.
-QString templatePath(const QString &templateFile);
+QString templatePath(const QString &reportDir, const QString &templateFile);
 
 // Loads the template from ReportDir, reads the datasets and fills the template with them and the
 // variables. A missing or unreadable template is an error naming the file.
-Result<PreparedReport> prepare(const QString &templateFile, const ReportVariables &variables,
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables,
                                const QList<Scratch> &datasets = {Scratch::Temp});
 
-// The same with datasets the printing code read and widened by fields its layout decides on.
-Result<PreparedReport> prepareWith(const QString &templateFile, const ReportVariables &variables,
-                                   const QList<ReportDataset> &datasets);
+// The same with datasets the printout has read and completed itself (extra fields for the layout).
+Result<PreparedReport> prepare(const ReportContext &context, const QString &templateFile,
+                               const ReportVariables &variables, const QList<ReportDataset> &datasets);
 
 // Fills a template text (tests and the shared code of prepare()).
 Result<PreparedReport> fill(const QString &templateText, const ReportVariables &variables,

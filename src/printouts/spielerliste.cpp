@@ -120,7 +120,7 @@ Status aufbauen(const SpielerDruckAuswahl &auswahl) {
     return ReportOutput::appendRows(ReportOutput::Scratch::Temp, rows);
 }
 
-Result<PreparedReport> vorbereiten(const SpielerDruckAuswahl &auswahl) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const SpielerDruckAuswahl &auswahl) {
     const Result<LizenzRow> club = ClubRepository::load();
     if (!club)
         return club.status();
@@ -132,7 +132,7 @@ Result<PreparedReport> vorbereiten(const SpielerDruckAuswahl &auswahl) {
         .text(QStringLiteral("Beschreibung"), auswahl.beschreibung)
         // Lets the layout drop the empty contact columns.
         .number(QStringLiteral("Privat"), auswahl.privat ? 1 : 0);
-    return ReportOutput::prepare(Templates::spieler, vars);
+    return ReportOutput::prepare(context, Templates::spieler, vars);
 }
 
 } // namespace Spielerliste

@@ -7,6 +7,7 @@
 namespace kb {
 
 struct PreparedReport;
+struct ReportContext;
 
 struct SpielerDruckAuswahl {
     int altersklasse = 0; // class selector index, 0 "alle Spieler"
@@ -29,7 +30,7 @@ QString scratchColumns();
 // first name; contact data only when the selection asks for private data.
 Status aufbauen(const SpielerDruckAuswahl &auswahl);
 // Scratch table, variables and template: the printout ready for the preview.
-Result<PreparedReport> vorbereiten(const SpielerDruckAuswahl &auswahl);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const SpielerDruckAuswahl &auswahl);
 } // namespace Spielerliste
 
 } // namespace kb

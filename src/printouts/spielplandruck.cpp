@@ -352,7 +352,8 @@ Status aufbauen(const DruckStaffel &staffel, const Auswahl &auswahl) {
     return ReportOutput::appendRows(ReportOutput::Scratch::Temp, out);
 }
 
-Result<PreparedReport> vorbereiten(const DruckStaffel &staffel, const Auswahl &auswahl) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaffel &staffel,
+                                   const Auswahl &auswahl) {
     if (Status st = aufbauen(staffel, auswahl); !st.ok())
         return st;
     Result<ReportDataset> read = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
@@ -447,7 +448,7 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &staffel, const Auswahl &a
         .number(QStringLiteral("MitSchiri"), layout % 4 == 1 || layout % 4 == 2 ? 1 : 0)
         .number(QStringLiteral("MitPlatz"), layout % 4 == 1 || layout % 4 == 3 ? 1 : 0)
         .number(QStringLiteral("Bindestriche"), code <= 12 ? 1 : 0);
-    return ReportOutput::prepareWith(Templates::spielplan, vars, {ds});
+    return ReportOutput::prepare(context, Templates::spielplan, vars, {ds});
 }
 
 } // namespace SpielplanDruck
@@ -550,7 +551,7 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
     return ReportOutput::appendRows(Scratch::Temp1, table);
 }
 
-Result<PreparedReport> vorbereiten(const DruckStaffel &s, const Auswahl &a) {
+Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaffel &s, const Auswahl &a) {
     using ReportOutput::Scratch;
     if (Status st = aufbauen(s, a); !st.ok())
         return st;
@@ -683,7 +684,7 @@ Result<PreparedReport> vorbereiten(const DruckStaffel &s, const Auswahl &a) {
         .number(QStringLiteral("MitDatum"), a.datumZeit ? 1 : 0)
         .number(QStringLiteral("MitNummer"), a.spielnummer ? 1 : 0)
         .number(QStringLiteral("Zonen"), a.aufAb ? 1 : 0);
-    return ReportOutput::prepareWith(Templates::ergTab, vars, {games.value(), table.value(), lines});
+    return ReportOutput::prepare(context, Templates::ergTab, vars, {games.value(), table.value(), lines});
 }
 
 } // namespace ErgTabDruck

@@ -11,6 +11,7 @@
 namespace kb {
 
 struct PreparedReport;
+struct ReportContext;
 
 // The plan as the printouts need it (from the loaded league).
 struct DruckStaffel {
@@ -52,7 +53,8 @@ QString scratchColumns();
 // Builds the fixtures list into Temp.
 Status aufbauen(const DruckStaffel &staffel, const Auswahl &auswahl);
 // Temp, variables and template KB_Spielplan.fr3.
-Result<PreparedReport> vorbereiten(const DruckStaffel &staffel, const Auswahl &auswahl);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaffel &staffel,
+                                   const Auswahl &auswahl);
 
 } // namespace SpielplanDruck
 
@@ -71,7 +73,8 @@ struct Auswahl {
 
 int sichtbar(const Auswahl &auswahl); // 1 to 4
 Status aufbauen(const DruckStaffel &staffel, const Auswahl &auswahl);
-Result<PreparedReport> vorbereiten(const DruckStaffel &staffel, const Auswahl &auswahl);
+Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaffel &staffel,
+                                   const Auswahl &auswahl);
 
 } // namespace ErgTabDruck
 } // namespace kb

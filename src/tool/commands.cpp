@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "session/session.h"
 
 #include "core/calendar.h"
 
@@ -8,8 +9,8 @@ namespace kb::tool {
 
 QList<Command> allCommands() {
     QList<Command> all;
-    all << coreCommands() << listCommands() << leagueCommands() << printoutCommands() << backupCommands()
-        << updateCommands();
+    all << coreCommands() << listCommands() << leagueCommands() << clubGamesCommands() << printoutCommands()
+        << backupCommands() << updateCommands();
     return all;
 }
 
@@ -26,7 +27,7 @@ QList<Command> coreCommands() {
                                .arg(args[0]);
                  return 1;
              }
-             for (const Holiday &h : holidaysOfYear(year))
+             for (const Holiday &h : holidaysOfYear(year, io.session.holidayRegion()))
                  io.out << h.date.toString(QStringLiteral("dd.MM.yyyy")) << '\t' << h.name << '\n';
              return 0;
          }},

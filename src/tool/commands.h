@@ -7,11 +7,17 @@
 
 class QTextStream;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::tool {
 
+// What a command works with: its output streams and the opened program folder.
 struct Io {
     QTextStream &out;
     QTextStream &err;
+    Session &session;
 };
 
 struct Command {
@@ -31,6 +37,7 @@ QList<Command> allCommands();
 QList<Command> coreCommands();
 QList<Command> listCommands();
 QList<Command> leagueCommands();
+QList<Command> clubGamesCommands();
 QList<Command> printoutCommands();
 QList<Command> backupCommands();
 QList<Command> updateCommands();

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "session/session.h"
 
 #include "backup/datensicherung.h"
 #include "core/clock.h"
@@ -37,7 +38,7 @@ int sichern(const QStringList &args, Io &io) {
             << QStringLiteral("Der Ordner %1 ist nicht vorhanden.\n").arg(QDir::toNativeSeparators(folder));
         return 1;
     }
-    const Folders &f = folders();
+    const Folders &f = io.session.folders();
     if (Datensicherung::onDataFileSystem(folder, f) && !sameDriveAllowed) {
         io.err << QStringLiteral(
                       "Eine Datensicherung sollte nicht auf das Datenlaufwerk ausgeführt werden.\n"
@@ -65,7 +66,7 @@ int sichern(const QStringList &args, Io &io) {
 int wiederherstellen(const QStringList &args, Io &io) {
     const QString archive = QFileInfo(args[0]).absoluteFilePath();
     Database::close();
-    if (Status s = Datensicherung::restore(folders(), archive); !s.ok()) {
+    if (Status s = Datensicherung::restore(io.session.folders(), archive); !s.ok()) {
         io.err << s.error() << QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben.\n");
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "session/session.h"
 
 #include "core/calendar.h"
 #include "league/plans.h"
@@ -13,6 +14,11 @@ namespace kb::tool {
 namespace {
 
 // A CSV field: quoted when it holds the separator, a quote or a line break.
+// A number right-aligned in `width` characters.
+QString right(qint64 value, int width) {
+    return QString::number(value).rightJustified(width);
+}
+
 QString csv(const QString &text) {
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
@@ -60,8 +66,7 @@ int spielplanImport(const QStringList &args, Io &io) {
             << QStringLiteral(
                    "Ein Spielplan mit der Kennung %1 ist in der Spielzeit %2 bereits gespeichert (IDNr %3).\n"
                    "Zum Ersetzen: kbtool spielplan-import DATEI --ersetzen\n")
-                   .arg(rows->kennung, rows->spielzeit)
-                   .arg(existing.value());
+                   .arg(rows->kennung, rows->spielzeit, QString::number(existing.value()));
         return 1;
     }
     Result<int> id = league::importSchedule(rows.value(), existing.value());
@@ -98,7 +103,7 @@ int tabelleBerechnen(const QStringList &args, Io &io) {
         return 1;
     }
     // Every matchday that has games, whatever the plan row says.
-    if (Status s = league::TabellenBerechnen(plan, 1, 32767); !s.ok()) {
+    if (Status s = league::TabellenBerechnen(plan, 1, 32767, &io.session.league()); !s.ok()) {
         io.err << s.error() << '\n';
         return 1;
     }
@@ -132,8 +137,7 @@ int tabelle(const QStringList &args, Io &io) {
     }
     if (rows->isEmpty()) {
         io.err << QStringLiteral("Für den Spielplan %1 ist zum %2. Spieltag keine Tabelle gespeichert.\n")
-                      .arg(plan)
-                      .arg(matchday);
+                      .arg(QString::number(plan), QString::number(matchday));
         return 1;
     }
     if (asCsv) {
@@ -147,17 +151,12 @@ int tabelle(const QStringList &args, Io &io) {
     io.out
         << QStringLiteral("Pl.  %1 Sp.   G   U   V    Tore  Diff  Pkt.\n").arg(QStringLiteral("Verein"), -30);
     for (const league::StoredStanding &r : rows.value())
+        // One pass: a club name holding "%1" stays as it is.
         io.out << QStringLiteral("%1. %2 %3 %4 %5 %6 %7:%8 %9 %10\n")
-                      .arg(r.platz, 3)
-                      .arg(r.name.left(30), -30)
-                      .arg(r.spiele, 3)
-                      .arg(r.gew, 3)
-                      .arg(r.unent, 3)
-                      .arg(r.verl, 3)
-                      .arg(r.tore, 4)
-                      .arg(r.gegen, -3)
-                      .arg(r.tore - r.gegen, 5)
-                      .arg(r.plus, 5);
+                      .arg(right(r.platz, 3), r.name.left(30).leftJustified(30), right(r.spiele, 3),
+                           right(r.gew, 3), right(r.unent, 3), right(r.verl, 3), right(r.tore, 4),
+                           QString::number(r.gegen).leftJustified(3), right(r.tore - r.gegen, 5),
+                           right(r.plus, 5));
     return 0;
 }
 

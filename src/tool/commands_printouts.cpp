@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "session/session.h"
 
 #include "masterdata/ageclasses.h"
 #include "printouts/adressen.h"
@@ -113,7 +114,7 @@ int spielerliste(const QStringList &args, Io &io) {
         spielerDruckAuswahl(klasse, aktiv, geschlecht, o.flags.contains(QStringLiteral("--privat")));
     if (o.values.contains(QStringLiteral("--beschreibung")))
         auswahl.beschreibung = o.values.value(QStringLiteral("--beschreibung"));
-    return writePdf(Spielerliste::vorbereiten(auswahl), o.pdf, io);
+    return writePdf(Spielerliste::vorbereiten(io.session.reportContext(), auswahl), o.pdf, io);
 }
 
 int adressen(const QStringList &args, Io &io) {
@@ -140,7 +141,7 @@ int adressen(const QStringList &args, Io &io) {
     ausgabe.verein = !o.flags.contains(QStringLiteral("--ohne-verein"));
     ausgabe.telefon = !o.flags.contains(QStringLiteral("--ohne-telefon"));
     ausgabe.bemerkung = !o.flags.contains(QStringLiteral("--ohne-bemerkung"));
-    return writePdf(Adressendruck::vorbereiten(marked, ausgabe), o.pdf, io);
+    return writePdf(Adressendruck::vorbereiten(io.session.reportContext(), marked, ausgabe), o.pdf, io);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // kbtool: the command-line companion for scripts and scheduled jobs, on the same program folder.
+#include "backup/datensicherung.h"
 #include "commands.h"
 #include "core/calendar.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
 #include "core/startup.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -41,7 +42,6 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(kb::programVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    kb::tool::Io io{out, err};
 
     const QList<kb::tool::Command> commands = kb::tool::allCommands();
     const QStringList args = app.arguments().mid(1);
@@ -65,14 +65,27 @@ int main(int argc, char *argv[]) {
     // A writing command holds the lock while it runs, so the main program cannot start meanwhile.
     kb::InstanceLock lock(folders);
     if (command->writes && !lock.tryLock()) {
-        err << QStringLiteral(
-                   "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
-                   .arg(folders.programDir);
+        if (lock.heldByOther())
+            err << QStringLiteral(
+                       "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
+                       .arg(folders.programDir);
+        else
+            err << lock.notWritableText() << '\n';
         return 1;
     }
-    if (const kb::Status s = kb::openProgramFolder(folders); !s.ok()) {
-        err << s.error() << '\n';
+    // Opening would create a new, empty database where a restore that did not end left the data.
+    if (const QString text = kb::Datensicherung::interruptedRestoreText(folders); !text.isEmpty()) {
+        err << text << '\n';
         return 1;
     }
+    kb::Session session(folders);
+    const kb::Result<kb::OpenFolderReport> opened = kb::openProgramFolder(session);
+    if (!opened.ok()) {
+        err << opened.error() << '\n';
+        return 1;
+    }
+    for (const QString &problem : opened->listConversionErrors)
+        err << problem << '\n';
+    kb::tool::Io io{out, err, session};
     return command->run(rest, io);
 }

@@ -31,6 +31,20 @@ CalendarPopup::CalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
+    buildNavigation();
+    buildHeadings();
+
+    const QDate today = Clock::today();
+    m_year = today.year();
+    m_month = today.month();
+    setShownMonth(m_year, m_month);
+    m_metrics = computeMetrics();
+    setFixedSize(sizeHint());
+    relayout();
+}
+
+// The buttons a month or a year back and forth.
+void CalendarPopup::buildNavigation() {
     const auto makeButton = [this](const char *name, const QString &glyph, const QString &hint, int months) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
@@ -52,7 +66,10 @@ CalendarPopup::CalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup) {
         makeButton("btnNaechsterMonat", QStringLiteral("\u203a"), QStringLiteral("nächster Monat"), 1);
     m_nextYear =
         makeButton("btnNaechstesJahr", QStringLiteral("\u00bb"), QStringLiteral("nächstes Jahr"), 12);
+}
 
+// The month shown and the names of the weekdays, Sunday in the holiday colour.
+void CalendarPopup::buildHeadings() {
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblMonat"));
     m_title->setAlignment(Qt::AlignCenter);
@@ -75,14 +92,6 @@ CalendarPopup::CalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup) {
         }
         m_dayNames[dow - 1] = name;
     }
-
-    const QDate today = Clock::today();
-    m_year = today.year();
-    m_month = today.month();
-    setShownMonth(m_year, m_month);
-    m_metrics = computeMetrics();
-    setFixedSize(sizeHint());
-    relayout();
 }
 
 CalendarPopup::~CalendarPopup() = default;

@@ -71,6 +71,8 @@ private:
         int cellWidth;
         int cellHeight;
     };
+    void buildNavigation();
+    void buildHeadings();
     Metrics computeMetrics() const;
     const Metrics &metrics() const { return m_metrics; }
     QRect cellRect(int index) const;

@@ -208,6 +208,7 @@ void DateEdit::showCalendar() {
             // A picked day is an entry of the user like a typed one.
             d->edited = true;
             d->edit->setFocus(Qt::PopupFocusReason);
+            Q_EMIT dayPicked(picked);
         });
     }
     CalendarPopup *popup = d->popup;
@@ -249,9 +250,9 @@ bool CheckDateField(DateEdit *field) {
     return false;
 }
 
-void MarkHolidays(DateEdit *field) {
+void MarkHolidays(DateEdit *field, int region) {
     if (field)
-        field->setHolidays(&markedHolidays());
+        field->setHolidays(&markedHolidays(region));
 }
 
 void SetGridRedraw(QWidget *grid, bool suspend) {

@@ -44,6 +44,7 @@ public:
 Q_SIGNALS:
     void dateChanged(const QDate &date); // also when the field is emptied
     void editingFinished();              // focus left the field or Enter pressed
+    void dayPicked(const QDate &date);   // a day was picked in the calendar
 
 private:
     struct Private;
@@ -55,7 +56,7 @@ private:
 bool CheckDateField(DateEdit *field);
 
 // Lets the field's calendar mark the shared holiday table of the program.
-void MarkHolidays(DateEdit *field);
+void MarkHolidays(DateEdit *field, int region);
 
 // Suspends (true) or resumes (false) the redrawing of a grid while many rows change.
 void SetGridRedraw(QWidget *grid, bool suspend);

@@ -9,9 +9,9 @@
 
 namespace kb::ui {
 
-void openShippedFile(QWidget *parent, const QString &relativePath, const QString &caption,
-                     const QString &what) {
-    const QString path = shippedFile(relativePath);
+void openShippedFile(QWidget *parent, const Folders &folders, const QString &relativePath,
+                     const QString &caption, const QString &what) {
+    const QString path = shippedFile(folders, relativePath);
     const QString shown = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
         return error(parent, caption, QStringLiteral("%1\n%2\nwurde nicht gefunden.").arg(what, shown));
@@ -19,8 +19,8 @@ void openShippedFile(QWidget *parent, const QString &relativePath, const QString
         error(parent, caption, QStringLiteral("%1\n%2\nkann nicht geöffnet werden.").arg(what, shown));
 }
 
-void openHelpTopic(QWidget *parent, int topic) {
-    openShippedFile(parent, QStringLiteral("Hilfe/%1.html").arg(topic), QStringLiteral("Hilfe"),
+void openHelpTopic(QWidget *parent, const Folders &folders, int topic) {
+    openShippedFile(parent, folders, QStringLiteral("Hilfe/%1.html").arg(topic), QStringLiteral("Hilfe"),
                     QStringLiteral("Die Hilfeseite"));
 }
 

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -24,8 +26,8 @@ class TestMainWindow : public QObject {
 
     // Runs the start sequence on the folder; the window is shown like the program does.
     static std::unique_ptr<kb::ui::TStart> start(ProgramFolder &pf) {
-        auto w = std::make_unique<kb::ui::TStart>();
-        const kb::Status s = w->FormCreate(pf.folders);
+        auto w = std::make_unique<kb::ui::TStart>(pf.session);
+        const kb::Status s = w->FormCreate();
         if (!s.ok())
             qWarning().noquote() << s.error();
         return s.ok() ? std::move(w) : nullptr;
@@ -34,6 +36,62 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
     void init() { kb::Clock::setFixed(QDateTime(QDate(2017, 5, 10), QTime(9, 0))); }
     void cleanup() { kb::Clock::setFixed(QDateTime()); }
+
+    // The main window and kbtool bring a folder into use through one routine: from the same
+    // stored data they leave the same database behind.
+    void mainProgramAndCommandLineOpenAFolderAlike() {
+        ProgramFolder seed;
+        QVERIFY(seed.open());
+        exec("UPDATE Lizenz SET VereinNr = '4711', Verein = 'SV Beispiel'");
+        exec("INSERT INTO Spieler (Passnummer, Name, GebDat, Verein, Altersklasse) VALUES "
+             "('1', 'Alt', '2006-03-01', NULL, 'Senioren'), ('2', 'Jung', '1890-01-01', '4711', NULL)");
+        exec("INSERT INTO Spielplan (PlanID, Spieltag) VALUES (3, 1)");
+        exec("DELETE FROM Platz");
+        kb::Database::close();
+
+        const auto dump = [] {
+            QStringList lines;
+            QSqlQuery tables(kb::Database::connection());
+            tables.exec("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+            while (tables.next()) {
+                lines << tables.value(1).toString();
+                if (tables.value(1).toString().startsWith("CREATE TABLE")) {
+                    QSqlQuery rows(kb::Database::connection());
+                    rows.exec("SELECT * FROM \"" + tables.value(0).toString() + "\" ORDER BY 1");
+                    while (rows.next()) {
+                        QStringList values;
+                        for (int c = 0; c < rows.record().count(); ++c)
+                            values << rows.value(c).toString();
+                        lines << values.join(u'|');
+                    }
+                }
+            }
+            return lines;
+        };
+        const auto copySeed = [&](ProgramFolder &pf) {
+            pf.folders.createDataFolders();
+            return QFile::copy(seed.folders.mainDatabase(), pf.folders.dataDir + "Kaderblatt.mad");
+        };
+
+        ProgramFolder byTool;
+        QVERIFY(copySeed(byTool));
+        QVERIFY(byTool.open());
+        const QStringList toolDump = dump();
+        kb::Database::close();
+
+        ProgramFolder byWindow;
+        QVERIFY(copySeed(byWindow));
+        auto w = start(byWindow);
+        QVERIFY(w);
+        const QStringList windowDump = dump();
+        QVERIFY(toolDump.size() > 20);
+        QCOMPARE(windowDump, toolDump);
+        // Both ran the repairs and the age classes.
+        QCOMPARE(
+            scalar("SELECT Verein || ',' || Altersklasse FROM Spieler WHERE Passnummer = '1'").toString(),
+            QStringLiteral("4711,D - Junioren"));
+        QVERIFY(scalar("SELECT GebDat FROM Spieler WHERE Passnummer = '2'").isNull());
+    }
 
     void firstStartOnAnEmptyFolder() {
         ProgramFolder pf;
@@ -52,7 +110,7 @@ private Q_SLOTS:
                     .match(w->windowTitle())
                     .hasMatch());
         QCOMPARE(w->pages()->currentIndex(), int(kb::ui::TStart::PVerein));
-        QCOMPARE(kb::holidayRegion(), 9);
+        QCOMPARE(pf.session.holidayRegion(), 9);
     }
 
     void toolBarAndPages() {
@@ -127,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.openedUrls[0].toLocalFile(), page.fileName());
 
         // The manual, when neither folder has it.
-        const QString manual = kb::shippedFile(QStringLiteral("Kaderblatt_Handbuch.PDF"));
+        const QString manual = kb::shippedFile(pf.folders, QStringLiteral("Kaderblatt_Handbuch.PDF"));
         if (QFile::exists(manual))
             QSKIP("the manual is installed beside the test");
         QTest::mouseClick(w->findChild<QToolButton *>("btnHandbuch"), Qt::LeftButton);
@@ -230,7 +288,7 @@ private Q_SLOTS:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         for (kb::ui::DateEdit *field : w->playerDateFields())
-            QCOMPARE(field->holidays(), &kb::markedHolidays());
+            QCOMPARE(field->holidays(), &kb::markedHolidays(9));
     }
 
     void f3AndF4ReachTheRecordPages() {

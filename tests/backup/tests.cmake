@@ -1,6 +1,6 @@
 kb_add_test(tst_cabinet backup/tst_cabinet.cpp backup/backuptest.h)
 kb_add_test(tst_datensicherung backup/tst_datensicherung.cpp backup/backuptest.h)
-kb_add_test(tst_mailsenden backup/tst_mailsenden.cpp)
+kb_add_test(tst_mailsenden backup/tst_mailsenden.cpp fakemailer.h)
 kb_add_test(tst_sicherung backup/tst_sicherung.cpp backup/backuptest.h)
 kb_add_test(tst_kbtool_backup backup/tst_kbtool_backup.cpp backup/backuptest.h)
 target_compile_definitions(tst_kbtool_backup PRIVATE KBTOOL="$<TARGET_FILE:kbtool>")

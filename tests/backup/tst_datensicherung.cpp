@@ -48,6 +48,34 @@ qint64 playerLeafPage(const QString &file, int *pageSize) {
     return page;
 }
 
+// Runs statements on a database file through a connection of its own.
+bool alter(const QString &file, const QStringList &statements) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aendern"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            if (ok && !q.exec(sql)) {
+                qWarning().noquote() << sql << q.lastError().text();
+                ok = false;
+            }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("aendern"));
+    return ok;
+}
+
+// A cabinet of the named files of `dir`, written by the gcab tool.
+bool gcabArchive(const QString &dir, const QString &archive, const QStringList &names) {
+    QProcess gcab;
+    gcab.setWorkingDirectory(dir);
+    gcab.start(QStringLiteral("gcab"),
+               QStringList{QStringLiteral("-c"), QStringLiteral("-z"), archive} + names);
+    return gcab.waitForFinished() && gcab.exitStatus() == QProcess::NormalExit && gcab.exitCode() == 0;
+}
+
 } // namespace
 
 class TestDatensicherung : public QObject {
@@ -118,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
                  target.path() + u'/');
-        QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
+        QCOMPARE(pf.session.club().backupFolder, target.path() + u'/');
     }
 
     void backupIntoAMissingFolderFails() {
@@ -170,6 +198,104 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("KADERBLATT.bak")});
     }
 
+    // A restore killed between its steps (the old way: the database renamed away, the extracted file
+    // not yet in place): the next start puts the data back instead of starting on an empty file.
+    void interruptedRestoreIsPutBack_data() {
+        QTest::addColumn<bool>("withSafetyCopy");
+        QTest::addColumn<bool>("extractedUsable");
+        QTest::addColumn<QString>("club"); // expected afterwards; empty: refused
+        QTest::newRow("killed between the renames") << true << true << "SV Vorher";
+        QTest::newRow("killed before the extraction ended") << true << false << "SV Vorher";
+        QTest::newRow("first restore, extracted file checked") << false << true << "SV Archiv";
+        QTest::newRow("first restore, extracted file broken") << false << false << "";
+    }
+    void interruptedRestoreIsPutBack() {
+        QFETCH(bool, withSafetyCopy);
+        QFETCH(bool, extractedUsable);
+        QFETCH(QString, club);
+        ProgramFolder archived;
+        QVERIFY(fillClub(archived, QStringLiteral("SV Archiv"), 3));
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Vorher"), 5));
+        const QString extractDir = pf.folders.dataDir + QStringLiteral("Wiederherstellung-aB3xYz/");
+        if (extractedUsable)
+            QVERIFY(writeBytes(extractDir + QStringLiteral("KADERBLATT.mad"),
+                               fileBytes(archived.folders.mainDatabase())));
+        else
+            QVERIFY(writeBytes(extractDir + QStringLiteral("KADERBLATT.mad"),
+                               fileBytes(archived.folders.mainDatabase()).left(3000)));
+        const QString safety = pf.folders.dataDir + DS::safetyCopyName;
+        if (withSafetyCopy)
+            QVERIFY(QFile::rename(pf.folders.mainDatabase(), safety));
+        else
+            QVERIFY(QFile::remove(pf.folders.mainDatabase()));
+        const QByteArray safetyBytes = fileBytes(safety);
+        QVERIFY(!DS::interruptedRestoreText(pf.folders).isEmpty());
+
+        const kb::Result<QString> r = DS::recoverInterruptedRestore(pf.folders);
+        if (club.isEmpty()) {
+            QVERIFY(!r.ok());
+            QVERIFY2(r.error().contains(QStringLiteral("keine verwendbaren Daten")), qPrintable(r.error()));
+            QVERIFY(!QFile::exists(pf.folders.mainDatabase())); // no empty database either
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QVERIFY(!r.value().isEmpty());
+        QCOMPARE(openedClub(pf).first, club);
+        QCOMPARE(fileBytes(safety), safetyBytes); // the safety copy stays as it was
+        QCOMPARE(QDir(pf.folders.dataDir).entryList({QStringLiteral("Wiederherstellung-*")}, QDir::Dirs),
+                 QStringList());
+        QVERIFY(DS::interruptedRestoreText(pf.folders).isEmpty());
+        // Once the database is back, nothing more happens at the next start.
+        QCOMPARE(DS::recoverInterruptedRestore(pf.folders).value(), QString());
+    }
+
+    void leftoverRestoreFoldersGoOnceTheDatabaseIsThere() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Da"), 2));
+        QVERIFY(
+            writeBytes(pf.folders.dataDir + QStringLiteral("Wiederherstellung-Q1w2E3/KADERBLATT.mad"), "x"));
+        const QByteArray before = fileBytes(pf.folders.mainDatabase());
+        QVERIFY(DS::interruptedRestoreText(pf.folders).isEmpty());
+        QCOMPARE(DS::recoverInterruptedRestore(pf.folders).value(), QString());
+        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
+    }
+
+    // A restore into a folder whose database is missing leaves the safety copy alone.
+    void restoreWithoutADatabaseKeepsTheSafetyCopy() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Alt"), 2));
+        QTemporaryDir target;
+        const QString archive = backupOf(pf, target.path());
+        const QString safety = pf.folders.dataDir + DS::safetyCopyName;
+        QVERIFY(QFile::rename(pf.folders.mainDatabase(), safety));
+        const QByteArray safetyBytes = fileBytes(safety);
+        QVERIFY(DS::restore(pf.folders, archive).ok());
+        QCOMPARE(fileBytes(safety), safetyBytes);
+        QCOMPARE(openedClub(pf).first, QStringLiteral("SV Alt"));
+    }
+
+    void archiveDates_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("named by the backup") << "2017-03-07-KADERBLATT.max" << QDate(2017, 3, 7);
+        QTest::newRow("renamed by the user") << "vereinsdaten.max" << QDate(2016, 5, 4);
+        QTest::newRow("impossible date in the name") << "2017-02-31-KADERBLATT.max" << QDate(2016, 5, 4);
+    }
+    void archiveDates() {
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writeBytes(path, "x"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2016, 5, 4), QTime(12, 0)), QFileDevice::FileModificationTime));
+        QCOMPARE(DS::archiveDate(path), date);
+    }
+
     void gcabToolArchiveOfADatabaseRestores() {
         if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
             QSKIP("gcab is not installed");
@@ -200,6 +326,18 @@ private Q_SLOTS:
         QTest::newRow("no database entry") << "noentry" << QStringLiteral("KADERBLATT.mad");
         QTest::newRow("not a .max file") << "extension" << QStringLiteral("keine Sicherungsdatei");
         QTest::newRow("missing file") << "missing" << QStringLiteral("nicht gefunden");
+        // Only the program's own tables and indexes are restored: a trigger or view runs on every start.
+        QTest::newRow("trigger deleting players")
+            << "trigger"
+            << QStringLiteral("nicht von KADERBLATT stammen, und wird deshalb nicht "
+                              "wiederhergestellt:\nTrigger \"weg\"");
+        QTest::newRow("view") << "view" << QStringLiteral("Sicht \"alle\"");
+        QTest::newRow("unknown table") << "table" << QStringLiteral("Tabelle \"Fremd\"");
+        QTest::newRow("two entries differing in letter case")
+            << "casetwins" << QStringLiteral("nur in der Groß- und Kleinschreibung");
+        QTest::newRow("entry just over the size limit") << "oversized"
+                                                        << QStringLiteral("mit 513 MB größer als "
+                                                                          "die zulässigen 512 MB");
     }
     void badArchivesKeepTheCurrentData() {
         QFETCH(QString, kind);
@@ -232,6 +370,33 @@ private Q_SLOTS:
             }
             QSqlDatabase::removeDatabase(QStringLiteral("fremd"));
             QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
+        } else if (kind == u"trigger" || kind == u"view" || kind == u"table") {
+            QVERIFY(QFile::copy(pf.folders.mainDatabase(), inner));
+            const QString sql =
+                kind == u"trigger"
+                    ? QStringLiteral(
+                          "CREATE TRIGGER weg AFTER UPDATE ON Spieler BEGIN DELETE FROM Spieler; END")
+                : kind == u"view" ? QStringLiteral("CREATE VIEW alle AS SELECT * FROM Spieler")
+                                  : QStringLiteral("CREATE TABLE Fremd (x TEXT)");
+            QVERIFY(alter(inner, {sql}));
+            QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
+        } else if (kind == u"casetwins") {
+            if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
+                QSKIP("gcab is not installed");
+            QVERIFY(QFile::copy(pf.folders.mainDatabase(), work.filePath(QStringLiteral("KADERBLATT.mad"))));
+            QVERIFY(writeBytes(work.filePath(QStringLiteral("kaderblatt.MAD")), "kein SQLite"));
+            QVERIFY(gcabArchive(work.path(), archive,
+                                {QStringLiteral("KADERBLATT.mad"), QStringLiteral("kaderblatt.MAD")}));
+        } else if (kind == u"oversized") {
+            // An archive whose entry claims one byte more than the limit (its size field follows the
+            // 36-byte header and the 8-byte folder entry).
+            QVERIFY(DS::backup(pf.folders, work.path(), kDay).ok());
+            QByteArray bytes = fileBytes(archive);
+            const quint32 size = quint32(kb::Cabinet::maxEntryBytes + 1);
+            for (int i = 0; i < 4; ++i)
+                bytes[44 + i] = char((size >> (8 * i)) & 0xff);
+            QVERIFY(writeBytes(archive, bytes));
+            QCOMPARE(kb::Cabinet::list(archive).value().value(0).size, kb::Cabinet::maxEntryBytes + 1);
         } else if (kind == u"noentry") {
             QVERIFY(writeBytes(inner, "Notiz"));
             QVERIFY(kb::Cabinet::write(archive, inner, QStringLiteral("notiz.txt")).ok());

@@ -58,6 +58,50 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(pf.folders.dataDir + kb::Datensicherung::safetyCopyName));
     }
 
+    // After a restore that did not end, no command creates an empty database in place of the data.
+    void interruptedRestoreIsRefused() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Unterbrochen"), 3));
+        QTemporaryDir target;
+        const kb::Result<QString> archive =
+            kb::Datensicherung::backup(pf.folders, target.path(), QDate(2017, 3, 7));
+        QVERIFY(archive.ok());
+        const QString database = pf.folders.mainDatabase();
+        const QString safety = pf.folders.dataDir + kb::Datensicherung::safetyCopyName;
+        QVERIFY(QFile::rename(database, safety));
+        QVERIFY(writeBytes(pf.folders.dataDir + QStringLiteral("Wiederherstellung-k1LL3d/KADERBLATT.mad"),
+                           "halb"));
+        const QByteArray before = fileBytes(safety);
+        for (const QStringList &args :
+             {QStringList{QStringLiteral("plaene")},
+              QStringList{QStringLiteral("wiederherstellen"), archive.value()},
+              QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")}}) {
+            const Run r = kbtool(pf, args);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("eine unterbrochene Wiederherstellung hat die Daten in")),
+                     qPrintable(r.err));
+            QVERIFY(!QFile::exists(database));
+            QCOMPARE(fileBytes(safety), before);
+        }
+    }
+
+    // A folder that cannot take the lock file is told apart from one another copy holds.
+    void folderThatCannotBeWrittenIsNotTakenForARunningCopy() {
+        QTemporaryDir home;
+        QVERIFY(writeBytes(home.filePath(QStringLiteral("Daten4")), "eine Datei, kein Ordner"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KADERBLATT_HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KBTOOL), {QStringLiteral("sichern"), home.path()});
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("kann nicht beschrieben werden")), qPrintable(err));
+        QVERIFY2(err.contains(home.filePath(QStringLiteral("Daten4"))), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(err));
+    }
+
     void refusedWhileTheProgramRunsOrForABadArchive() {
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV Läuft"), 2));

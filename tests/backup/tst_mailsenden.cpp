@@ -1,34 +1,13 @@
 #include "backup/mailsenden.h"
+#include "fakemailer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// A stand-in for xdg-email on PATH: writes each argument on a line of its own and exits with the
-// code in FAKE_MAIL_EXIT.
-void installFakeMailer(const QString &dir) {
-    QFile script(dir + QStringLiteral("/xdg-email"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_MAIL_LOG\"\n"
-                 "exit ${FAKE_MAIL_EXIT:-0}\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QStringList loggedArguments(const QString &log) {
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<nicht aufgerufen>")};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text.split(u'\n');
-}
-
-} // namespace
+using kbtest::installFakeMailer;
+using kbtest::loggedArguments;
 
 class TestMailSenden : public QObject {
     Q_OBJECT

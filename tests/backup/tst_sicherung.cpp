@@ -61,7 +61,7 @@ private Q_SLOTS:
     void openingShowsTheStateAndClosesTheDatabase() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         QVERIFY(!kb::Database::isOpen());
         QCOMPARE(w.windowTitle(), QStringLiteral("Datensicherung"));
@@ -85,7 +85,7 @@ private Q_SLOTS:
         Club c(4000);
         exec(QStringLiteral("DELETE FROM Spieler"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const qint64 before = DS::databaseSize(c.pf.folders);
         click(w, "btnKompress");
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QString chosen = c.pf.folders.programDir + QStringLiteral("Ablage");
         QVERIFY(QDir().mkpath(chosen));
@@ -138,7 +138,7 @@ private Q_SLOTS:
             QSKIP("no second file system on this machine");
         QTemporaryDir target(other + QStringLiteral("/kb-XXXXXX"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         dialogs.setNextFileName(target.path());
         click(w, "btnOrdnerWaehlen");
@@ -158,7 +158,7 @@ private Q_SLOTS:
         qputenv("PATH", bin.path().toUtf8() + ':' + path);
 
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         QTemporaryDir target;
         dialogs.setNextFileName(target.path());
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
         QVERIFY(btn(w, "btnMail")->isEnabled());
         QVERIFY(!child<QLineEdit>(w, "FO1")->isEnabled());
-        QCOMPARE(kb::clubSettings().backupFolder, target.path() + u'/');
+        QCOMPARE(c.pf.session.club().backupFolder, target.path() + u'/');
 
         click(w, "btnMail");
         QFile log(bin.filePath(QStringLiteral("log")));
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(c.pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(),
                  target.path() + u'/');
-        kb::ui::TSicherStart again;
+        kb::ui::TSicherStart again(c.pf.session);
         again.FormCreate();
         QCOMPARE(text(again, "lblSicherordner"), target.path() + u'/');
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
     void failedBackupChangesNothing() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         auto target = std::make_unique<QTemporaryDir>();
         const QString gone = target->path();
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten sichern"));
         QVERIFY(!btn(w, "btnMail")->isEnabled());
         QVERIFY(child<QLineEdit>(w, "FO1")->isEnabled());
-        QCOMPARE(kb::clubSettings().backupFolder, c.pf.folders.backupDir);
+        QCOMPARE(c.pf.session.club().backupFolder, c.pf.folders.backupDir);
         QVERIFY(c.pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT Datensicherung FROM Lizenz")).toString(), QString());
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         dialogs.setNextFileName(file);
         click(w, "btnFO1");
@@ -259,7 +259,15 @@ private Q_SLOTS:
         QCOMPARE(btn(w, "btnWiederherstellen")->isEnabled(), enabled);
     }
 
-    void restoreReplacesTheDataAndEndsTheProgram() {
+    // The restore asks first, naming the archive's date; No (the default) changes nothing.
+    void restoreAsksThenReplacesTheDataAndEndsTheProgram_data() {
+        QTest::addColumn<int>("answer"); // 1 Yes, 0 No, -1 closed with the default
+        QTest::newRow("Yes") << 1;
+        QTest::newRow("No") << 0;
+        QTest::newRow("closed with the default") << -1;
+    }
+    void restoreAsksThenReplacesTheDataAndEndsTheProgram() {
+        QFETCH(int, answer);
         Club c(8, QStringLiteral("SV Damals"));
         kb::Database::close();
         QTemporaryDir target;
@@ -269,17 +277,33 @@ private Q_SLOTS:
         QVERIFY(c.pf.open());
 
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        if (answer >= 0)
+            dialogs.setNextAnswer(answer == 1);
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
+        const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
         QTest::keyClicks(child<QLineEdit>(w, "FO1"), archive.value());
         click(w, "btnWiederherstellen");
+        QVERIFY(!dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.shown[0].icon, Icon::Question);
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Sollen die aktuellen Daten durch die Datensicherung vom "
+                                "01.03.2017 ersetzt werden?"));
+        if (answer != 1) {
+            QVERIFY(!w.restored());
+            QCOMPARE(dialogs.shown.size(), 1);
+            QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
+            QVERIFY(!QFile::exists(c.pf.folders.dataDir + DS::safetyCopyName));
+            QVERIFY(btn(w, "btnWiederherstellen")->isEnabled());
+            return;
+        }
         QVERIFY(w.restored());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(child<QProgressBar>(w, "lp1")->value(), 100);
         QCOMPARE(text(w, "lblSicherordner"), target.path() + u'/');
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Daten wiederherstellen"));
-        QCOMPARE(dialogs.shown[0].text,
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].title, QStringLiteral("Daten wiederherstellen"));
+        QCOMPARE(dialogs.shown[1].text,
                  QStringLiteral("Die Datenwiederherstellung wurde ausgeführt.\n\n\n"
                                 "Das Programm KADERBLATT wird aus Sicherheitgründen beendet ! \n\n"));
         QCOMPARE(openedClub(c.pf), qMakePair(QStringLiteral("SV Damals"), 8 + 0));
@@ -291,15 +315,16 @@ private Q_SLOTS:
         const QString archive = target.filePath(QStringLiteral("kaputt.max"));
         QVERIFY(writeBytes(archive, "MSCF und dann nichts"));
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::TSicherStart w;
+        dialogs.setNextAnswer(true);
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
         child<QLineEdit>(w, "FO1")->setText(archive);
         click(w, "btnWiederherstellen");
         QVERIFY(!w.restored());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
-        QVERIFY(dialogs.shown[0].text.endsWith(
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].icon, Icon::Error);
+        QVERIFY(dialogs.shown[1].text.endsWith(
             QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
         QVERIFY(btn(w, "btnKompress")->isEnabled());
@@ -308,8 +333,8 @@ private Q_SLOTS:
     void f1OpensTheHelpPageOrSaysItIsMissing() {
         Club c;
         kb::ui::ScriptedDialogs dialogs;
-        const QString installed = kb::shippedFile(QStringLiteral("Hilfe/480.html"));
-        kb::ui::TSicherStart w;
+        const QString installed = kb::shippedFile(c.pf.folders, QStringLiteral("Hilfe/480.html"));
+        kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -345,7 +370,7 @@ private Q_SLOTS:
             closedWhileOpen = !kb::Database::isOpen();
             click(*w, "btnSchliessen");
         });
-        QVERIFY(!kb::ui::showSicherung(nullptr));
+        QVERIFY(!kb::ui::showSicherung(nullptr, c.pf.session));
         QVERIFY(closedWhileOpen);
         QVERIFY(kb::Database::isOpen());
         QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("SV Offen"));

@@ -131,7 +131,6 @@ private Q_SLOTS:
 
 void TestCalendar::cleanup() {
     setFixed(QDateTime());
-    kb::setHolidayRegion(9);
 }
 
 void TestCalendar::easterSunday_data() {
@@ -236,8 +235,11 @@ void TestCalendar::holidaysAgreeWithRules() {
 }
 
 void TestCalendar::sharedTableCoversItsYears() {
-    const QHash<QDate, QString> &table = kb::markedHolidays();
-    QCOMPARE(&kb::markedHolidays(), &table);
+    const QHash<QDate, QString> &table = kb::markedHolidays(9);
+    QCOMPARE(&kb::markedHolidays(9), &table);
+    // Another region gets its own table; the first stays where it is.
+    QVERIFY(&kb::markedHolidays(1) != &table);
+    QCOMPARE(&kb::markedHolidays(9), &table);
     // Built on first use; years -80 .. +10 around the current year, region 9.
     const int year = kb::Clock::currentYear();
     for (int y : {year - 80, year, year + 10}) {
@@ -249,8 +251,8 @@ void TestCalendar::sharedTableCoversItsYears() {
 }
 
 void TestCalendar::noYearZero() {
-    QVERIFY(kb::holidaysOfYear(0).isEmpty());
-    QCOMPARE(kb::HolidayName(QDate(1, 1, 1)), QStringLiteral("Neujahr"));
+    QVERIFY(kb::holidaysOfYear(0, 9).isEmpty());
+    QCOMPARE(kb::HolidayName(QDate(1, 1, 1), 9), QStringLiteral("Neujahr"));
 }
 
 void TestCalendar::ageInYears_data() {

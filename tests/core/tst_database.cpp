@@ -166,7 +166,7 @@ private Q_SLOTS:
         kb::Database::close();
         QVERIFY(pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler WHERE Verein = '0815'")).toInt(), 2);
-        QCOMPARE(kb::clubSettings().club.number, QStringLiteral("0815"));
+        QCOMPARE(pf.session.club().club.number, QStringLiteral("0815"));
     }
 
     void noneRowsRestored() {
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
-        const kb::Status s = kb::openProgramFolder(pf.folders);
+        const kb::Status s = kb::openProgramFolder(pf.session).status();
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(QStringLiteral("Kaderblatt.mad")), qPrintable(s.error()));
         QVERIFY(s.error().startsWith(QStringLiteral("Die Datenbank")));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFile blocker(pf.dir.path() + QStringLiteral("/Daten4"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const kb::Status s = kb::openProgramFolder(pf.folders);
+        const kb::Status s = kb::openProgramFolder(pf.session).status();
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(QStringLiteral("Daten4/Kaderblatt.mad")), qPrintable(s.error()));
     }

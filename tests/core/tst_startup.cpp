@@ -143,6 +143,35 @@ private Q_SLOTS:
         first.unlock();
         QVERIFY(other.tryLock(0));
     }
+
+    // A folder that cannot take the lock file is not taken for one another copy holds.
+    void lockFailureIsToldApart_data() {
+        QTest::addColumn<bool>("otherCopy");
+        QTest::newRow("another copy holds the folder") << true;
+        QTest::newRow("data folder cannot be created") << false;
+    }
+    void lockFailureIsToldApart() {
+        QFETCH(bool, otherCopy);
+        QTemporaryDir dir;
+        const kb::Folders f = kb::Folders::under(dir.path());
+        std::unique_ptr<QLockFile> holder;
+        if (otherCopy) {
+            QVERIFY(QDir().mkpath(f.dataDir));
+            holder = std::make_unique<QLockFile>(f.dataDir + QStringLiteral("Kaderblatt8.exe"));
+            QVERIFY(holder->tryLock(0));
+        } else {
+            QFile blocker(dir.filePath(QStringLiteral("Daten4")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
+        }
+        kb::InstanceLock lock(f);
+        QVERIFY(!lock.tryLock());
+        QCOMPARE(lock.heldByOther(), otherCopy);
+        if (!otherCopy) {
+            QVERIFY2(lock.notWritableText().contains(QDir::toNativeSeparators(dir.filePath("Daten4"))),
+                     qPrintable(lock.notWritableText()));
+            QVERIFY(lock.notWritableText().contains(QStringLiteral("kann nicht beschrieben werden")));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -25,6 +25,15 @@ expected=$'Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n1;FC Nord;1;1
 [ "$("$tool" tabelle 2 1 --csv)" = "$expected" ] || fail "tabelle: $("$tool" tabelle 2 1 --csv)"
 "$tool" tabelle 2 1 | grep -q "FC Nord" || fail "tabelle as text"
 if "$tool" tabelle 9 1 2>/dev/null; then fail "unknown plan"; fi
+
+# Names and codes from the file are printed as they are, even when they look like placeholders.
+sed -e 's/\tFC Nord\t/\tFC %1 Nord\t/' -e 's/\tKLS\t/\t%1\t/' "$data/liga.MSP" >"$home/prozent.MSP"
+plan=$("$tool" spielplan-import "$home/prozent.MSP") || fail "import with %1"
+"$tool" tabelle-berechnen "$plan" || fail "tabelle-berechnen with %1"
+"$tool" tabelle "$plan" 1 | grep -q "^  1. FC %1 Nord  " || fail "club name with %1: $("$tool" tabelle "$plan" 1)"
+if "$tool" spielplan-import "$home/prozent.MSP" 2>"$home/err"; then fail "second import with %1"; fi
+grep -q "Kennung %1 ist in der Spielzeit 2017/2018 bereits gespeichert (IDNr $plan)" "$home/err" ||
+  fail "code with %1: $(cat "$home/err")"
 if "$tool" tabelle-berechnen x 2>/dev/null; then fail "plan number"; fi
 # Games of a plan and one result entered through the results page's save routine.
 expected=$'SpielNr;Spieltag;Datum;Zeit;Heim;Gast;Ergebnis\n11;1;13.08.2017;15:00;FC Nord;"SV ""Ost""";2:1\n12;1;;15:00;TuS Süd;SG West;'

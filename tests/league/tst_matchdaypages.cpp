@@ -108,19 +108,14 @@ QString gridTable(QTableView *grid) {
 class TestMatchdayPages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        kb::league::LoadedLeague() = {};
-        kb::league::LeagueTeams().clear();
-    }
-
     // Results typed through the grid, saved, and the three views and the tables agree.
     void typeSaveAndAgree() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(6, 5);
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageErgebnisse");
@@ -138,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->parentWidget()->parentWidget(), gErg); // on to the next game
         QCOMPARE(cell(gErg, 0, 6), ":");
         QVERIFY(save->isEnabled());
-        QVERIFY(kb::league::LoadedLeague().ResultsDirty);
+        QVERIFY(pf.session.league().LoadedLeague.ResultsDirty);
         type(gErg, 1, 7, "a");
         QCOMPARE(cell(gErg, 1, 5), "ausg.");
         QCOMPARE(cell(gErg, 1, 6), "");
@@ -153,20 +148,20 @@ private Q_SLOTS:
         QCOMPARE(stored(2), "-5:-5 ausg.");
         QCOMPARE(stored(3), "-1:-1 ");
         QVERIFY(!save->isEnabled());
-        QVERIFY(!kb::league::LoadedLeague().ResultsDirty);
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
         QCOMPARE(rowTexts(gErg, 2).mid(5, 3), (QStringList{"", "", ""})); // the grid shows what is stored
         QCOMPARE(rowTexts(gErg, 0).mid(5, 3), (QStringList{"2", ":", "1"}));
 
         // Matchday 2, typed and left by the navigator: saved on the way.
         click(&w, "btnSpieltagVor");
-        QCOMPARE(kb::league::LoadedLeague().CurrentMatchday, 2);
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 2);
         QCOMPARE(rowTexts(gErg, 0).mid(3, 2), (QStringList{"Team 2", "Team 1"}));
         type(gErg, 0, 5, "1\n1\nv");
         type(gErg, 2, 5, "0\n4");
         QCOMPARE(cell(gErg, 1, 5), "verl.");
         click(&w, "btnSpieltagVor");
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
-        QCOMPARE(kb::league::LoadedLeague().CurrentMatchday, 3);
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 3);
         QCOMPARE(stored(4), "1:1 1 : 1");
         QCOMPARE(stored(5), "-3:-3 verl.");
         QCOMPARE(stored(6), "0:4 0 : 4");
@@ -209,9 +204,9 @@ private Q_SLOTS:
     void cellRules() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(4, 3);
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
@@ -244,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(cell(gErg, 0, 6), ""); // "verl." is not digits
         // Choosing the results page again clears the flag without saving; the input stays.
         click(&w, "btnErgebnisse");
-        QVERIFY(!kb::league::LoadedLeague().ResultsDirty);
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
         QVERIFY(child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
         QCOMPARE(cell(gErg, 0, 5), "verl.");
     }
@@ -253,11 +248,11 @@ private Q_SLOTS:
     void badCellKeepsDatabase() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(4, 3);
         QVERIFY(kbfixture::setResult(p.id, 2, 1, 1));
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         const QString before = storedTable(p.id, 1);
         click(&w, "btnErgebnisse");
@@ -270,8 +265,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].title, "Ergebnisse speichern");
         QVERIFY2(dialogs.lastText().contains("Spiel 2 (Team 2 - Team 3), Heimtore: „ausg.1“"),
                  qPrintable(dialogs.lastText()));
-        QCOMPARE(kb::league::LoadedLeague().CurrentMatchday, 1);
-        QVERIFY(kb::league::LoadedLeague().ResultsDirty);
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 1);
+        QVERIFY(pf.session.league().LoadedLeague.ResultsDirty);
         QCOMPARE(stored(1), "-1:-1 ");
         QCOMPARE(stored(2), "1:1 1 : 1");
         QCOMPARE(storedTable(p.id, 1), before);
@@ -292,7 +287,7 @@ private Q_SLOTS:
     void rulingsSurviveSave() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         const kbfixture::Plan p = kbfixture::makePlan(6, 3);
         kbtest::exec(
@@ -314,7 +309,7 @@ private Q_SLOTS:
             return v;
         };
         const QStringList award = values(1), ruling = values(2);
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
         auto *gErg = child<QTableView>(&w, "GErg");
@@ -348,13 +343,13 @@ private Q_SLOTS:
     void fixturesView() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Schmidt', 'Karl')");
         kbtest::exec("INSERT INTO Platz (PlNummer, PlBezeichnung) VALUES ('PL3', 'Sportplatz Am Wald')");
         kbtest::exec("UPDATE Spielplan SET Verein1 = 0, PokalHeim = 12, SchiriNr = 'SR7', PlatzNr = 'PL3' "
                      "WHERE SpielNr = 1");
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         load(w);
         click(&w, "btnSpielplan");
         auto *gs = child<QTableView>(&w, "GS");
@@ -377,9 +372,9 @@ private Q_SLOTS:
     void toolBarFits() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         kbfixture::makePlan(24, 46);
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         for (const char *page : {"btnErgebnisse", "btnSpielplan", "btnTabellen"}) {
             click(&w, page);
@@ -409,10 +404,10 @@ private Q_SLOTS:
     void printButtonsOpenTheDialog() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::clubSettings().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
         kbfixture::makePlan(4, 3);
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
         type(child<QTableView>(&w, "GErg"), 0, 5, "2\n2\n");

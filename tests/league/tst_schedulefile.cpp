@@ -1,5 +1,6 @@
 #include "league/schedulefile.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kb::league;
@@ -363,6 +364,23 @@ private Q_SLOTS:
         Result<ScheduleRows> rows = convertSchedule(parseSchedule(fileWith(line)));
         QVERIFY(!rows.ok());
         QVERIFY2(rows.error().startsWith(message), qPrintable(rows.error()));
+    }
+
+    // A file larger than any league's is refused without being read whole.
+    void fileOverTheSizeLimitIsRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("riesig.MSP"));
+        QFile source(fixture("liga.MSP"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(source.readAll());
+        QVERIFY(big.resize(maxScheduleBytes + 1)); // a valid start, then more than the limit
+        big.close();
+        const Result<ScheduleFile> file = readScheduleFile(path);
+        QVERIFY(!file.ok());
+        QVERIFY2(file.error().contains(QStringLiteral("ist größer als 32 MB")), qPrintable(file.error()));
+        QVERIFY(file.error().contains(path));
     }
 };
 

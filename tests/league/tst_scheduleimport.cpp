@@ -100,10 +100,8 @@ private Q_SLOTS:
         QStringList games;
         for (const MatchdayGame &g : day->games)
             games << QStringLiteral("%1 %2-%3 %4 %5")
-                         .arg(g.spielNrAnzeige)
-                         .arg(g.verein1)
-                         .arg(g.verein2)
-                         .arg(g.schiri, g.platz);
+                         .arg(QString::number(g.spielNrAnzeige), QString::number(g.verein1),
+                              QString::number(g.verein2), g.schiri, g.platz);
         QCOMPARE(games, (QStringList{"0 3-4   ", "5 1-2 Schmidt Karl Sportplatz Am Wald"}));
         QCOMPARE(day->games[1].datumAngesetzt, QDate(2017, 8, 13));
         QVERIFY(SpieltagLaden(id.value(), 2).value().games.isEmpty()); // no date row, no games
@@ -186,7 +184,7 @@ private Q_SLOTS:
         exec("DROP TABLE PSpielfrei"); // the byes cannot be stored any more
         Result<int> second = importSchedule(rows, first.value());
         QVERIFY(!second.ok());
-        QVERIFY(second.error().startsWith("Datenbankfehler"));
+        QVERIFY(second.error().contains("Datenbankfehler"));
         exec("CREATE TABLE PSpielfrei (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, PlanID INTEGER, Runde "
              "INTEGER, "
              "VereinStaff INTEGER, VereinStamm TEXT)");
@@ -231,6 +229,37 @@ private Q_SLOTS:
         QCOMPARE(scheduleFiles(archive), (QStringList{"SPIELPLAN1.MSP", "SPIELPLAN2.MSP"}));
         QVERIFY(QFile::remove(archive + "SPIELPLAN1.MSP"));
         QCOMPARE(nextArchiveName(archive), "SPIELPLAN1.MSP");
+    }
+
+    // The folder holds "a.MSP" and the folder "sub.MSP"; "outside.MSP" lies beside it and stays.
+    void deleteScheduleFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("file") << "a.MSP" << true << QStringList{};
+        QTest::newRow("already gone") << "b.MSP" << true << QStringList{"a.MSP"};
+        QTest::newRow("not a file") << "sub.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("path out of the folder") << "../outside.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("absolute path") << "/outside.MSP" << false << QStringList{"a.MSP"};
+        QTest::newRow("no name") << "" << false << QStringList{"a.MSP"};
+    }
+    void deleteScheduleFile() {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, left);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/Import-Export/");
+        QVERIFY(QDir().mkpath(folder + "sub.MSP"));
+        QVERIFY(QFile::copy(fixture("liga.MSP"), folder + "a.MSP"));
+        QVERIFY(QFile::copy(fixture("liga.MSP"), dir.path() + "/outside.MSP"));
+        const kb::Status s = kb::league::deleteScheduleFile(folder, name);
+        QCOMPARE(s.ok(), ok);
+        if (!ok)
+            QVERIFY2(s.error().startsWith("Die Datei\n") &&
+                         s.error().endsWith("\nkann nicht gelöscht werden."),
+                     qPrintable(s.error()));
+        QCOMPARE(scheduleFiles(folder), left);
+        QVERIFY(QFile::exists(dir.path() + "/outside.MSP"));
     }
 
     void deletePlanLeavesReferences() {
@@ -287,9 +316,10 @@ private Q_SLOTS:
         QVERIFY(list.ok());
         QCOMPARE(list->size(), 1);
         QCOMPARE((*list)[0][PlanListRow::Aufsteiger], QString());
-        Result<QList<Vereine>> teams = kb::league::loadPlan(list->first());
+        LeagueState &state = pf.session.league();
+        Result<QList<Vereine>> teams = kb::league::loadPlan(state, list->first());
         QVERIFY(teams.ok());
-        const LoadedLeagueState &l = LoadedLeague();
+        const LoadedLeagueState &l = state.LoadedLeague;
         QCOMPARE(l.PlanID, 5);
         QCOMPARE(l.Bezeichnung, "Liga");
         QCOMPARE(l.Spieltage, 10);
@@ -298,15 +328,15 @@ private Q_SLOTS:
         QCOMPARE(teams->size(), 3);
         QCOMPARE(teams->first().Name, "Zwei"); // stored order for the team chooser
         // A gap in the team numbers does not index past the end.
-        QCOMPARE(teamName(5), "Fünf");
-        QCOMPARE(teamName(1), "Eins");
-        QCOMPARE(teamName(3), QString());
-        QCOMPARE(teamName(9), QString());
+        QCOMPARE(state.teamName(5), "Fünf");
+        QCOMPARE(state.teamName(1), "Eins");
+        QCOMPARE(state.teamName(3), QString());
+        QCOMPARE(state.teamName(9), QString());
 
         // A row without a name loads nothing.
         PlanListRow empty;
-        QVERIFY(kb::league::loadPlan(empty).ok());
-        QCOMPARE(LoadedLeague().PlanID, 5);
+        QVERIFY(kb::league::loadPlan(state, empty).ok());
+        QCOMPARE(state.LoadedLeague.PlanID, 5);
     }
 };
 

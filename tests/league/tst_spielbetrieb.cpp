@@ -56,20 +56,15 @@ int plans() {
 class TestSpielbetrieb : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        kb::league::LoadedLeague() = {};
-        kb::league::LeagueTeams().clear();
-    }
-
     void creation() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         kbtest::exec("INSERT INTO Spielplan (PlanID, Spieltag) VALUES (1, 1)");
-        kb::league::LoadedLeague().PlanID = 9;
-        TSpielbetrieb w;
+        pf.session.league().LoadedLeague.PlanID = 9;
+        TSpielbetrieb w(pf.session);
         QCOMPARE(w.windowTitle(), "Spielbetrieb");
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageLaden");
-        QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
+        QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
         for (const char *name : {"btnSpDruck", "btnSpielplan", "btnErgebnisse", "btnTabellen", "btnErgDruck",
                                  "btnEntwick", "btnSerien"})
             QVERIFY2(!child<QToolButton>(&w, name)->isEnabled(), name);
@@ -89,7 +84,7 @@ private Q_SLOTS:
                  "Spielpläne aus Import-Export-Verzeichnis anzeigen");
         // Loading with an empty plan list does nothing.
         click(&w, "btnPlanLaden");
-        QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
+        QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
     }
 
     void importLoadAndDelete() {
@@ -97,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
         QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -132,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(child<QLabel>(&w, "lblStaffelname")->text().isEmpty());
         QVERIFY(!import->isEnabled());
         // The import changes neither the loaded plan nor the plan list.
-        QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
+        QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
         QCOMPARE(child<QTableView>(&w, "G")->model()->rowCount(), 0);
 
         click(&w, "btnStaffelladen");
@@ -148,14 +143,14 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QPoint cell = grid->visualRect(grid->model()->index(0, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell); // the press a double click starts with
-        QCOMPARE(kb::league::LoadedLeague().PlanID, 0);
+        QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-        const kb::league::LoadedLeagueState &l = kb::league::LoadedLeague();
+        const kb::league::LoadedLeagueState &l = pf.session.league().LoadedLeague;
         QCOMPARE(l.PlanID, scalar("SELECT IDNr FROM PlanID").toInt());
         QCOMPARE(l.Bezeichnung, "Kreisliga Süd");
         QCOMPARE(l.Spieltage, 3);
         QCOMPARE(l.CurrentMatchday, 1);
-        QCOMPARE(kb::league::teamName(2), "SV \"Ost\"");
+        QCOMPARE(pf.session.league().teamName(2), "SV \"Ost\"");
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageTabellen");
         QVERIFY(child<QGroupBox>(&w, "pnlSteuer")->isVisible());
         auto *matchdays = child<QComboBox>(&w, "cmbSpieltag");
@@ -203,7 +198,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         for (int round = 0; round < 3; ++round) {
             QFile::remove(pf.folders.exportDir + "liga.MSP");
             QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
@@ -248,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("Kopf\r\nSTV\t1\t1\tA\r\n");
         old.close();
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         click(&w, "btnSpielplanImportieren");
         auto *files = child<QListWidget>(&w, "ListBox1");
         QCOMPARE(items(files), (QStringList{"alt.MSP", "kaputt.MSP"}));
@@ -290,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
         QVERIFY(QFile::copy(fixture("pokal.MSP"), pf.folders.archiveDir + "SPIELPLAN4.MSP"));
-        TSpielbetrieb w;
+        TSpielbetrieb w(pf.session);
         click(&w, "btnSpielplanImportieren");
         QCOMPARE(items(child<QListWidget>(&w, "ListBox1")), QStringList{});
         click(&w, "btnAVerz");
@@ -334,7 +329,7 @@ private Q_SLOTS:
             if (w)
                 child<QToolButton>(w, "btnEnde")->click();
         });
-        showSpielbetrieb(&main);
+        showSpielbetrieb(&main, pf.session);
         QVERIFY(found);
         QVERIFY(hiddenWhileOpen);
         QVERIFY(main.isVisible());

@@ -358,9 +358,10 @@ private Q_SLOTS:
         exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (7, 1, 1, 1), (7, 9, 9, 9)");
         exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (8, 1, 1, 1)"); // another plan
 
-        LoadedLeague().PlanID = 7;
-        LeagueTeams() = QList<Vereine>(4);
-        QVERIFY(TabellenBerechnen(7, 1, 3).ok());
+        LeagueState &state = pf.session.league();
+        state.LoadedLeague.PlanID = 7;
+        state.LeagueTeams = QList<Vereine>(4);
+        QVERIFY(TabellenBerechnen(7, 1, 3, &state).ok());
         QCOMPARE(
             scalar(
                 "SELECT COUNT(*) FROM StVereine WHERE AusserKon IS NULL OR Abzug IS NULL OR KorrTore IS NULL "
@@ -387,7 +388,7 @@ private Q_SLOTS:
                                    "PlanID = 7 ORDER BY LfdNr)")
                                 .toString();
         exec("UPDATE StVereine SET Abzug = 2, KorrTore = -1 WHERE PlanID = 7 AND StaffNr = 1");
-        QVERIFY(TabellenBerechnen(7, 2, 3).ok());
+        QVERIFY(TabellenBerechnen(7, 2, 3, &state).ok());
         QCOMPARE(scalar("SELECT group_concat(LfdNr, ',') FROM (SELECT LfdNr FROM Tabellen WHERE PlanID = 7 "
                         "ORDER BY LfdNr)")
                      .toString(),
@@ -397,8 +398,8 @@ private Q_SLOTS:
             scalar("SELECT GPlus FROM Tabellen WHERE PlanID = 7 AND Spieltag = 1 AND Verein = 1").toInt(), 1);
         QCOMPARE(
             scalar("SELECT GPlus FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3 AND Verein = 1").toInt(), 2);
-        QCOMPARE(LeagueTeams()[1].Abzug, 2);
-        QCOMPARE(LeagueTeams()[1].AbzugTore, -1);
+        QCOMPARE(state.LeagueTeams[1].Abzug, 2);
+        QCOMPARE(state.LeagueTeams[1].AbzugTore, -1);
 
         // A team added later rebuilds every row of the plan.
         exec("INSERT INTO StVereine (PlanID, StaffNr, Name) VALUES (7, 4, 'D')");
@@ -407,8 +408,6 @@ private Q_SLOTS:
         QCOMPARE(
             scalar("SELECT COUNT(DISTINCT Platz) FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3").toInt(),
             4);
-        LoadedLeague() = {};
-        LeagueTeams().clear();
     }
 
     void planWithoutGamesChangesNothing() {
@@ -429,12 +428,18 @@ private Q_SLOTS:
         exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2) VALUES (4, 1, 1, "
              "40, 1, 0)");
         exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (4, 1, 1, 1)");
-        const kb::Status s = TabellenBerechnen(4, 1, 1);
+        exec("UPDATE StVereine SET KorrTore = 3 WHERE StaffNr = 1");
+        // The loaded teams keep what they showed: nothing was committed.
+        LeagueState &state = pf.session.league();
+        state.LoadedLeague.PlanID = 4;
+        state.LeagueTeams = QList<Vereine>(2);
+        const kb::Status s = TabellenBerechnen(4, 1, 1, &state);
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains("40"), qPrintable(s.error()));
         QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 1);
         QVERIFY(
             scalar("SELECT Abzug FROM StVereine WHERE StaffNr = 1").isNull()); // rolled back with the rest
+        QCOMPARE(state.LeagueTeams[1].AbzugTore, 0);
     }
 };
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
     }
 
     void listsBothFolders() {
-        kb::ui::TfrmExportDateien w;
+        kb::ui::TfrmExportDateien w(m_pf->folders);
         w.show();
         auto *grid = child<QTableView>(&w, "G2");
         QAbstractItemModelTester tester(grid->model(),
@@ -108,7 +108,7 @@ private Q_SLOTS:
     }
 
     void moveToTheArchiveNumbersATakenName() {
-        kb::ui::TfrmExportDateien w;
+        kb::ui::TfrmExportDateien w(m_pf->folders);
         w.show();
         auto *grid = child<QTableView>(&w, "G2");
         grid->selectRow(1);
@@ -136,7 +136,7 @@ private Q_SLOTS:
     }
 
     void deleteAsksFirst() {
-        kb::ui::TfrmExportDateien w;
+        kb::ui::TfrmExportDateien w(m_pf->folders);
         w.show();
         auto *grid = child<QTableView>(&w, "G2");
         grid->selectRow(1);
@@ -162,7 +162,7 @@ private Q_SLOTS:
     void emptyFolderDoesNothing() {
         for (const QString &n : QDir(exportDir()).entryList(QDir::Files))
             QFile::remove(exportDir() + n);
-        kb::ui::TfrmExportDateien w;
+        kb::ui::TfrmExportDateien w(m_pf->folders);
         w.show();
         QCOMPARE(child<QTableView>(&w, "G2")->model()->rowCount(), 0);
         QTest::mouseClick(child<QToolButton>(&w, "btnLoeschen"), Qt::LeftButton);
@@ -175,8 +175,8 @@ private Q_SLOTS:
         // An old plain list in each folder is scrambled at start.
         QFile::copy(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.txt"), exportDir() + "alt.SKB");
         QFile::copy(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.txt"), archiveDir() + "alt.SKB");
-        kb::ui::TStart main;
-        const kb::Status started = main.FormCreate(m_pf->folders);
+        kb::ui::TStart main(m_pf->session);
+        const kb::Status started = main.FormCreate();
         QVERIFY2(started.ok(), qPrintable(started.error()));
         QVERIFY(m_dialogs->shown.isEmpty());
         for (const QString &dir : {exportDir(), archiveDir()}) {
@@ -205,7 +205,7 @@ private Q_SLOTS:
     }
 
     void actionBarFollowsTheRightEdge() {
-        kb::ui::TfrmExportDateien w;
+        kb::ui::TfrmExportDateien w(m_pf->folders);
         w.show();
         QCOMPARE(w.minimumSize(), QSize(800, 579));
         auto *actions = child<QWidget>(&w, "pnlAktionen");

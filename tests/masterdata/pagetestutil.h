@@ -26,8 +26,8 @@ inline void load(const QString &fixture) {
 
 // The start sequence on the folder, the window shown and active.
 inline std::unique_ptr<kb::ui::TStart> startShown(ProgramFolder &pf) {
-    auto w = std::make_unique<kb::ui::TStart>();
-    const kb::Status s = w->FormCreate(pf.folders);
+    auto w = std::make_unique<kb::ui::TStart>(pf.session);
+    const kb::Status s = w->FormCreate();
     if (!s.ok()) {
         qWarning().noquote() << s.error();
         return nullptr;

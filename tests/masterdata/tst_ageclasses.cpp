@@ -87,8 +87,8 @@ private Q_SLOTS:
              "Junioren')");
         kb::Database::close();
 
-        kb::ui::TStart w;
-        const kb::Status s = w.FormCreate(pf.folders);
+        kb::ui::TStart w(pf.session);
+        const kb::Status s = w.FormCreate();
         QVERIFY2(s.ok(), qPrintable(s.error()));
         nr = 0;
         for (const auto &[birth, cls] : players)

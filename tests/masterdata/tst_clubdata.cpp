@@ -92,7 +92,7 @@ private Q_SLOTS:
     void fieldsLimitedToTheirColumns() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        kb::ui::ClubPage page;
+        kb::ui::ClubPage page(pf.session);
         QVERIFY(page.load().ok());
         const QList<std::pair<const char *, int>> widths = {
             {"DBEdit11", 10}, {"DBEdit1", 30}, {"DBEdit5", 7}, {"DBEdit12", 50}, {"DBEdit3", 30}};
@@ -109,7 +109,7 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::ClubPage page;
+        kb::ui::ClubPage page(pf.session);
         QVERIFY(page.load().ok());
         ClubFields c;
         c.email.clear();
@@ -133,7 +133,7 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::ClubPage page;
+        kb::ui::ClubPage page(pf.session);
         QVERIFY(page.load().ok());
         ClubFields c;
         c.ort.clear();
@@ -145,7 +145,7 @@ private Q_SLOTS:
                  QStringLiteral("Die gelb hinterlegten Felder müssen ausgefüllt sein,\n"
                                 "damit Sie eine Spielermeldung drucken oder versenden können."));
         // The place line is not empty, so the completeness check passes.
-        QVERIFY(kb::LizDatenOK(kb::clubSettings().club));
+        QVERIFY(kb::LizDatenOK(pf.session.club().club));
         // Nothing pending: leaving again says nothing.
         page.VereinSpeichern();
         QCOMPARE(dialogs.shown.size(), 1);
@@ -156,15 +156,15 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         exec("INSERT INTO Spieler (Passnummer, Name, Verein) VALUES ('1', 'A', '111'), ('2', 'B', NULL)");
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::ClubPage page;
+        kb::ui::ClubPage page(pf.session);
         page.setStyleIndexSource([] { return 7; });
         QVERIFY(page.load().ok());
         fill(page, ClubFields());
         QTest::mouseClick(page.findChild<QPushButton *>("btnAenderungenSpeichern"), Qt::LeftButton);
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(scalar("SELECT count(*) FROM Spieler WHERE Verein = '4711'").toInt(), 2);
-        QCOMPARE(kb::clubSettings().club.name, QStringLiteral("SV Musterstadt"));
-        QCOMPARE(kb::clubSettings().club.contactName, QStringLiteral("Hans Meier"));
+        QCOMPARE(pf.session.club().club.name, QStringLiteral("SV Musterstadt"));
+        QCOMPARE(pf.session.club().club.contactName, QStringLiteral("Hans Meier"));
         // The selected style is stored with the club data.
         QCOMPARE(scalar("SELECT Skin FROM Lizenz").toInt(), 7);
         // A typed apostrophe or quote is data, not SQL.
@@ -178,9 +178,9 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         exec("UPDATE Lizenz SET StandardGeschlecht = 1, AuswahlAltersklasse = 5, AuswahlJahrVon = '2005', "
              "AuswahlAktiv = 0, Datensicherung = NULL");
-        kb::ui::ClubPage page;
+        kb::ui::ClubPage page(pf.session);
         QVERIFY(page.load().ok());
-        const kb::ClubSettings &s = kb::clubSettings();
+        const kb::ClubSettings &s = pf.session.club();
         QCOMPARE(s.listDefaults.geschlecht, 1);
         QCOMPARE(s.listDefaults.aktiv, 0);
         QCOMPARE(s.listDefaults.privat, 1);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::btnStandardSpeichernClick(nullptr, 1, std::nullopt, 0);
+        kb::ui::btnStandardSpeichernClick(nullptr, pf.session.club().listDefaults, 1, std::nullopt, 0);
         QCOMPARE(
             scalar("SELECT StandardGeschlecht || StandardAktiv || StandardPrivat FROM Lizenz").toString(),
             QStringLiteral("100"));

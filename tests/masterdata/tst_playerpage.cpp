@@ -433,7 +433,7 @@ private Q_SLOTS:
 
     void printoutPanelDescription() {
         kb::ClubRepository::storeSelectionPresets({3, QString(), QString(), 0, 1});
-        kb::clubSettings().presets = {3, QString(), QString(), 0, 1};
+        m_pf->session.club().presets = {3, QString(), QString(), 0, 1};
         onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("TDia2"));
             auto *beschreibung = find<QLineEdit>(d, "edBeschreibung");

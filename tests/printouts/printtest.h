@@ -31,18 +31,22 @@ inline void setClub(const QString &name, const QString &number) {
     exec(QStringLiteral("UPDATE Lizenz SET Verein = ?, VereinNr = ?"), {name, number});
 }
 
-// The text of a PDF file as pdftotext reads it (reading order, no layout).
-inline QString pdfText(const QString &pdf) {
+// The text of a PDF file as pdftotext reads it (reading order, no layout; with `layout` the rows of
+// a table stay on one line each).
+inline QString pdfText(const QString &pdf, bool layout = false) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QStringList args = {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")};
+    if (layout)
+        args.prepend(QStringLiteral("-layout"));
+    p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Renders a prepared report to a PDF in `dir` and returns its text.
-inline QString renderedText(const kb::Result<kb::PreparedReport> &report, const QString &dir) {
+inline QString renderedText(const kb::Result<kb::PreparedReport> &report, const QString &dir,
+                            bool layout = false) {
     if (!report)
         return QStringLiteral("<error: %1>").arg(report.error());
     kb::ReportDocument doc(report.value());
@@ -50,7 +54,7 @@ inline QString renderedText(const kb::Result<kb::PreparedReport> &report, const 
     const kb::Status s = doc.writePdf(file);
     if (!s.ok())
         return QStringLiteral("<error: %1>").arg(s.error());
-    return pdfText(file);
+    return pdfText(file, layout);
 }
 
 // Positions of the names in the text, in the given order; fails when one is missing or out of order.

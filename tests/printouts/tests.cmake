@@ -1,5 +1,5 @@
 # Printouts: report machinery, player list, address window. PDFs are read back with pdftotext.
-foreach(t reportoutput reportpreview spielerliste adressendrucken)
+foreach(t reportoutput reportpreview spielerliste adressendrucken kaderblattdruck)
   kb_add_test(tst_${t} printouts/tst_${t}.cpp printouts/printtest.h testutil.h)
   target_compile_definitions(tst_${t} PRIVATE
     KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates" KBTOOL_PATH="$<TARGET_FILE:kbtool>")

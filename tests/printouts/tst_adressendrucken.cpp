@@ -1,8 +1,8 @@
 // The window "Adressen drucken" through its widgets, and its printout.
 #include "core/clock.h"
 #include "printouts/adressen.h"
+#include "printouts/ui/adressendrucken.h"
 #include "printouts/ui/reportpreview.h"
-#include "printouts/ui/tadrdruck.h"
 #include "printtest.h"
 #include "widgets/dialogs.h"
 
@@ -81,7 +81,7 @@ void TestAdressenDrucken::openingListsClubsFunctionsAndNamedEntries() {
     QVERIFY(pf.open());
     kbtest::loadFixture("adressen.sql");
     ui::ScriptedDialogs dialogs;
-    ui::TAdrDruck w;
+    ui::TAdrDruck w(pf.session.reportContext());
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Adressen drucken"));
     QCOMPARE(items(w.findChild<QComboBox *>("cmbVerein")),
@@ -121,7 +121,7 @@ void TestAdressenDrucken::choosingClubAndFunctionNarrowsTheList() {
     QVERIFY(pf.open());
     kbtest::loadFixture("adressen.sql");
     ui::ScriptedDialogs dialogs;
-    ui::TAdrDruck w;
+    ui::TAdrDruck w(pf.session.reportContext());
     w.show();
     auto *L = w.findChild<QTableView *>("L");
     clickRow(L, 0); // a mark that the next listing clears
@@ -140,7 +140,7 @@ void TestAdressenDrucken::emptyAddressBookDisablesPrinting() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     ui::ScriptedDialogs dialogs;
-    ui::TAdrDruck w;
+    ui::TAdrDruck w(pf.session.reportContext());
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].icon, ui::Icon::Error);
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Adressen drucken"));
@@ -157,7 +157,7 @@ void TestAdressenDrucken::nothingMarkedWarns() {
     ui::ScriptedDialogs dialogs;
     bool printed = false;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &) { printed = true; });
-    ui::TAdrDruck w;
+    ui::TAdrDruck w(pf.session.reportContext());
     w.show();
     QTest::mouseClick(w.findChild<QPushButton *>("btnAllesMark"), Qt::LeftButton);
     QTest::mouseClick(w.findChild<QPushButton *>("btnMarkLoesch"), Qt::LeftButton);
@@ -185,7 +185,7 @@ void TestAdressenDrucken::printsMarkedEntriesWithChosenGroups() {
     ui::setReportPresenter([&](QWidget *, const PreparedReport &r) {
         text = kbtest::renderedText(r, pf.dir.path()).simplified();
     });
-    ui::TAdrDruck w;
+    ui::TAdrDruck w(pf.session.reportContext());
     w.show();
     if (!groups)
         for (const char *name : {"chkDVerein", "chkDTelefon", "chkDBemerkung"})

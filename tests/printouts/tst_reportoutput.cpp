@@ -150,7 +150,8 @@ void TestReportOutput::missingOrBrokenTemplateNamesTheFile() {
         f.write(content);
     }
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "Name VARCHAR(30)").ok());
-    const Result<PreparedReport> r = ReportOutput::prepare(Templates::spieler, {});
+    const Result<PreparedReport> r =
+        ReportOutput::prepare(pf.session.reportContext(), Templates::spieler, {});
     QVERIFY(!r.ok());
     QVERIFY2(r.error().contains(QDir::toNativeSeparators(pf.folders.reportDir + "KB_Spieler.fr3")),
              qPrintable(r.error()));
@@ -167,7 +168,8 @@ void TestReportOutput::templateIsReadAtEveryPrintout() {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
         f.close();
-        const Result<PreparedReport> r = ReportOutput::prepare(Templates::adressen, {});
+        const Result<PreparedReport> r =
+            ReportOutput::prepare(pf.session.reportContext(), Templates::adressen, {});
         QVERIFY(r.ok());
         QCOMPARE(r->html, QString::fromUtf8(text));
     }
@@ -182,7 +184,8 @@ void TestReportOutput::shippedTemplateCopiedWhenMissing() {
     QFile::remove(shipped + Templates::serien);
     QVERIFY(QFile::copy(QStringLiteral(KB_TEMPLATE_DIR "/KB_Serien.fr3"), shipped + Templates::serien));
     QVERIFY(!QFile::exists(pf.folders.reportDir + Templates::serien));
-    QCOMPARE(ReportOutput::templatePath(Templates::serien), pf.folders.reportDir + Templates::serien);
+    QCOMPARE(ReportOutput::templatePath(pf.folders.reportDir, Templates::serien),
+             pf.folders.reportDir + Templates::serien);
     QVERIFY(QFile::exists(pf.folders.reportDir + Templates::serien));
     QDir(shipped).removeRecursively();
 }
@@ -200,7 +203,8 @@ void TestReportOutput::everyTemplateFillsAndLaysOut() {
     kbtest::installTemplates(pf.folders);
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "Name VARCHAR(30)").ok());
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp1, "Verein VARCHAR(30)").ok());
-    const Result<PreparedReport> r = ReportOutput::prepare(name, {}, {Scratch::Temp, Scratch::Temp1});
+    const Result<PreparedReport> r =
+        ReportOutput::prepare(pf.session.reportContext(), name, {}, {Scratch::Temp, Scratch::Temp1});
     QVERIFY2(r.ok(), qPrintable(r.error()));
     QVERIFY(!r->title.isEmpty());
     QTextDocument check;
@@ -254,13 +258,12 @@ void TestReportOutput::listRowsAreNotSplitBetweenPages() {
 }
 
 void TestReportOutput::pdfMetadata() {
-    const Result<PreparedReport> r = ReportOutput::fill("<title>Liste</title><p>x</p>", {}, {});
+    Result<PreparedReport> r = ReportOutput::fill("<title>Liste</title><p>x</p>", {}, {});
     QTemporaryDir dir;
     const QString file = dir.filePath("m.pdf");
-    reportSettings().pdfAuthor = QStringLiteral("Jugendabteilung Süd");
+    r.value().context.settings.pdfAuthor = QStringLiteral("Jugendabteilung Süd");
     ReportDocument doc(r.value());
     const Status s = doc.writePdf(file);
-    reportSettings() = ReportSettings();
     QVERIFY(s.ok());
     QProcess info;
     info.start("pdfinfo", {"-enc", "UTF-8", file});

@@ -92,8 +92,10 @@ void TestSpielerliste::selectionListsMatchingPlayersInNameOrder() {
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
     kbtest::loadFixture("spieler.sql");
-    const QString text = kbtest::renderedText(
-        Spielerliste::vorbereiten(spielerDruckAuswahl(klasse, aktiv, geschlecht, true)), pf.dir.path());
+    const QString text =
+        kbtest::renderedText(Spielerliste::vorbereiten(pf.session.reportContext(),
+                                                       spielerDruckAuswahl(klasse, aktiv, geschlecht, true)),
+                             pf.dir.path());
     const QStringList everyone = {"Adler", "Berger", "Cramer",  "Dorn",   "Engel",  "Fuchs",
                                   "Gast",  "Huber",  "Özdemir", "zander", "Ziegler"};
     for (const QString &name : everyone)
@@ -116,7 +118,8 @@ void TestSpielerliste::privateDataOnlyWhenAsked() {
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
     kbtest::loadFixture("spieler.sql");
-    const Result<PreparedReport> r = Spielerliste::vorbereiten(spielerDruckAuswahl(5, 0, 0, privat));
+    const Result<PreparedReport> r =
+        Spielerliste::vorbereiten(pf.session.reportContext(), spielerDruckAuswahl(5, 0, 0, privat));
     const QString text = kbtest::renderedText(r, pf.dir.path());
     QVERIFY2(text.contains("Adler") && text.contains("01.03.2005") && text.contains("Torwart"),
              qPrintable(text));
@@ -136,7 +139,8 @@ void TestSpielerliste::clubNameWithApostrophe() {
     kbtest::setClub("SV O'Neill 09", "07'123");
     SpielerDruckAuswahl a = spielerDruckAuswahl(0, 2, 2, false);
     a.beschreibung = "Kader für's Turnier";
-    const QString text = kbtest::renderedText(Spielerliste::vorbereiten(a), pf.dir.path());
+    const QString text =
+        kbtest::renderedText(Spielerliste::vorbereiten(pf.session.reportContext(), a), pf.dir.path());
     QVERIFY2(text.count("SV O'Neill 09") >= 2, qPrintable(text)); // page header and title line
     QVERIFY(text.contains("07'123"));
     QVERIFY(text.contains("Kader für's Turnier"));
@@ -149,7 +153,7 @@ void TestSpielerliste::printButtonShowsErrorForMissingTemplate() {
     ui::ScriptedDialogs dialogs;
     bool shown = false;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &) { shown = true; });
-    ui::druckeSpielerliste(nullptr, spielerDruckAuswahl(0, 2, 2, true));
+    ui::druckeSpielerliste(nullptr, pf.session.reportContext(), spielerDruckAuswahl(0, 2, 2, true));
     QVERIFY(!shown);
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].icon, ui::Icon::Error);
@@ -157,7 +161,7 @@ void TestSpielerliste::printButtonShowsErrorForMissingTemplate() {
              qPrintable(dialogs.lastText()));
 
     kbtest::installTemplates(pf.folders);
-    ui::druckeSpielerliste(nullptr, spielerDruckAuswahl(0, 2, 2, true));
+    ui::druckeSpielerliste(nullptr, pf.session.reportContext(), spielerDruckAuswahl(0, 2, 2, true));
     QVERIFY(shown);
     QCOMPARE(dialogs.shown.size(), 1);
 }
@@ -168,11 +172,11 @@ void TestSpielerliste::playerPagePrintsItsDialogsSelection() {
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
     kbtest::loadFixture("spieler.sql");
-    clubSettings().presets = {5, QString(), QString(), 0, 0}; // D-Junioren, active, female
+    pf.session.club().presets = {5, QString(), QString(), 0, 0}; // D-Junioren, active, female
     ui::ScriptedDialogs dialogs;
     QList<PreparedReport> shown;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &r) { shown << r; });
-    ui::PlayerPage page;
+    ui::PlayerPage page(pf.session);
     page.prepareSelectors(); // as the start sequence does
     page.show();
 

@@ -192,7 +192,8 @@ private Q_SLOTS:
         a.bis = 6;
         a.schiri = 1;
         a.verein = "Team 2";
-        const Result<PreparedReport> report = SpielplanDruck::vorbereiten(staffel(p), a);
+        const Result<PreparedReport> report =
+            SpielplanDruck::vorbereiten(pf.session.reportContext(), staffel(p), a);
         QVERIFY2(report.ok(), qPrintable(report.error()));
         QVERIFY(report->landscape);
         const QString text = kbtest::renderedText(report, pf.dir.path());
@@ -250,7 +251,8 @@ private Q_SLOTS:
         a.bis = 2;
         a.eigener = "Team 1";
         a.datumZeit = false;
-        const Result<PreparedReport> report = ErgTabDruck::vorbereiten(staffel(p), a);
+        const Result<PreparedReport> report =
+            ErgTabDruck::vorbereiten(pf.session.reportContext(), staffel(p), a);
         QVERIFY2(report.ok(), qPrintable(report.error()));
         // The scratch tables as specified: scores as text with their codes, the visibility code.
         QCOMPARE(

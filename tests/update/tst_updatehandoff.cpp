@@ -46,7 +46,7 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         kb::ui::ScriptedDialogs dialogs;
-        QVERIFY(!kb::ui::handOverToUpdater(nullptr, pf.dir.filePath("kbupdate")));
+        QVERIFY(!kb::ui::handOverToUpdater(nullptr, pf.folders, pf.dir.filePath("kbupdate")));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, Icon::Error);
         QCOMPARE(dialogs.shown[0].title, title);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         const QString updater = fakeUpdater(install, mark);
         kb::ui::ScriptedDialogs dialogs;
         dialogs.setNextAnswer(go);
-        QCOMPARE(kb::ui::handOverToUpdater(nullptr, updater), go);
+        QCOMPARE(kb::ui::handOverToUpdater(nullptr, pf.folders, updater), go);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].title, title);
         QCOMPARE(
@@ -89,8 +89,8 @@ private Q_SLOTS:
     // The main window's button: without an updater beside the program nothing else happens.
     void mainWindowButton() {
         ProgramFolder pf;
-        kb::ui::TStart w;
-        QVERIFY(w.FormCreate(pf.folders).ok());
+        kb::ui::TStart w(pf.session);
+        QVERIFY(w.FormCreate().ok());
         w.show();
         kb::ui::ScriptedDialogs dialogs;
         QTest::mouseClick(w.findChild<QToolButton *>("btnUpdate"), Qt::LeftButton);

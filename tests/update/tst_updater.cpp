@@ -20,11 +20,13 @@
 using kb::ui::Icon;
 using kb::update::Places;
 using kb::update::TStart;
+using kbtest::published;
+using kbtest::readAll;
+using kbtest::snapshot;
+using kbtest::writeFile;
 
 namespace {
 
-const QString published = QStringLiteral(KB_TEST_DATA "/update/published/");
-const QString infoTemplate = QStringLiteral(KB_TEST_DATA "/update/TEST_KB8.CSV");
 const QString checkTitle = QStringLiteral("Internet-Updates");
 const QString installTitle = QStringLiteral("Internet-Updates installieren");
 const QString installed = QStringLiteral("Die Updates wurden installiert.\n\nBeenden Sie dieses Programm.\n"
@@ -33,33 +35,6 @@ const QString installFailed =
     QStringLiteral("Die Installation wurde abgebrochen oder es ist ein Fehler aufgetreten.\n\n"
                    "Wiederholen Sie Installation der Updates zu einem späteren Zeitpunkt.\n\n"
                    "Beenden Sie dieses Programm.\nKADERBLATT wird anschließend automatisch gestartet.\n");
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content, const QDate &day) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-    f.flush();
-    // Late in the day: the check compares whole days only.
-    QVERIFY(f.setFileTime(QDateTime(day, QTime(23, 30)), QFileDevice::FileModificationTime));
-}
-
-// Every file below a folder with its content, to show that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString &dir) {
-    QMap<QString, QByteArray> files;
-    QDir root(dir);
-    for (const QString &name : root.entryList(QDir::Files | QDir::Hidden)) // program folder
-        files.insert(name, readAll(root.filePath(name)));
-    QDir reports(dir + QStringLiteral("/Berichte"));
-    for (const QString &name : reports.entryList(QDir::Files | QDir::Hidden))
-        files.insert(QStringLiteral("Berichte/") + name, readAll(reports.filePath(name)));
-    return files;
-}
 
 } // namespace
 
@@ -79,36 +54,8 @@ class TestUpdater : public QObject {
         }
     };
 
-    // The published files with an information file signed by `key`.
-    void publish(Site &site, const kb::update::KeyPair &key) {
-        QDir().mkpath(site.serverFile(QString()));
-        for (const QString &name : QDir(published).entryList(QDir::Files))
-            QVERIFY(QFile::copy(published + name, site.serverFile(name)));
-        const QByteArray text = readAll(infoTemplate);
-        const kb::Result<QByteArray> filled =
-            kb::update::fillSizesAndHashes(text, site.serverFile(QString()));
-        QVERIFY2(filled.ok(), qPrintable(filled.error()));
-        const kb::Result<QByteArray> sig = kb::update::signData(filled.value(), key.privatePem);
-        QVERIFY(sig.ok());
-        QFile info(site.serverFile(QStringLiteral("TEST_KB8.CSV")));
-        QVERIFY(info.open(QIODevice::WriteOnly));
-        info.write(filled.value());
-        QFile sigFile(site.serverFile(QStringLiteral("TEST_KB8.CSV.sig")));
-        QVERIFY(sigFile.open(QIODevice::WriteOnly));
-        sigFile.write(sig.value());
-    }
-
-    // An older installation: program 8.0.0.1 and manual from January, the help file and one
-    // template current, the other template missing.
-    static void installOld(Site &site) {
-        const QDate january(2017, 1, 15);
-        writeFile(site.places.programDir + QStringLiteral("kaderblatt8"), "alt\nKBFILEVERSION=8.0.0.1\n",
-                  january);
-        writeFile(site.places.programDir + QStringLiteral("Kaderblatt_Handbuch.PDF"), "altes Handbuch",
-                  january);
-        writeFile(site.places.programDir + QStringLiteral("Kaderblatt.chm"), "Hilfe", january);
-        writeFile(site.places.reportDir + QStringLiteral("KB_Tabelle.fr3"), "Tabelle", january);
-    }
+    void publish(Site &site, const kb::update::KeyPair &key) { kbtest::publish(site.server.path(), key); }
+    static void installOld(Site &site) { kbtest::installOld(site.places); }
 
     std::unique_ptr<TStart> open(Site &site, QStringList *started = nullptr) {
         kb::update::Settings settings{site.http.baseUrl(), m_key.publicKey};

@@ -1,11 +1,20 @@
 #pragma once
-// A small HTTP server on loopback for the updater's tests: serves a folder and records requests.
+// A small HTTP server on loopback for the updater's tests: serves a folder and records requests;
+// with the published fixture files and an older local installation.
+#include "domain/signing.h"
+#include "domain/updateinfo.h"
+#include "domain/updatesettings.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <functional>
 
 namespace kbtest {
@@ -74,5 +83,64 @@ private:
     QString m_root;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
+
+const QString published = QStringLiteral(KB_TEST_DATA "/update/published/");
+const QString infoTemplate = QStringLiteral(KB_TEST_DATA "/update/TEST_KB8.CSV");
+
+inline QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &content, const QDate &day) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.flush();
+    // Late in the day: the check compares whole days only.
+    QVERIFY(f.setFileTime(QDateTime(day, QTime(23, 30)), QFileDevice::FileModificationTime));
+}
+
+// Every file below a folder with its content, to show that nothing changed.
+inline QMap<QString, QByteArray> snapshot(const QString &dir) {
+    QMap<QString, QByteArray> files;
+    QDir root(dir);
+    for (const QString &name : root.entryList(QDir::Files | QDir::Hidden)) // program folder
+        files.insert(name, readAll(root.filePath(name)));
+    QDir reports(dir + QStringLiteral("/Berichte"));
+    for (const QString &name : reports.entryList(QDir::Files | QDir::Hidden))
+        files.insert(QStringLiteral("Berichte/") + name, readAll(reports.filePath(name)));
+    return files;
+}
+
+// The published files in `serverRoot` + "/U_KB8/" with an information file signed by `key`.
+inline void publish(const QString &serverRoot, const kb::update::KeyPair &key) {
+    const QString dir = serverRoot + QStringLiteral("/U_KB8/");
+    QDir().mkpath(dir);
+    for (const QString &name : QDir(published).entryList(QDir::Files))
+        QVERIFY(QFile::copy(published + name, dir + name));
+    const QByteArray text = readAll(infoTemplate);
+    const kb::Result<QByteArray> filled = kb::update::fillSizesAndHashes(text, dir);
+    QVERIFY2(filled.ok(), qPrintable(filled.error()));
+    const kb::Result<QByteArray> sig = kb::update::signData(filled.value(), key.privatePem);
+    QVERIFY(sig.ok());
+    QFile info(dir + QStringLiteral("TEST_KB8.CSV"));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write(filled.value());
+    QFile sigFile(dir + QStringLiteral("TEST_KB8.CSV.sig"));
+    QVERIFY(sigFile.open(QIODevice::WriteOnly));
+    sigFile.write(sig.value());
+}
+
+// An older installation: program 8.0.0.1 and manual from January, the help file and one
+// template current, the other template missing.
+inline void installOld(const kb::update::Places &places) {
+    const QDate january(2017, 1, 15);
+    writeFile(places.programDir + QStringLiteral("kaderblatt8"), "alt\nKBFILEVERSION=8.0.0.1\n", january);
+    writeFile(places.programDir + QStringLiteral("Kaderblatt_Handbuch.PDF"), "altes Handbuch", january);
+    writeFile(places.programDir + QStringLiteral("Kaderblatt.chm"), "Hilfe", january);
+    writeFile(places.reportDir + QStringLiteral("KB_Tabelle.fr3"), "Tabelle", january);
+}
 
 } // namespace kbtest

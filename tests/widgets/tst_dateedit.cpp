@@ -377,7 +377,7 @@ void TestDateEdit::holidayToolTips() {
     QFETCH(QString, tip);
     Form form;
     QVERIFY(form.show());
-    kb::ui::MarkHolidays(form.field);
+    kb::ui::MarkHolidays(form.field, 9);
     form.field->setDate(ymd(2008, 5, 1));
     form.field->showCalendar();
     CalendarPopup *popup = form.popup();
@@ -533,13 +533,13 @@ void TestDateEdit::minimumDate() {
 void TestDateEdit::markHolidaysSharesOneTable() {
     DateEdit first, second;
     QVERIFY(!first.holidays());
-    kb::ui::MarkHolidays(&first);
-    kb::ui::MarkHolidays(&second);
+    kb::ui::MarkHolidays(&first, 9);
+    kb::ui::MarkHolidays(&second, 9);
     QVERIFY(first.holidays());
     QCOMPARE(first.holidays(), second.holidays());
-    QCOMPARE(first.holidays(), &kb::markedHolidays());
+    QCOMPARE(first.holidays(), &kb::markedHolidays(9));
     QCOMPARE(first.holidays()->value(ymd(2008, 5, 1)), QStringLiteral("Christi Himmelfahrt"));
-    kb::ui::MarkHolidays(nullptr);
+    kb::ui::MarkHolidays(nullptr, 9);
 }
 
 void TestDateEdit::gridRedraw() {

@@ -3,13 +3,14 @@
 #include "backup/datensicherung.h"
 #include "backup/ui/mailsenden_ui.h"
 #include "core/appinfo.h"
+#include "core/calendar.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
-#include "core/programfolder.h"
-#include "masterdata/clubdata.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace kb::ui {
 namespace {
@@ -74,11 +76,11 @@ public:
             m_enabled << b->isEnabled();
             b->setEnabled(false);
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursor.emplace();
         QCoreApplication::processEvents();
     }
     ~Busy() {
-        QApplication::restoreOverrideCursor();
+        m_cursor.reset();
         const QList<QWidget *> list = actions();
         for (int i = 0; i < list.size(); ++i)
             list[i]->setEnabled(m_enabled.value(i));
@@ -96,14 +98,26 @@ private:
     }
     TSicherStart *m_w;
     QList<bool> m_enabled;
+    std::optional<WaitCursor> m_cursor; // set after the actions are disabled, given back before
 };
 
-TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
+TSicherStart::TSicherStart(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSicherStart"));
     setWindowTitle(QStringLiteral("Datensicherung"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildMaintenanceBox());
+    layout->addWidget(buildBackupBox());
+    layout->addWidget(buildRestoreBox());
+    layout->addLayout(buildBottomRow());
+    connectActions();
 
-    // Compaction and repair
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TSicherStart::FormHelp);
+}
+
+// Compaction and repair of the database.
+QGroupBox *TSicherStart::buildMaintenanceBox() {
     auto *maintenance = new QGroupBox(QStringLiteral("Datenbank komprimieren / reparieren"), this);
     auto *grid = new QGridLayout(maintenance);
     m_lblVor = valueLabel(QStringLiteral("lblVor"), maintenance);
@@ -128,9 +142,11 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     grid->addWidget(m_btnReparieren, 1, 3);
     grid->setColumnMinimumWidth(1, 140);
     grid->setColumnStretch(2, 1);
-    layout->addWidget(maintenance);
+    return maintenance;
+}
 
-    // Backup
+// Making a backup file and mailing it.
+QGroupBox *TSicherStart::buildBackupBox() {
     auto *backup = new QGroupBox(kBackupTitle, this);
     auto *bgrid = new QGridLayout(backup);
     bgrid->addWidget(new QLabel(QStringLiteral("Wählen Sie für die Datensicherung möglichst \n"
@@ -162,9 +178,11 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     backupButtons->addStretch();
     bgrid->addLayout(backupButtons, 5, 0, 1, 3);
     bgrid->setColumnStretch(2, 1);
-    layout->addWidget(backup);
+    return backup;
+}
 
-    // Restore
+// Restoring a backup file.
+QGroupBox *TSicherStart::buildRestoreBox() {
     auto *restore = new QGroupBox(kRestoreTitle, this);
     auto *rgrid = new QGridLayout(restore);
     rgrid->addWidget(redLabel(QStringLiteral("VORSICHT: bestehende Daten werden überschrieben !"), restore),
@@ -182,9 +200,11 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     m_btnWiederherstellen->setEnabled(false);
     rgrid->addWidget(m_btnWiederherstellen, 2, 0, Qt::AlignLeft);
     rgrid->setColumnStretch(1, 1);
-    layout->addWidget(restore);
+    return restore;
+}
 
-    // Progress and closing
+// The progress bar and the close button.
+QHBoxLayout *TSicherStart::buildBottomRow() {
     auto *bottom = new QHBoxLayout;
     m_lp1 = new QProgressBar(this);
     m_lp1->setObjectName(QStringLiteral("lp1"));
@@ -195,8 +215,10 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     m_btnSchliessen->setMinimumWidth(0);
     m_btnSchliessen->setToolTip(QStringLiteral("beenden"));
     bottom->addWidget(m_btnSchliessen);
-    layout->addLayout(bottom);
+    return bottom;
+}
 
+void TSicherStart::connectActions() {
     connect(m_btnKompress, &QPushButton::clicked, this, &TSicherStart::btnKompressClick);
     connect(m_btnReparieren, &QPushButton::clicked, this, &TSicherStart::btnReparierenClick);
     connect(m_btnOrdnerWaehlen, &QPushButton::clicked, this, &TSicherStart::btnOrdnerWaehlenClick);
@@ -206,21 +228,17 @@ TSicherStart::TSicherStart(QWidget *parent) : QDialog(parent) {
     connect(m_FO1, &QLineEdit::textChanged, this, &TSicherStart::FO1Change);
     connect(m_btnWiederherstellen, &QPushButton::clicked, this, &TSicherStart::btnWiederherstellenClick);
     connect(m_btnSchliessen, &QPushButton::clicked, this, &TSicherStart::reject);
-
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TSicherStart::FormHelp);
 }
 
 TSicherStart::~TSicherStart() = default;
 
 void TSicherStart::FormCreate() {
-    const Folders &f = folders();
+    const Folders &f = m_session.folders();
     m_lblNach->clear();
     m_lblGewinn->clear();
     m_lblOrdner->setText(native(f.dataDir));
-    const QString folder = Datensicherung::startFolder(clubSettings().backupFolder, f);
-    clubSettings().backupFolder = folder;
+    const QString folder = Datensicherung::startFolder(m_session.club().backupFolder, f);
+    m_session.club().backupFolder = folder;
     m_lblSicherdatei->setText(Datensicherung::archiveName(Clock::today()));
     m_lblSicherordner->setText(native(folder));
     m_btnSicherung->setEnabled(!folder.isEmpty());
@@ -237,7 +255,7 @@ void TSicherStart::FormCreate() {
 }
 
 void TSicherStart::showSizeAfter() {
-    if (const qint64 size = Datensicherung::databaseSize(folders()); size > 0) {
+    if (const qint64 size = Datensicherung::databaseSize(m_session.folders()); size > 0) {
         m_nach = size;
         m_lblNach->setText(QString::number(m_nach) + kBytes);
         m_lblGewinn->setText(QString::number(m_vor - m_nach) + kBytes);
@@ -263,7 +281,7 @@ void TSicherStart::btnKompressClick() {
     {
         Busy busy(this);
         Database::close();
-        s = Datensicherung::compact(folders());
+        s = Datensicherung::compact(m_session.folders());
         showSizeAfter();
     }
     if (!s.ok())
@@ -279,7 +297,7 @@ void TSicherStart::btnReparierenClick() {
     {
         Busy busy(this);
         Database::close();
-        r = Datensicherung::repair(folders());
+        r = Datensicherung::repair(m_session.folders());
         showSizeAfter();
     }
     if (!r.ok())
@@ -299,14 +317,14 @@ void TSicherStart::btnReparierenClick() {
 void TSicherStart::btnOrdnerWaehlenClick() {
     if (m_busy)
         return;
-    const QString current = clubSettings().backupFolder;
+    const QString current = m_session.club().backupFolder;
     const QString chosen = Dialogs::instance().existingDirectory(
         this, QStringLiteral("Sicherungsordner: ") + native(current), current);
     if (chosen.isEmpty())
         return;
     const QString folder = Datensicherung::withSlash(chosen);
     m_lblSicherordner->setText(native(folder));
-    if (!Datensicherung::onDataFileSystem(folder, folders())) {
+    if (!Datensicherung::onDataFileSystem(folder, m_session.folders())) {
         m_btnSicherung->setEnabled(true);
         return;
     }
@@ -332,14 +350,14 @@ void TSicherStart::btnSicherungClick() {
     {
         Busy busy(this);
         Database::close();
-        archive = Datensicherung::backup(folders(), folder, Clock::today(),
+        archive = Datensicherung::backup(m_session.folders(), folder, Clock::today(),
                                          [this](qint64 done, qint64 total) { showProgress(done, total); });
         if (archive.ok())
-            stored = Datensicherung::storeBackupFolder(folders(), folder);
+            stored = Datensicherung::storeBackupFolder(m_session.folders(), folder);
     }
     if (!archive.ok())
         return error(this, kBackupTitle, archive.error());
-    clubSettings().backupFolder = folder;
+    m_session.club().backupFolder = folder;
     if (!stored.ok())
         error(this, kBackupTitle, stored.error());
     information(this, kBackupTitle,
@@ -369,7 +387,7 @@ void TSicherStart::btnFO1Click() {
     if (m_busy)
         return;
     const QString file = Dialogs::instance().openFileName(this, QStringLiteral("Sicherungsdatei wählen"),
-                                                          clubSettings().backupFolder,
+                                                          m_session.club().backupFolder,
                                                           QStringLiteral("Sicherungsdateien (*.max)"));
     if (!file.isEmpty())
         m_FO1->setText(native(file));
@@ -383,12 +401,17 @@ void TSicherStart::btnWiederherstellenClick() {
     if (m_busy || !m_btnWiederherstellen->isEnabled())
         return;
     const QString archive = QDir::fromNativeSeparators(m_FO1->text().trimmed());
+    if (!question(this, kRestoreTitle,
+                  u"Sollen die aktuellen Daten durch die Datensicherung vom " +
+                      formatGermanDate(Datensicherung::archiveDate(archive)) + u" ersetzt werden?",
+                  false))
+        return;
     m_lp1->setValue(0);
     Status s;
     {
         Busy busy(this);
         Database::close();
-        s = Datensicherung::restore(folders(), archive,
+        s = Datensicherung::restore(m_session.folders(), archive,
                                     [this](qint64 done, qint64 total) { showProgress(done, total); });
     }
     if (!s.ok()) {
@@ -405,7 +428,7 @@ void TSicherStart::btnWiederherstellenClick() {
 }
 
 void TSicherStart::FormHelp() {
-    openHelpTopic(this, kHelpTopic);
+    openHelpTopic(this, m_session.folders(), kHelpTopic);
 }
 
 void TSicherStart::reject() {
@@ -419,13 +442,13 @@ void TSicherStart::closeEvent(QCloseEvent *event) {
     QDialog::closeEvent(event);
 }
 
-bool showSicherung(QWidget *parent) {
-    TSicherStart window(parent);
+bool showSicherung(QWidget *parent, Session &session) {
+    TSicherStart window(session, parent);
     window.FormCreate();
     window.exec();
     if (window.restored())
         return true;
-    if (Status s = openDataModule(folders()); !s.ok())
+    if (Status s = openDataModule(session); !s.ok())
         error(parent, QStringLiteral("Datensicherung"), s.error());
     return false;
 }

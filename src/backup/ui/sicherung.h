@@ -2,20 +2,26 @@
 // The backup window, modal, with the main database closed while it is open.
 #include <QDialog>
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 // Returns true when the program must end (after a restore).
-bool showSicherung(QWidget *parent);
+bool showSicherung(QWidget *parent, Session &session);
 
 class TSicherStart : public QDialog {
     Q_OBJECT
 public:
-    explicit TSicherStart(QWidget *parent = nullptr);
+    explicit TSicherStart(Session &session, QWidget *parent = nullptr);
     ~TSicherStart() override;
 
     // Fills the window and closes the main database; the caller reopens it afterwards.
@@ -40,7 +46,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Session &m_session;
     class Busy;
+    QGroupBox *buildMaintenanceBox();
+    QGroupBox *buildBackupBox();
+    QGroupBox *buildRestoreBox();
+    QHBoxLayout *buildBottomRow();
+    void connectActions();
     void showSizeAfter();
     void showProgress(qint64 done, qint64 total);
     QString archivePath() const;

@@ -397,7 +397,8 @@ void MatchdayPages::clear() {
     setSaveEnabled(false);
 }
 
-QString MatchdayPages::fill(const league::LoadedLeagueState &l, const QString &clubNumber) {
+QString MatchdayPages::fill(const league::LeagueState &state, const QString &clubNumber) {
+    const league::LoadedLeagueState &l = state.LoadedLeague;
     clear();
     if (l.PlanID <= 0)
         return {};
@@ -421,7 +422,7 @@ QString MatchdayPages::fill(const league::LoadedLeagueState &l, const QString &c
                                   : QColor(Qt::black);
         const QString nr = QString::number(isLeague ? g.spielNrAnzeige : g.spielNr);
         const QString date = gridDate(g.datumAngesetzt);
-        const QString heim = league::teamName(g.verein1), gast = league::teamName(g.verein2);
+        const QString heim = state.teamName(g.verein1), gast = state.teamName(g.verein2);
         const league::ResultCells cells = league::resultCells(g, win);
         const bool ruling = league::isRuling(g, win);
         QString toolTip;
@@ -478,7 +479,7 @@ QString MatchdayPages::fill(const league::LoadedLeagueState &l, const QString &c
                    QStringLiteral("("),
                    QString::number(s.platzVor) + QStringLiteral(".)"),
                    QString(),
-                   league::teamName(s.verein),
+                   state.teamName(s.verein),
                    QString::number(s.spiele),
                    QString::number(s.gew),
                    QString::number(s.unent),

@@ -12,7 +12,7 @@ class QTableView;
 class QWidget;
 
 namespace kb::league {
-struct LoadedLeagueState;
+struct LeagueState;
 struct ResultInput;
 } // namespace kb::league
 
@@ -34,7 +34,7 @@ public:
 
     // SpieltagAnzeigen: fixtures, results grid, standings, headers and bye line of the league's
     // current matchday. Returns a German error text, empty on success.
-    QString fill(const league::LoadedLeagueState &league, const QString &clubNumber);
+    QString fill(const league::LeagueState &state, const QString &clubNumber);
     // Clears every grid and header (no plan loaded).
     void clear();
 

@@ -1,6 +1,7 @@
 #include "spielbetrieb.h"
 
 #include "core/folders.h"
+#include "entwicklungpage.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
 #include "league/results.h"
@@ -9,9 +10,13 @@
 #include "matchdaypages.h"
 #include "planlistmodel.h"
 #include "printouts/ui/tdruck.h"
+#include "serienpage.h"
+#include "session/session.h"
+#include "spielevereins.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,12 +43,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Spielbetrieb");
 
-// Shows the wait cursor while it lives.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &text, const QString &hint,
                              QStyle::StandardPixmap icon) {
     QToolButton *b = group->addButton(QLatin1String(name), text, hint.isEmpty() ? text : hint, QString());
@@ -65,19 +64,19 @@ QLabel *valueLabel(const char *name, QWidget *parent) {
 }
 
 // The loaded plan as the print dialog reads it.
-DruckStaffel druckStaffel() {
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+DruckStaffel druckStaffel(const league::LeagueState &state) {
+    const league::LoadedLeagueState &l = state.LoadedLeague;
     DruckStaffel s{l.PlanID,     l.Bezeichnung, l.Spielzeit,  l.PlanTyp,           l.Spieltage, l.Vereine,
                    l.Aufsteiger, l.Absteiger,   l.Relegation, l.RelegationAbstieg, {}};
-    for (const league::Vereine &v : std::as_const(league::LeagueTeams()))
+    for (const league::Vereine &v : std::as_const(state.LeagueTeams))
         s.teamNames << v.Name;
     return s;
 }
 
 } // namespace
 
-void showSpielbetrieb(QWidget *mainWindow) {
-    auto *window = new TSpielbetrieb(mainWindow);
+void showSpielbetrieb(QWidget *mainWindow, Session &session) {
+    auto *window = new TSpielbetrieb(session, mainWindow);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (mainWindow)
         window->move(mainWindow->geometry().center() - window->rect().center());
@@ -96,7 +95,7 @@ void showSpielbetrieb(QWidget *mainWindow) {
     window->exec();
 }
 
-TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
+TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("TSpielbetrieb"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -121,17 +120,19 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     m_pages->addWidget(m_matchdayPages->planPage());
     m_pages->addWidget(m_matchdayPages->tablesPage());
     connect(m_matchdayPages, &MatchdayPages::resultKeyAccepted, this, [this] {
-        league::LoadedLeague().ResultsDirty = true;
+        m_session.league().LoadedLeague.ResultsDirty = true;
         m_matchdayPages->setSaveEnabled(true);
     });
     connect(m_matchdayPages, &MatchdayPages::saveClicked, this, &TSpielbetrieb::btnErgSpeichernClick);
     connect(m_matchdayPages, &MatchdayPages::clubGamesClicked, this, &TSpielbetrieb::btnSpieleVereinClick);
-    QWidget *series = placeholder(QStringLiteral("PageSerien"), QString());
-    m_teams = new QComboBox(series);
-    m_teams->setObjectName(QStringLiteral("cmbVereine"));
-    static_cast<QVBoxLayout *>(series->layout())->insertWidget(0, m_teams);
-    m_pages->addWidget(series);
-    m_pages->addWidget(placeholder(QStringLiteral("PageEntwick"), QString()));
+    m_serien = new SerienPage(m_session, m_pages);
+    m_teams = m_serien->teams();
+    m_pages->addWidget(m_serien);
+    m_entwick = new EntwicklungPage(m_session, m_pages);
+    m_pages->addWidget(m_entwick);
+    // The first chart team and the series team are one choice.
+    connect(m_serien, &SerienPage::teamChosen, m_entwick, &EntwicklungPage::setFirstTeam);
+    connect(m_entwick, &EntwicklungPage::firstTeamChosen, m_serien, &SerienPage::chooseTeam);
     layout->addWidget(m_pages, 1);
 
     setMinimumSize(800, 572);
@@ -141,7 +142,7 @@ TSpielbetrieb::TSpielbetrieb(QWidget *parent) : QDialog(parent) {
     clearPreview();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
-    league::LoadedLeague().PlanID = 0;
+    m_session.league().LoadedLeague.PlanID = 0;
     btnStaffelladenClick();
 }
 
@@ -376,27 +377,6 @@ QWidget *TSpielbetrieb::buildImportPage() {
     return page;
 }
 
-QWidget *TSpielbetrieb::placeholder(const QString &name, const QString &headerName) {
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 10, 12, 10);
-    if (!headerName.isEmpty()) {
-        auto *header = new QLabel(page);
-        header->setObjectName(headerName);
-        QFont f = header->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
-        header->setFont(f);
-        layout->addWidget(header);
-        m_headers << header;
-    }
-    layout->addWidget(
-        new QLabel(QStringLiteral("Dieser Bereich steht in dieser Version noch nicht zur Verfügung."), page));
-    layout->addStretch(1);
-    return page;
-}
-
 int TSpielbetrieb::helpTopic(int page) {
     switch (page) {
     case PageLaden:
@@ -423,7 +403,7 @@ void TSpielbetrieb::showPage(Page page) {
 }
 
 bool TSpielbetrieb::saveResultsIfDirty() {
-    if (!league::LoadedLeague().ResultsDirty)
+    if (!m_session.league().LoadedLeague.ResultsDirty)
         return true;
     return saveResults();
 }
@@ -433,14 +413,14 @@ void TSpielbetrieb::btnErgSpeichernClick() {
 }
 
 bool TSpielbetrieb::saveResults() {
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.PlanID <= 0)
         return true;
     const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
     m_matchdayPages->setSaving(true);
     Status saved = [&] {
-        BusyCursor busy;
-        return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed);
+        WaitCursor busy;
+        return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed, &m_session.league());
     }();
     m_matchdayPages->setSaving(false);
     if (!saved.ok()) {
@@ -454,15 +434,10 @@ bool TSpielbetrieb::saveResults() {
 }
 
 void TSpielbetrieb::SpieltagAnzeigen() {
-    const QString failure = m_matchdayPages->fill(league::LoadedLeague(), clubSettings().club.number);
+    const QString failure = m_matchdayPages->fill(m_session.league(), m_session.club().club.number);
     m_matchdayPages->setSaveEnabled(false);
     if (!failure.isEmpty())
         error(this, kCaption, failure);
-}
-
-void TSpielbetrieb::notYetAvailable(const QString &caption) {
-    information(this, caption,
-                QStringLiteral("Diese Funktion steht in dieser Version noch nicht zur Verfügung."));
 }
 
 // Plan list page.
@@ -500,17 +475,13 @@ void TSpielbetrieb::btnPlanLadenClick() {
     const league::PlanListRow *row = selectedPlan();
     if (!row || row->cells[league::PlanListRow::Bezeichnung].trimmed().isEmpty())
         return;
-    BusyCursor busy;
-    Result<QList<league::Vereine>> teams = league::loadPlan(*row);
+    WaitCursor busy;
+    Result<QList<league::Vereine>> teams = league::loadPlan(m_session.league(), *row);
     if (!teams.ok())
         return error(this, kCaption, teams.error());
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
 
-    m_teams->clear();
-    for (const league::Vereine &v : teams.value())
-        m_teams->addItem(QString::number(v.StaffNr) + QStringLiteral("  ") + v.Name, v.StaffNr);
-    m_teams->setMaxVisibleItems(std::max(1, m_teams->count()));
-    m_teams->setCurrentIndex(m_teams->count() > 0 ? 0 : -1);
+    m_serien->setPlan(l, teams.value(), m_session.league().LeagueTeams);
 
     m_matchdays->clear();
     for (int i = 1; i <= l.Spieltage; ++i)
@@ -542,11 +513,10 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
 }
 
 void TSpielbetrieb::unloadIfGone(int planId) {
-    if (planId <= 0 || league::LoadedLeague().PlanID != planId)
+    if (planId <= 0 || m_session.league().LoadedLeague.PlanID != planId)
         return;
-    league::LoadedLeague() = league::LoadedLeagueState{};
-    league::LeagueTeams().clear();
-    m_teams->clear();
+    m_session.league().unload();
+    m_serien->clearPlan();
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
@@ -574,7 +544,7 @@ void TSpielbetrieb::btnAVerzClick() {
 }
 
 QString TSpielbetrieb::selectedFolder() const {
-    return m_importFolder->isChecked() ? folders().exportDir : folders().archiveDir;
+    return m_importFolder->isChecked() ? m_session.folders().exportDir : m_session.folders().archiveDir;
 }
 
 void TSpielbetrieb::listFolder() {
@@ -631,7 +601,7 @@ void TSpielbetrieb::btnPlanImportClick() {
                   league::ImportTexts::replaceQuestion(m_kennung->text(), m_spielzeit->text()), false))
         return;
     Result<int> imported = [&] {
-        BusyCursor busy;
+        WaitCursor busy;
         return league::importSchedule(rows.value(), existing.value());
     }();
     if (!imported.ok())
@@ -641,11 +611,11 @@ void TSpielbetrieb::btnPlanImportClick() {
     unloadIfGone(existing.value());
     m_import->setEnabled(false);
     if (m_importFolder->isChecked()) {
-        Result<QString> archived = league::moveToArchive(m_previewPath, folders().archiveDir);
+        Result<QString> archived = league::moveToArchive(m_previewPath, m_session.folders().archiveDir);
         if (archived.ok())
             information(this, caption,
                         league::ImportTexts::importedAndMoved(
-                            archived.value(), QDir::toNativeSeparators(folders().archiveDir)));
+                            archived.value(), QDir::toNativeSeparators(m_session.folders().archiveDir)));
         else
             warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
         clearPreview();
@@ -662,11 +632,8 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
     if (!question(this, league::ImportTexts::deleteFileCaption, league::ImportTexts::deleteFileQuestion,
                   false))
         return;
-    const QString path = selectedFolder() + item->text();
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        error(
-            this, league::ImportTexts::deleteFileCaption,
-            QStringLiteral("Die Datei\n%1\nkann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
+    if (const Status deleted = league::deleteScheduleFile(selectedFolder(), item->text()); !deleted.ok())
+        error(this, league::ImportTexts::deleteFileCaption, deleted.error());
     listFolder();
     clearPreview();
     m_import->setEnabled(false);
@@ -677,26 +644,26 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
 void TSpielbetrieb::btnSpielplanClick() {
     if (!saveResultsIfDirty())
         return;
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
     chooseMatchday(m_matchdays->currentIndex() + 1);
     showPage(PagePlan);
 }
 
 void TSpielbetrieb::btnErgebnisseClick() {
     showPage(PageErgebnisse);
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::btnTabellenClick() {
     if (!saveResultsIfDirty())
         return;
     m_matchdayPages->hideByeLine();
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
     showPage(PageTabellen);
 }
 
 void TSpielbetrieb::chooseMatchday(int matchday) {
-    league::LoadedLeagueState &l = league::LoadedLeague();
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (matchday < 1 || matchday > l.Spieltage)
         return;
     l.CurrentMatchday = matchday;
@@ -707,7 +674,7 @@ void TSpielbetrieb::chooseMatchday(int matchday) {
 void TSpielbetrieb::cmbSpieltagChange(int index) {
     if (!saveResultsIfDirty()) {
         // The list shows the matchday the user stays on.
-        m_matchdays->setCurrentIndex(league::LoadedLeague().CurrentMatchday - 1);
+        m_matchdays->setCurrentIndex(m_session.league().LoadedLeague.CurrentMatchday - 1);
         return;
     }
     chooseMatchday(index + 1);
@@ -722,13 +689,13 @@ void TSpielbetrieb::btnErsterSpieltagClick() {
 void TSpielbetrieb::btnLetzterSpieltagClick() {
     if (!saveResultsIfDirty())
         return;
-    chooseMatchday(league::LoadedLeague().Spieltage);
+    chooseMatchday(m_session.league().LoadedLeague.Spieltage);
 }
 
 void TSpielbetrieb::btnSpieltagVorClick() {
     if (!saveResultsIfDirty())
         return;
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday < l.Spieltage)
         chooseMatchday(l.CurrentMatchday + 1);
 }
@@ -736,7 +703,7 @@ void TSpielbetrieb::btnSpieltagVorClick() {
 void TSpielbetrieb::btnSpieltagZurueckClick() {
     if (!saveResultsIfDirty())
         return;
-    const league::LoadedLeagueState &l = league::LoadedLeague();
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
 }
@@ -746,22 +713,23 @@ void TSpielbetrieb::btnSpieltagZurueckClick() {
 void TSpielbetrieb::btnSpDruckClick() {
     if (!saveResultsIfDirty())
         return;
-    showDruck(this, druckStaffel(), TDruck::Spielplaene);
+    showDruck(this, m_session, druckStaffel(m_session.league()), TDruck::Spielplaene);
 }
 
 void TSpielbetrieb::btnErgDruckClick() {
     if (!saveResultsIfDirty())
         return;
-    showDruck(this, druckStaffel(), TDruck::ErgebnisseTabellen);
+    showDruck(this, m_session, druckStaffel(m_session.league()), TDruck::ErgebnisseTabellen);
 }
 
 void TSpielbetrieb::btnSpieleVereinClick() {
     if (!saveResultsIfDirty())
         return;
-    notYetAvailable(QStringLiteral("Spiele eines Vereins"));
+    showSpieleVerein(this, m_session);
 }
 
 void TSpielbetrieb::btnEntwickClick() {
+    m_entwick->prepare(m_session.league().LoadedLeague, m_session.league().LeagueTeams);
     showPage(PageEntwick);
 }
 
@@ -773,7 +741,7 @@ void TSpielbetrieb::btnHilfeClick() {
     const int topic = helpTopic(m_pages->currentIndex());
     if (topic == 0)
         return;
-    openHelpTopic(this, topic);
+    openHelpTopic(this, m_session.folders(), topic);
 }
 
 void TSpielbetrieb::btnEndeClick() {
@@ -789,7 +757,7 @@ void TSpielbetrieb::reject() {
                                  "Soll das Fenster trotzdem geschlossen werden ?"),
                   false))
         return;
-    league::LoadedLeague().ResultsDirty = false;
+    m_session.league().LoadedLeague.ResultsDirty = false;
     QDialog::reject();
 }
 

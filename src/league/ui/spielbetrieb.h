@@ -16,6 +16,10 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::league {
 struct PlanListRow;
 }
@@ -23,9 +27,11 @@ struct PlanListRow;
 namespace kb::ui {
 
 class MatchdayPages;
+class EntwicklungPage;
 class PlanListModel;
+class SerienPage;
 
-void showSpielbetrieb(QWidget *mainWindow);
+void showSpielbetrieb(QWidget *mainWindow, Session &session);
 
 class TSpielbetrieb : public QDialog {
     Q_OBJECT
@@ -33,7 +39,7 @@ public:
     // Pages of PC1, in this order.
     enum Page { PageLaden, PageImport, PageErgebnisse, PagePlan, PageTabellen, PageSerien, PageEntwick };
 
-    explicit TSpielbetrieb(QWidget *parent = nullptr);
+    explicit TSpielbetrieb(Session &session, QWidget *parent = nullptr);
     ~TSpielbetrieb() override;
 
     static int helpTopic(int page); // 0 for a page without topic
@@ -72,13 +78,13 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    Session &m_session;
     // The loaded plan was deleted or replaced: nothing is loaded any more.
     void unloadIfGone(int planId);
     QWidget *buildToolBar();
     QWidget *buildNavigator();
     QWidget *buildLoadPage();
     QWidget *buildImportPage();
-    QWidget *placeholder(const QString &name, const QString &headerName);
     void showPage(Page page);
     void PlanListeLaden();
     const league::PlanListRow *selectedPlan() const;
@@ -91,13 +97,14 @@ private:
     void clearPreview();
     void listFolder();
     QString selectedFolder() const;
-    void notYetAvailable(const QString &caption);
 
     QStackedWidget *m_pages = nullptr;
     MatchdayPages *m_matchdayPages = nullptr;
     QGroupBox *m_navigator = nullptr;
     QComboBox *m_matchdays = nullptr;
     QComboBox *m_teams = nullptr;
+    SerienPage *m_serien = nullptr;
+    EntwicklungPage *m_entwick = nullptr;
     PlanListModel *m_planList = nullptr;
     QTableView *m_planView = nullptr;
     QListWidget *m_files = nullptr;
@@ -109,7 +116,6 @@ private:
     QLabel *m_spielzeit = nullptr;
     QLabel *m_kennung = nullptr;
     QLabel *m_staffelleiter = nullptr;
-    QList<QLabel *> m_headers;
     QList<QToolButton *> m_viewButtons;
     bool m_listing = false;
     // The previewed file and its parsed cells, until the next preview.

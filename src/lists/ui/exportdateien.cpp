@@ -47,9 +47,10 @@ QFrame *toolBar(QWidget *parent, const char *name) {
 
 } // namespace
 
-TfrmExportDateien::TfrmExportDateien(QWidget *parent)
+TfrmExportDateien::TfrmExportDateien(Folders folders, QWidget *parent)
     : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_folders(std::move(folders)) {
     setObjectName(QStringLiteral("TfrmExportDateien"));
     setWindowTitle(QStringLiteral("Exportdateien verwalten"));
     setMinimumSize(800, 579);
@@ -59,23 +60,53 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     top->setObjectName(QStringLiteral("pnlOben"));
     top->setFixedHeight(kBarHeight + 8);
 
-    QFrame *folders = toolBar(top, "pnlVerzeichnisse");
+    buildFolderBar(top);
+    buildActionBar(top);
+    buildGrid();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_exportVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerzClick);
+    connect(m_archivVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerzClick);
+    connect(m_loeschen, &QToolButton::clicked, this, &TfrmExportDateien::btnLoeschenClick);
+    connect(m_archivVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerschiebenClick);
+    connect(m_exportVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerschiebenClick);
+    // The Delete key in the list deletes like the button.
+    auto *del = new QShortcut(QKeySequence::Delete, m_grid);
+    del->setContext(Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, &TfrmExportDateien::btnLoeschenClick);
+
+    m_folder = m_folders.exportDir;
+    m_grid->setFocus();
+    FormResize();
+}
+
+// Export and archive folder: one of them is shown.
+void TfrmExportDateien::buildFolderBar(QWidget *top) {
+    QFrame *folderBar = toolBar(top, "pnlVerzeichnisse");
     m_exportVerz =
-        toolButton(folders, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
+        toolButton(folderBar, "btnExportVerz", QStringLiteral("Exportverzeichnis"), QStyle::SP_DirOpenIcon);
     m_archivVerz =
-        toolButton(folders, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
+        toolButton(folderBar, "btnArchivVerz", QStringLiteral("Archivverzeichnis"), QStyle::SP_DirClosedIcon);
     for (QToolButton *b : {m_exportVerz, m_archivVerz}) {
         b->setCheckable(true);
-        folders->layout()->addWidget(b);
+        folderBar->layout()->addWidget(b);
     }
     m_exportVerz->setChecked(true);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(m_exportVerz);
     group->addButton(m_archivVerz);
-    folders->move(4, 4);
-    folders->adjustSize();
+    folderBar->move(4, 4);
+    folderBar->adjustSize();
+}
 
+// What is done with the selected file, and closing.
+void TfrmExportDateien::buildActionBar(QWidget *top) {
     auto *actions = toolBar(top, "pnlAktionen");
     m_actions = actions;
     m_loeschen = toolButton(actions, "btnLoeschen", QStringLiteral("Datei löschen"), QStyle::SP_TrashIcon);
@@ -93,7 +124,11 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     for (QToolButton *b : {m_loeschen, m_archivVerschieben, m_exportVerschieben, close})
         actions->layout()->addWidget(b);
     actions->setFixedSize(kActionsFromRight - 4, kBarHeight);
+    connect(close, &QToolButton::clicked, this, &TfrmExportDateien::AdvGlowButton1Click);
+}
 
+// The files of the folder shown.
+void TfrmExportDateien::buildGrid() {
     m_model = new ExportDateienModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("G2"));
@@ -110,27 +145,6 @@ TfrmExportDateien::TfrmExportDateien(QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 260);
     m_grid->setColumnWidth(1, 90);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(m_grid, 1);
-
-    connect(m_exportVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerzClick);
-    connect(m_archivVerz, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerzClick);
-    connect(m_loeschen, &QToolButton::clicked, this, &TfrmExportDateien::btnLoeschenClick);
-    connect(m_archivVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnArchivVerschiebenClick);
-    connect(m_exportVerschieben, &QToolButton::clicked, this, &TfrmExportDateien::btnExportVerschiebenClick);
-    connect(close, &QToolButton::clicked, this, &TfrmExportDateien::AdvGlowButton1Click);
-    // The Delete key in the list deletes like the button.
-    auto *del = new QShortcut(QKeySequence::Delete, m_grid);
-    del->setContext(Qt::WidgetShortcut);
-    connect(del, &QShortcut::activated, this, &TfrmExportDateien::btnLoeschenClick);
-
-    m_folder = kb::folders().exportDir;
-    m_grid->setFocus();
-    FormResize();
 }
 
 void TfrmExportDateien::showEvent(QShowEvent *event) {
@@ -148,7 +162,7 @@ void TfrmExportDateien::resizeEvent(QResizeEvent *event) {
 
 void TfrmExportDateien::FormActivate() {
     // The appearance style is the application's, already in place; the window lists its folder.
-    listFolder(kb::folders().exportDir);
+    listFolder(m_folders.exportDir);
 }
 
 void TfrmExportDateien::FormResize() {
@@ -171,14 +185,14 @@ void TfrmExportDateien::btnExportVerzClick() {
     m_exportVerz->setChecked(true);
     m_exportVerschieben->setEnabled(false);
     m_archivVerschieben->setEnabled(true);
-    listFolder(kb::folders().exportDir);
+    listFolder(m_folders.exportDir);
 }
 
 void TfrmExportDateien::btnArchivVerzClick() {
     m_archivVerz->setChecked(true);
     m_exportVerschieben->setEnabled(true);
     m_archivVerschieben->setEnabled(false);
-    listFolder(kb::folders().archiveDir);
+    listFolder(m_folders.archiveDir);
 }
 
 void TfrmExportDateien::btnLoeschenClick() {
@@ -192,7 +206,7 @@ void TfrmExportDateien::btnLoeschenClick() {
                          file.beschreibung + QStringLiteral("\n\nlöschen ?");
     if (!question(this, title, text, false))
         return;
-    const QString folder = m_exportVerz->isChecked() ? kb::folders().exportDir : kb::folders().archiveDir;
+    const QString folder = m_exportVerz->isChecked() ? m_folders.exportDir : m_folders.archiveDir;
     if (Status s = deleteListFile(folder, file.datei); !s.ok())
         error(this, title, s.error());
     listFolder(folder);
@@ -217,12 +231,12 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
 }
 
 void TfrmExportDateien::btnArchivVerschiebenClick() {
-    move(kb::folders().exportDir, kb::folders().archiveDir,
+    move(m_folders.exportDir, m_folders.archiveDir,
          QStringLiteral("Datei in Archivverzeichnis verschieben"), QStringLiteral("Archivverzeichnis"));
 }
 
 void TfrmExportDateien::btnExportVerschiebenClick() {
-    move(kb::folders().archiveDir, kb::folders().exportDir,
+    move(m_folders.archiveDir, m_folders.exportDir,
          QStringLiteral("Datei in Exportverzeichnis verschieben"), QStringLiteral("Exportverzeichnis"));
 }
 
@@ -230,8 +244,8 @@ void TfrmExportDateien::AdvGlowButton1Click() {
     close();
 }
 
-void showExportDateien(QWidget *parent) {
-    TfrmExportDateien window(parent);
+void showExportDateien(QWidget *parent, const Folders &folders) {
+    TfrmExportDateien window(folders, parent);
     window.exec();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The window "Exportdateien verwalten": the list files of the export or the archive folder, to
 // delete them or move them between the two folders. Modal; opened from the main window.
+#include "core/folders.h"
+
 #include <QDialog>
 
 class QTableView;
@@ -13,7 +15,7 @@ class ExportDateienModel;
 class TfrmExportDateien : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExportDateien(QWidget *parent = nullptr);
+    explicit TfrmExportDateien(Folders folders, QWidget *parent = nullptr);
 
     // The folder shown: the export folder or the archive folder, ending with "/".
     QString shownFolder() const { return m_folder; }
@@ -32,11 +34,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildFolderBar(QWidget *top);
+    void buildActionBar(QWidget *top);
+    void buildGrid();
     void FormResize();
     void listFolder(const QString &folder);
     int selectedRow() const;
     void move(const QString &fromDir, const QString &toDir, const QString &title, const QString &where);
 
+    Folders m_folders;
     QString m_folder;
     bool m_activated = false;
     ExportDateienModel *m_model;
@@ -45,6 +51,6 @@ private:
     QToolButton *m_exportVerz, *m_archivVerz, *m_loeschen, *m_archivVerschieben, *m_exportVerschieben;
 };
 
-void showExportDateien(QWidget *parent);
+void showExportDateien(QWidget *parent, const Folders &folders);
 
 } // namespace kb::ui

@@ -1,6 +1,7 @@
 #include "addresspage.h"
 
 #include "printouts/ui/adressendrucken.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
@@ -16,14 +17,36 @@
 #include <QVBoxLayout>
 
 namespace kb::ui {
-AddressPage::AddressPage(QWidget *parent)
-    : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent) {
+AddressPage::AddressPage(Session &session, QWidget *parent)
+    : RecordPageBase(addressListHeaders(), addressListSurnameColumn, addressListFirstNameColumn, parent),
+      m_session(session) {
     setObjectName(QStringLiteral("PAdressen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 6, 10, 8);
     outer->setSpacing(6);
 
-    // Title and tool bar.
+    const RecordToolBar tb = buildToolBar();
+    outer->addWidget(tb.bar);
+    QWidget *panel = buildFields();
+    outer->addWidget(panel);
+    const SearchRow search =
+        createSearchRow(this, QStringLiteral("Adresse nach Namen suchen"), QStringLiteral("edAdresseSuchen"));
+    m_suchen = search.field;
+    connect(m_suchen, &QLineEdit::textEdited, this, &AddressPage::edAdresseSuchenKeyUp);
+    outer->addLayout(search.row);
+    outer->addWidget(addList(QStringLiteral("DBGridAdressen"), {48, 200, 160, 140}), 1);
+
+    watchFields(panel);
+    setButtons(tb.neu, tb.speichern, tb.loeschen);
+    connect(tb.neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
+    connect(tb.drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
+    setLoading(true);
+    showNewRecord();
+    setLoading(false);
+}
+
+// Title and tool bar.
+RecordToolBar AddressPage::buildToolBar() {
     const RecordToolBar tb = createRecordToolBar(
         this, QStringLiteral("AdvToolBar3"), QStringLiteral("Adressen"), QStringLiteral("lblTitelAdressen"),
         {{QStringLiteral("btnAdrNeu"), QStringLiteral("Neu"), QStringLiteral("neue Adresse  (F3)")},
@@ -32,9 +55,11 @@ AddressPage::AddressPage(QWidget *parent)
          {QStringLiteral("btnAdrLoeschen"), QStringLiteral("Löschen"), QStringLiteral("Adresse löschen")},
          {QStringLiteral("btnAdrDrucken"), QStringLiteral("Drucken"), QStringLiteral("Adressen drucken")}});
     tb.row->addStretch(1);
-    outer->addWidget(tb.bar);
+    return tb;
+}
 
-    // Fields in tab order, read left to right, row by row.
+// Fields in tab order, read left to right, row by row.
+QWidget *AddressPage::buildFields() {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlAdressdaten"));
     auto *grid = new QGridLayout(panel);
@@ -89,37 +114,7 @@ AddressPage::AddressPage(QWidget *parent)
                                     ort,    telPriv,  telGesch, telFax, telMobil, email,   bemerk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    outer->addWidget(panel);
-
-    auto *searchRow = new QHBoxLayout;
-    auto *searchLabel = new QLabel(QStringLiteral("Adresse nach Namen suchen"), this);
-    m_suchen = new QLineEdit(this);
-    m_suchen->setObjectName(QStringLiteral("edAdresseSuchen"));
-    m_suchen->setMaximumWidth(200);
-    searchLabel->setBuddy(m_suchen);
-    m_suchen->installEventFilter(this);
-    connect(m_suchen, &QLineEdit::textEdited, this, &AddressPage::edAdresseSuchenKeyUp);
-    searchRow->addWidget(searchLabel);
-    searchRow->addWidget(m_suchen);
-    searchRow->addStretch(1);
-    outer->addLayout(searchRow);
-
-    QTableView *grid2 = createRecordList(QStringLiteral("DBGridAdressen"), this);
-    setList(grid2);
-    grid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid2->setColumnWidth(0, 48);
-    grid2->setColumnWidth(1, 200);
-    grid2->setColumnWidth(2, 160);
-    grid2->setColumnWidth(3, 140);
-    outer->addWidget(grid2, 1);
-
-    watchFields(panel);
-    setButtons(tb.neu, tb.speichern, tb.loeschen);
-    connect(tb.neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
-    connect(tb.drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
-    setLoading(true);
-    showNewRecord();
-    setLoading(false);
+    return panel;
 }
 
 bool AddressPage::eventFilter(QObject *watched, QEvent *e) {
@@ -139,7 +134,7 @@ void AddressPage::btnAdrNeuClick() {
 }
 
 void AddressPage::btnAdrDruckenClick() {
-    showAdressenDrucken(this);
+    showAdressenDrucken(this, m_session.reportContext());
 }
 
 void AddressPage::edAdresseSuchenKeyUp() {

@@ -6,12 +6,16 @@
 class QComboBox;
 class QLineEdit;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 class AddressPage : public RecordPageBase {
     Q_OBJECT
 public:
-    explicit AddressPage(QWidget *parent = nullptr);
+    explicit AddressPage(Session &session, QWidget *parent = nullptr);
 
     // Showing the page: the list read again, the focus in the club field.
     void showPage();
@@ -34,9 +38,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    RecordToolBar buildToolBar();
+    QWidget *buildFields();
     void fieldsFrom(const AddressRecord &a);
     AddressRecord recordFromFields() const;
 
+    Session &m_session;
     struct Field {
         QLineEdit *edit;
         QString AddressRecord::*member;

@@ -206,6 +206,7 @@ QFrame[objectName^="pnl"] QLabel, QFrame[objectName^="Pnl"] QLabel, QFrame[objec
     s += QStringLiteral(R"(
 QLineEdit[kbFieldColour="yellow"], QLineEdit[kbFieldColour="#ffff9f"], *[kbFieldColour="yellow"] QLineEdit, *[kbFieldColour="#ffff9f"] QLineEdit { background-color: rgb(255, 255, 159); color: black; selection-background-color: rgb(49, 106, 197); selection-color: white; }
 QLineEdit[kbFieldColour="yellowStrong"], QLineEdit[kbFieldColour="#ffff80"], *[kbFieldColour="yellowStrong"] QLineEdit, *[kbFieldColour="#ffff80"] QLineEdit { background-color: rgb(255, 255, 128); color: black; selection-background-color: rgb(49, 106, 197); selection-color: white; }
+QLineEdit[kbFieldColour="missing"] { background-color: rgb(255, 155, 155); color: black; selection-background-color: rgb(49, 106, 197); selection-color: white; }
 )");
 
     const QColor headerTop = mix(QColor(l.barTop), QColor(l.base), 0.5);

@@ -6,6 +6,7 @@
 //   or a widget with that property holding line edits (the date field): that background with black text
 //   in every style, because the colour marks required input. A QColor value of either colour works too.
 //   The property may be set or removed at any time; the widget is polished again then.
+//   "missing" (RGB 255,155,155) marks an empty field that an action needs (the mail fields of the wizard).
 // - Panels: QFrame or QGroupBox whose object name starts with "pnl", "Pnl" or "Panel"; and the tool bar
 //   groups, QFrame with the property kbToolGroup = true and a caption QLabel "lblGroupCaption".
 // - The tool bar "ToolBarPanel", the page area QStackedWidget "PC1" and the main window "TStart".

@@ -2,7 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/calendar.h"
-#include "core/folders.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 
 #include <QFormLayout>
@@ -52,21 +52,36 @@ InfoPanel::InfoPanel(QWidget *parent) : QWidget(parent) {
     grid->setColumnStretch(2, 1);
 }
 
-ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
+ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_session(session) {
     setObjectName(QStringLiteral("PVerein"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
+    outer->addWidget(buildTitle());
+
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    columns->addWidget(buildDataBox(), 3);
+    columns->addWidget(buildInfoBox(), 2, Qt::AlignTop);
+    outer->addStretch(1);
+
+    // Tab order follows the order of creation of the fields, then the button.
+    for (qsizetype i = 1; i < m_fields.size(); ++i)
+        setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
+    setTabOrder(m_fields.last().edit, m_save);
+}
+
+QLabel *ClubPage::buildTitle() {
     auto *title = new QLabel(QStringLiteral("Verein"), this);
     title->setObjectName(QStringLiteral("lblTitelVerein"));
     QFont tf = title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.6);
     tf.setBold(true);
     title->setFont(tf);
-    outer->addWidget(title);
+    return title;
+}
 
-    auto *columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
-
+// The club's data, to be edited and saved.
+QGroupBox *ClubPage::buildDataBox() {
     auto *dataBox = new QGroupBox(QStringLiteral("Vereinsdaten"), this);
     dataBox->setObjectName(QStringLiteral("pnlVereinsdaten"));
     auto *form = new QFormLayout(dataBox);
@@ -115,20 +130,17 @@ ClubPage::ClubPage(QWidget *parent) : QWidget(parent) {
     m_save->setMinimumHeight(44);
     connect(m_save, &QPushButton::clicked, this, &ClubPage::btnAenderungenSpeichernClick);
     form->addRow(QString(), m_save);
-    columns->addWidget(dataBox, 3);
+    return dataBox;
+}
 
+// Version and licence of the program.
+QGroupBox *ClubPage::buildInfoBox() {
     auto *infoBox = new QGroupBox(QStringLiteral("Programminformation"), this);
     infoBox->setObjectName(QStringLiteral("pnlInformation"));
     auto *infoLayout = new QVBoxLayout(infoBox);
     infoLayout->addWidget(new InfoPanel(infoBox));
     infoLayout->addStretch(1);
-    columns->addWidget(infoBox, 2, Qt::AlignTop);
-    outer->addStretch(1);
-
-    // Tab order follows the order of creation of the fields, then the button.
-    for (qsizetype i = 1; i < m_fields.size(); ++i)
-        setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
-    setTabOrder(m_fields.last().edit, m_save);
+    return infoBox;
 }
 
 QLineEdit *ClubPage::addField(const QString &name, const QString &column, const char *colour) {
@@ -143,12 +155,16 @@ QLineEdit *ClubPage::addField(const QString &name, const QString &column, const 
 }
 
 Status ClubPage::load() {
-    const Result<LizenzRow> row = loadClubSettings();
+    const Result<LizenzRow> row = m_session.loadClubSettings();
     if (!row.ok())
         return row.status();
-    m_loaded = row.value();
-    showRow(m_loaded);
+    showLoaded(row.value());
     return Status::success();
+}
+
+void ClubPage::showLoaded(const LizenzRow &row) {
+    m_loaded = row;
+    showRow(m_loaded);
 }
 
 namespace {
@@ -213,7 +229,7 @@ void ClubPage::VereinSpeichern() {
     if (!s.ok())
         return report(s);
     // Pages shown next read the club data at once, so they must see what was just saved.
-    clubSettings().club = ClubData::fromRow(m_loaded);
+    m_session.club().club = ClubData::fromRow(m_loaded);
     if (!yellowFieldsFilled(m_loaded))
         warning(window(), ClubTexts::caption, ClubTexts::incompleteOnLeave);
 }
@@ -223,16 +239,15 @@ void ClubPage::btnAenderungenSpeichernClick() {
         const Status s = saveFields();
         if (!s.ok())
             return report(s);
-        clubSettings().club = ClubData::fromRow(m_loaded);
+        m_session.club().club = ClubData::fromRow(m_loaded);
     }
-    if (!LizDatenOK(clubSettings().club))
+    if (!LizDatenOK(m_session.club().club))
         warning(window(), ClubTexts::caption, ClubTexts::incompleteOnSave);
-    report(ClubRepository::setClubNumberOfAllPlayers(clubSettings().club.number));
+    report(ClubRepository::setClubNumberOfAllPlayers(m_session.club().club.number));
 }
 
-void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
-                               std::optional<int> privat) {
-    ListDefaults &d = clubSettings().listDefaults;
+void btnStandardSpeichernClick(QWidget *parent, ListDefaults &d, std::optional<int> geschlecht,
+                               std::optional<int> aktiv, std::optional<int> privat) {
     d.geschlecht = geschlecht.value_or(d.geschlecht);
     d.aktiv = aktiv.value_or(d.aktiv);
     d.privat = privat.value_or(d.privat);

@@ -6,8 +6,14 @@
 #include <functional>
 #include <optional>
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace kb {
+class Session;
+}
 
 namespace kb::ui {
 
@@ -21,10 +27,12 @@ public:
 class ClubPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ClubPage(QWidget *parent = nullptr);
+    explicit ClubPage(Session &session, QWidget *parent = nullptr);
 
-    // Showing the page: Datentest, then the Lizenz row into the fields and the shared club settings.
+    // Showing the page: Datentest, then the Lizenz row into the fields and the session's club settings.
     Status load();
+    // Shows a row the session has just loaded.
+    void showLoaded(const LizenzRow &row);
     // The row as last loaded or saved.
     const LizenzRow &row() const { return m_loaded; }
     // True while a field was changed and not saved.
@@ -42,11 +50,15 @@ public Q_SLOTS:
     void btnAenderungenSpeichernClick();
 
 private:
+    QLabel *buildTitle();
+    QGroupBox *buildDataBox();
+    QGroupBox *buildInfoBox();
     QLineEdit *addField(const QString &name, const QString &column, const char *colour);
     void showRow(const LizenzRow &row);
     Status saveFields();
     void report(const Status &status);
 
+    Session &m_session;
     struct Field {
         QLineEdit *edit;
         QString column;
@@ -60,8 +72,8 @@ private:
 
 // Stores the list defaults chosen on the first wizard page; a group without a checked button
 // (nullopt) keeps its stored value. Shows the confirmation.
-void btnStandardSpeichernClick(QWidget *parent, std::optional<int> geschlecht, std::optional<int> aktiv,
-                               std::optional<int> privat);
+void btnStandardSpeichernClick(QWidget *parent, ListDefaults &defaults, std::optional<int> geschlecht,
+                               std::optional<int> aktiv, std::optional<int> privat);
 inline const QString standardSpeichernHint = QStringLiteral(
     "Einstellungen in den Bereichen 'für alle Meldungen' und 'private Dateien exportieren' als "
     "Standard speichern.");

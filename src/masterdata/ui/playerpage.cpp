@@ -8,6 +8,7 @@
 #include "masterdata/ui/playerselectionpanels.h"
 #include "printouts/spielerliste.h"
 #include "printouts/ui/spielerdruck.h"
+#include "session/session.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
@@ -66,8 +67,9 @@ QString ageText(const QDate &birth) {
 
 } // namespace
 
-PlayerPage::PlayerPage(QWidget *parent)
-    : RecordPageBase(playerListHeaders(), playerListSurnameColumn, playerListFirstNameColumn, parent) {
+PlayerPage::PlayerPage(Session &session, QWidget *parent)
+    : RecordPageBase(playerListHeaders(), playerListSurnameColumn, playerListFirstNameColumn, parent),
+      m_session(session) {
     setObjectName(QStringLiteral("PSpieler"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 8);
@@ -75,19 +77,25 @@ PlayerPage::PlayerPage(QWidget *parent)
     outer->addWidget(buildToolBar());
     outer->addWidget(buildFields());
 
-    // Search and navigator above the list.
-    auto *listBar = new QHBoxLayout;
-    auto *searchLabel = new QLabel(QStringLiteral("Spieler nach Namen suchen"), this);
-    m_suchen = new QLineEdit(this);
-    m_suchen->setObjectName(QStringLiteral("edSpielerSuchen"));
-    m_suchen->setMaximumWidth(200);
-    m_suchen->setClearButtonEnabled(false);
-    searchLabel->setBuddy(m_suchen);
-    m_suchen->installEventFilter(this);
-    connect(m_suchen, &QLineEdit::textEdited, this, &PlayerPage::edSpielerSuchenKeyUp);
-    listBar->addWidget(searchLabel);
-    listBar->addWidget(m_suchen);
-    listBar->addStretch(1);
+    outer->addLayout(buildListBar());
+    outer->addWidget(addList(QStringLiteral("DBGrid1"), {120, 220, 180}), 1);
+
+    // The dialog panels live hidden on the page between their uses.
+    m_auswahl = new SpielerAuswahlPanel(this);
+    m_auswahl->hide();
+    m_druck = new SpielerDruckPanel(this);
+    m_druck->hide();
+
+    m_alter->clear();
+    EditPassnummerChange();
+    setLoading(true);
+    showNewRecord();
+    setLoading(false);
+    updateButtons();
+}
+
+// Moves through the list and reloads it.
+QWidget *PlayerPage::buildNavigator() {
     auto *navigator = new QFrame(this);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
     auto *navRow = new QHBoxLayout(navigator);
@@ -114,17 +122,6 @@ PlayerPage::PlayerPage(QWidget *parent)
         navRow->addWidget(b);
         nav << b;
     }
-    listBar->addWidget(navigator);
-    outer->addLayout(listBar);
-
-    QTableView *grid = createRecordList(QStringLiteral("DBGrid1"), this);
-    setList(grid);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->setColumnWidth(0, 120);
-    grid->setColumnWidth(1, 220);
-    grid->setColumnWidth(2, 180);
-    outer->addWidget(grid, 1);
-
     const auto currentRow = [this] { return list()->currentIndex().row(); };
     connect(nav[0], &QToolButton::clicked, this, [this] { moveTo(0); });
     connect(nav[1], &QToolButton::clicked, this,
@@ -135,19 +132,17 @@ PlayerPage::PlayerPage(QWidget *parent)
         if (settlePendingEdit())
             reload(currentId());
     });
+    return navigator;
+}
 
-    // The dialog panels live hidden on the page between their uses.
-    m_auswahl = new SpielerAuswahlPanel(this);
-    m_auswahl->hide();
-    m_druck = new SpielerDruckPanel(this);
-    m_druck->hide();
-
-    m_alter->clear();
-    EditPassnummerChange();
-    setLoading(true);
-    showNewRecord();
-    setLoading(false);
-    updateButtons();
+// Search and navigator above the list.
+QHBoxLayout *PlayerPage::buildListBar() {
+    const SearchRow search =
+        createSearchRow(this, QStringLiteral("Spieler nach Namen suchen"), QStringLiteral("edSpielerSuchen"));
+    m_suchen = search.field;
+    connect(m_suchen, &QLineEdit::textEdited, this, &PlayerPage::edSpielerSuchenKeyUp);
+    search.row->addWidget(buildNavigator());
+    return search.row;
 }
 
 QWidget *PlayerPage::buildToolBar() {
@@ -321,26 +316,26 @@ void PlayerPage::prepareSelectors() {
 }
 
 void PlayerPage::showPage() {
-    m_auswahl->restore(clubSettings().presets);
+    m_auswahl->restore(m_session.club().presets);
     Spielerauswahl();
     m_pass->setFocus(Qt::OtherFocusReason);
 }
 
 void PlayerPage::Spielerauswahl() {
-    const SelectionPresets &p = clubSettings().presets;
+    const SelectionPresets &p = m_session.club().presets;
     m_summary->setText(selectionSummary(m_auswahl->selection(p.aktiv, p.geschlecht)));
     reload(currentId());
 }
 
 Result<QList<ListRow>> PlayerPage::readRows() {
-    const SelectionPresets &p = clubSettings().presets;
+    const SelectionPresets &p = m_session.club().presets;
     return PlayerRepository::list(selectionFilter(m_auswahl->selection(p.aktiv, p.geschlecht)));
 }
 
 void PlayerPage::btnSpielerAuswahlClick() {
     if (!settlePendingEdit())
         return;
-    m_auswahl->restore(clubSettings().presets);
+    m_auswahl->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia1"), QStringLiteral("Spielerauswahl"), m_auswahl, this);
     dialog.addButton(QStringLiteral("btnAuswahlSpeichern"), QStringLiteral("speichern"), Speichern);
     dialog.addButton(QStringLiteral("btnAuswahlSchliessen"), QStringLiteral("schließen"), Schliessen);
@@ -351,7 +346,7 @@ void PlayerPage::btnSpielerAuswahlClick() {
 void PlayerPage::TDia1DialogButtonClick(int button) {
     if (button == Speichern) {
         const SelectionPresets presets = m_auswahl->presets();
-        clubSettings().presets = presets;
+        m_session.club().presets = presets;
         if (const Status s = ClubRepository::storeSelectionPresets(presets); !s.ok())
             reportError(s);
     }
@@ -359,13 +354,13 @@ void PlayerPage::TDia1DialogButtonClick(int button) {
 }
 
 void PlayerPage::btnDruckenClick() {
-    m_druck->restore(clubSettings().presets);
+    m_druck->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia2"), QStringLiteral("Spielerdaten drucken"), m_druck, this);
     dialog.addButton(QStringLiteral("btnDruckDrucken"), QStringLiteral("drucken"), 100, false);
     dialog.addButton(QStringLiteral("btnDruckSchliessen"), QStringLiteral("schließen"), 101);
     connect(&dialog, &TaskDialog::buttonClicked, this, [this, &dialog](int button) {
         if (button == 100)
-            druckeSpielerliste(&dialog, m_druck->auswahl());
+            druckeSpielerliste(&dialog, m_session.reportContext(), m_druck->auswahl());
     });
     dialog.exec();
 }
@@ -523,7 +518,7 @@ void PlayerPage::showNewRecord() {
     p.geschlecht = true;
     p.aktiv = true;
     p.status = QStringLiteral("Amateur");
-    p.verein = clubSettings().club.number;
+    p.verein = m_session.club().club.number;
     fieldsFrom(p);
 }
 
@@ -543,7 +538,7 @@ Result<qint64> PlayerPage::storeFields(qint64 id) {
     PlayerRecord p = recordFromFields();
     if (id == 0) {
         if (p.verein.isEmpty())
-            p.verein = clubSettings().club.number;
+            p.verein = m_session.club().club.number;
         return PlayerRepository::insert(p);
     }
     p.lfdNr = id;

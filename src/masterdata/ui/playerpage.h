@@ -7,9 +7,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace kb {
+class Session;
+}
 
 namespace kb::ui {
 
@@ -20,7 +25,7 @@ class SpielerDruckPanel;
 class PlayerPage : public RecordPageBase {
     Q_OBJECT
 public:
-    explicit PlayerPage(QWidget *parent = nullptr);
+    explicit PlayerPage(Session &session, QWidget *parent = nullptr);
 
     // Start sequence: the year and class selectors of the selection and printout panels.
     void prepareSelectors();
@@ -60,6 +65,8 @@ protected:
 
 private:
     QWidget *buildFields();
+    QWidget *buildNavigator();
+    QHBoxLayout *buildListBar();
     QWidget *buildToolBar();
     void fieldsFrom(const PlayerRecord &p);
     PlayerRecord recordFromFields() const;
@@ -70,6 +77,7 @@ private:
     void hookCalendar(DateEdit *field);
     QWidget *nextAfter(DateEdit *field) const;
 
+    Session &m_session;
     QLineEdit *m_pass, *m_name, *m_vorname, *m_strasse, *m_plz, *m_ort, *m_tel1, *m_tel2, *m_mobil, *m_fax,
         *m_email, *m_bemerk;
     DateEdit *m_gebDat, *m_pflicht, *m_freund, *m_ende, *m_senioren, *m_vertragVon, *m_vertragBis;

@@ -93,99 +93,118 @@ int choiceOrAll(const RadioGroup *group) {
     return group->index() < 0 ? 2 : group->index();
 }
 
-// The years a class gives, the selectors set to them.
-void applyClass(int classIndex, QComboBox *von, QComboBox *bis) {
-    const SelectionYears years = classYears(classIndex);
-    selectYear(von, years.first);
-    selectYear(bis, years.second);
-}
-
-SelectionYears shownYears(const QComboBox *von, const QComboBox *bis) {
-    return {von->currentText(), bis->currentText()};
-}
-
-void showBoundsOf(int classIndex, const QComboBox *von, const QComboBox *bis, QLabel *lower, QLabel *upper) {
-    SelectionYears years = shownYears(von, bis);
-    // With no class the lower bound names the oldest selectable year; the filter ignores both.
-    if (classIndex == AlleSpieler && years.first.isEmpty())
-        years.first = QString::number(oldestSelectableYear());
-    lower->setText(lowerBound(years));
-    upper->setText(upperBound(years));
-}
-
 } // namespace
 
-SpielerAuswahlPanel::SpielerAuswahlPanel(QWidget *parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("PnlSpielerAuswahl"));
-    setFrameShape(QFrame::NoFrame);
-    setMinimumSize(213, 305);
-    m_klasse = selector(QStringLiteral("cmbAltersklasse3"), this);
+YearRange::YearRange(QWidget *parent, const Names &names)
+    : m_klasse(selector(QLatin1String(names.klasse), parent)),
+      m_von(selector(QLatin1String(names.von), parent)), m_bis(selector(QLatin1String(names.bis), parent)),
+      m_lower(hiddenLabel(QLatin1String(names.lower), parent)),
+      m_upper(hiddenLabel(QLatin1String(names.upper), parent)) {
     m_klasse->addItems(ageClassSelectorNames());
-    m_von = selector(QStringLiteral("cmbJVon1"), this);
-    m_bis = selector(QStringLiteral("cmbJBis1"), this);
-    m_aktiv = new RadioGroup(QStringLiteral("chkSpielerAktiv"), QString(), activityChoices, this);
-    m_geschlecht = new RadioGroup(QStringLiteral("chkSpielerGeschlecht"), QString(), genderChoices, this);
-    m_lower = hiddenLabel(QStringLiteral("Label162"), this);
-    m_upper = hiddenLabel(QStringLiteral("Label163"), this);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Altersklasse"), m_klasse);
-    form->addRow(QStringLiteral("Jahrgang von"), m_von);
-    form->addRow(QStringLiteral("bis"), m_bis);
-    layout->addLayout(form);
-    layout->addWidget(m_aktiv);
-    layout->addWidget(m_geschlecht);
-    layout->addStretch(1);
-
-    connect(m_klasse, &QComboBox::activated, this, &SpielerAuswahlPanel::cmbAltersklasse3Click);
-    connect(m_von, &QComboBox::activated, this, &SpielerAuswahlPanel::cmbJVon1Click);
-    connect(m_bis, &QComboBox::activated, this, &SpielerAuswahlPanel::cmbJVon1Click);
 }
 
-void SpielerAuswahlPanel::prepareSelectors() {
+void YearRange::prepare() {
     fillYearSelector(m_von);
     fillYearSelector(m_bis);
     m_klasse->setCurrentIndex(AlleSpieler);
     showBounds();
 }
 
-void SpielerAuswahlPanel::showBounds() {
-    showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper);
+void YearRange::showBounds() {
+    SelectionYears years{m_von->currentText(), m_bis->currentText()};
+    // With no class the lower bound names the oldest selectable year; the filter ignores both.
+    if (m_klasse->currentIndex() == AlleSpieler && years.first.isEmpty())
+        years.first = QString::number(oldestSelectableYear());
+    m_lower->setText(lowerBound(years));
+    m_upper->setText(upperBound(years));
+}
+
+void YearRange::applyClass() {
+    const SelectionYears years = classYears(m_klasse->currentIndex());
+    selectYears(years.first, years.second);
+    showBounds();
+}
+
+void YearRange::applyYearPick() {
+    const SelectionYears years = afterYearPick({m_von->currentText(), m_bis->currentText()});
+    selectYears(years.first, years.second);
+    showBounds();
+}
+
+void YearRange::restore(const SelectionPresets &p, const std::function<void()> &classPicked) {
+    m_von->setCurrentIndex(0);
+    m_bis->setCurrentIndex(0);
+    m_klasse->setCurrentIndex(std::clamp(p.altersklasse, 0, int(GJunioren)));
+    classPicked();
+    selectYears(p.jahrVon, p.jahrBis);
+}
+
+void YearRange::selectYears(const QString &von, const QString &bis) {
+    selectYear(m_von, von);
+    selectYear(m_bis, bis);
+}
+
+PlayerSelection YearRange::selection() const {
+    PlayerSelection s;
+    s.classIndex = m_klasse->currentIndex();
+    s.years = {m_von->currentText(), m_bis->currentText()};
+    s.lower = m_lower->text();
+    s.upper = m_upper->text();
+    return s;
+}
+
+void YearRange::storeIn(SelectionPresets &p) const {
+    p.altersklasse = m_klasse->currentIndex();
+    p.jahrVon = m_von->currentText();
+    p.jahrBis = m_bis->currentText();
+}
+
+SpielerAuswahlPanel::SpielerAuswahlPanel(QWidget *parent)
+    : QFrame(parent), m_range(this, {"cmbAltersklasse3", "cmbJVon1", "cmbJBis1", "Label162", "Label163"}) {
+    setObjectName(QStringLiteral("PnlSpielerAuswahl"));
+    setFrameShape(QFrame::NoFrame);
+    setMinimumSize(213, 305);
+    m_aktiv = new RadioGroup(QStringLiteral("chkSpielerAktiv"), QString(), activityChoices, this);
+    m_geschlecht = new RadioGroup(QStringLiteral("chkSpielerGeschlecht"), QString(), genderChoices, this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Altersklasse"), m_range.klasse());
+    form->addRow(QStringLiteral("Jahrgang von"), m_range.von());
+    form->addRow(QStringLiteral("bis"), m_range.bis());
+    layout->addLayout(form);
+    layout->addWidget(m_aktiv);
+    layout->addWidget(m_geschlecht);
+    layout->addStretch(1);
+
+    connect(m_range.klasse(), &QComboBox::activated, this, &SpielerAuswahlPanel::cmbAltersklasse3Click);
+    connect(m_range.von(), &QComboBox::activated, this, &SpielerAuswahlPanel::cmbJVon1Click);
+    connect(m_range.bis(), &QComboBox::activated, this, &SpielerAuswahlPanel::cmbJVon1Click);
+}
+
+void SpielerAuswahlPanel::prepareSelectors() {
+    m_range.prepare();
 }
 
 void SpielerAuswahlPanel::cmbAltersklasse3Click() {
-    applyClass(m_klasse->currentIndex(), m_von, m_bis);
-    showBounds();
+    m_range.applyClass();
 }
 
 void SpielerAuswahlPanel::cmbJVon1Click() {
     // A year picked by hand means no class: the filter of "alle Spieler" ignores the years.
-    m_klasse->setCurrentIndex(AlleSpieler);
-    const SelectionYears years = afterYearPick(shownYears(m_von, m_bis));
-    selectYear(m_von, years.first);
-    selectYear(m_bis, years.second);
-    showBounds();
+    m_range.klasse()->setCurrentIndex(AlleSpieler);
+    m_range.applyYearPick();
 }
 
 void SpielerAuswahlPanel::restore(const SelectionPresets &p) {
-    m_von->setCurrentIndex(0);
-    m_bis->setCurrentIndex(0);
-    m_klasse->setCurrentIndex(std::clamp(p.altersklasse, 0, int(GJunioren)));
-    cmbAltersklasse3Click();
-    selectYear(m_von, p.jahrVon);
-    selectYear(m_bis, p.jahrBis);
+    m_range.restore(p, [this] { cmbAltersklasse3Click(); });
     m_aktiv->setIndex(p.aktiv);
     m_geschlecht->setIndex(p.geschlecht);
     cmbAltersklasse3Click();
 }
 
 PlayerSelection SpielerAuswahlPanel::selection(int aktiv, int geschlecht) const {
-    PlayerSelection s;
-    s.classIndex = m_klasse->currentIndex();
-    s.years = shownYears(m_von, m_bis);
-    s.lower = m_lower->text();
-    s.upper = m_upper->text();
+    PlayerSelection s = m_range.selection();
     s.aktiv = aktiv;
     s.geschlecht = geschlecht;
     return s;
@@ -193,22 +212,17 @@ PlayerSelection SpielerAuswahlPanel::selection(int aktiv, int geschlecht) const 
 
 SelectionPresets SpielerAuswahlPanel::presets() const {
     SelectionPresets p;
-    p.altersklasse = m_klasse->currentIndex();
-    p.jahrVon = m_von->currentText();
-    p.jahrBis = m_bis->currentText();
+    m_range.storeIn(p);
     p.aktiv = choiceOrAll(m_aktiv);
     p.geschlecht = choiceOrAll(m_geschlecht);
     return p;
 }
 
-SpielerDruckPanel::SpielerDruckPanel(QWidget *parent) : QFrame(parent) {
+SpielerDruckPanel::SpielerDruckPanel(QWidget *parent)
+    : QFrame(parent), m_range(this, {"cmbAlter", "cmbJVon", "cmbJBis", "Label136", "Label137"}) {
     setObjectName(QStringLiteral("pnlSpielerDruck"));
     setFrameShape(QFrame::NoFrame);
     setMinimumSize(345, 329);
-    m_klasse = selector(QStringLiteral("cmbAlter"), this);
-    m_klasse->addItems(ageClassSelectorNames());
-    m_von = selector(QStringLiteral("cmbJVon"), this);
-    m_bis = selector(QStringLiteral("cmbJBis"), this);
     m_beschreibung = new QLineEdit(this);
     m_beschreibung->setObjectName(QStringLiteral("edBeschreibung"));
     m_beschreibung->setMinimumWidth(260);
@@ -219,16 +233,14 @@ SpielerDruckPanel::SpielerDruckPanel(QWidget *parent) : QFrame(parent) {
     m_privat->button(0)->setObjectName(QStringLiteral("chkPrivatEin"));
     m_privat->button(1)->setObjectName(QStringLiteral("chkPrivatAus"));
     m_privat->setIndex(0);
-    m_lower = hiddenLabel(QStringLiteral("Label136"), this);
-    m_upper = hiddenLabel(QStringLiteral("Label137"), this);
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Altersklasse"), m_klasse);
+    form->addRow(QStringLiteral("Altersklasse"), m_range.klasse());
     auto *years = new QHBoxLayout;
-    years->addWidget(m_von);
+    years->addWidget(m_range.von());
     years->addWidget(new QLabel(QStringLiteral("bis"), this));
-    years->addWidget(m_bis);
+    years->addWidget(m_range.bis());
     years->addStretch(1);
     form->addRow(QStringLiteral("Jahrgang von"), years);
     form->addRow(QStringLiteral("Beschreibung"), m_beschreibung);
@@ -243,45 +255,30 @@ SpielerDruckPanel::SpielerDruckPanel(QWidget *parent) : QFrame(parent) {
     layout->addWidget(m_privat);
     layout->addStretch(1);
 
-    connect(m_klasse, &QComboBox::activated, this, &SpielerDruckPanel::cmbAlterClick);
-    connect(m_von, &QComboBox::activated, this, &SpielerDruckPanel::cmbJVonClick);
-    connect(m_bis, &QComboBox::activated, this, &SpielerDruckPanel::cmbJVonClick);
+    connect(m_range.klasse(), &QComboBox::activated, this, &SpielerDruckPanel::cmbAlterClick);
+    connect(m_range.von(), &QComboBox::activated, this, &SpielerDruckPanel::cmbJVonClick);
+    connect(m_range.bis(), &QComboBox::activated, this, &SpielerDruckPanel::cmbJVonClick);
     connect(m_aktiv, &RadioGroup::clicked, this, &SpielerDruckPanel::Beschreibung);
     connect(m_geschlecht, &RadioGroup::clicked, this, &SpielerDruckPanel::Beschreibung);
 }
 
 void SpielerDruckPanel::prepareSelectors() {
-    fillYearSelector(m_von);
-    fillYearSelector(m_bis);
-    m_klasse->setCurrentIndex(AlleSpieler);
-    showBounds();
-}
-
-void SpielerDruckPanel::showBounds() {
-    showBoundsOf(m_klasse->currentIndex(), m_von, m_bis, m_lower, m_upper);
+    m_range.prepare();
 }
 
 void SpielerDruckPanel::cmbAlterClick() {
-    applyClass(m_klasse->currentIndex(), m_von, m_bis);
-    showBounds();
+    m_range.applyClass();
     Beschreibung();
 }
 
 void SpielerDruckPanel::cmbJVonClick() {
     // The class stays: the printout keeps its class and takes the years picked here.
-    const SelectionYears years = afterYearPick(shownYears(m_von, m_bis));
-    selectYear(m_von, years.first);
-    selectYear(m_bis, years.second);
-    showBounds();
+    m_range.applyYearPick();
     Beschreibung();
 }
 
 PlayerSelection SpielerDruckPanel::selection() const {
-    PlayerSelection s;
-    s.classIndex = m_klasse->currentIndex();
-    s.years = shownYears(m_von, m_bis);
-    s.lower = m_lower->text();
-    s.upper = m_upper->text();
+    PlayerSelection s = m_range.selection();
     s.aktiv = choiceOrAll(m_aktiv);
     s.geschlecht = choiceOrAll(m_geschlecht);
     return s;
@@ -292,12 +289,7 @@ void SpielerDruckPanel::Beschreibung() {
 }
 
 void SpielerDruckPanel::restore(const SelectionPresets &p) {
-    m_von->setCurrentIndex(0);
-    m_bis->setCurrentIndex(0);
-    m_klasse->setCurrentIndex(std::clamp(p.altersklasse, 0, int(GJunioren)));
-    cmbAlterClick();
-    selectYear(m_von, p.jahrVon);
-    selectYear(m_bis, p.jahrBis);
+    m_range.restore(p, [this] { cmbAlterClick(); });
     m_aktiv->setIndex(p.aktiv);
     m_geschlecht->setIndex(p.geschlecht);
     cmbAlterClick();

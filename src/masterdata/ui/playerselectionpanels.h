@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -42,6 +43,35 @@ void fillYearSelector(QComboBox *combo);
 // Selects the entry with this text; the empty entry when there is none.
 void selectYear(QComboBox *combo, const QString &year);
 
+// The age class and birth-year selectors of a player selection; two hidden labels hold the bounds
+// the selection filters by.
+class YearRange {
+public:
+    struct Names {
+        const char *klasse, *von, *bis, *lower, *upper;
+    };
+    YearRange(QWidget *parent, const Names &names);
+
+    QComboBox *klasse() const { return m_klasse; }
+    QComboBox *von() const { return m_von; }
+    QComboBox *bis() const { return m_bis; }
+
+    void prepare();       // start sequence: year entries, "alle Spieler"
+    void applyClass();    // the years of the chosen class
+    void applyYearPick(); // the years after one was picked by hand
+    // The stored class, handled as if picked, then the stored years.
+    void restore(const SelectionPresets &presets, const std::function<void()> &classPicked);
+    // Class, years and bounds as shown; activity and gender are the caller's.
+    PlayerSelection selection() const;
+    void storeIn(SelectionPresets &presets) const;
+
+private:
+    void selectYears(const QString &von, const QString &bis);
+    void showBounds();
+    QComboBox *m_klasse, *m_von, *m_bis;
+    QLabel *m_lower, *m_upper;
+};
+
 // PnlSpielerAuswahl: class, birth years, activity and gender of the player list.
 class SpielerAuswahlPanel : public QFrame {
     Q_OBJECT
@@ -58,10 +88,8 @@ public Q_SLOTS:
     void cmbJVon1Click();
 
 private:
-    void showBounds();
-    QComboBox *m_von, *m_bis, *m_klasse;
+    YearRange m_range;
     RadioGroup *m_aktiv, *m_geschlecht;
-    QLabel *m_lower, *m_upper;
 };
 
 // pnlSpielerDruck: the selection of the player list printout and its description.
@@ -80,11 +108,9 @@ public Q_SLOTS:
 
 private:
     PlayerSelection selection() const;
-    void showBounds();
-    QComboBox *m_von, *m_bis, *m_klasse;
+    YearRange m_range;
     QLineEdit *m_beschreibung;
     RadioGroup *m_aktiv, *m_geschlecht, *m_privat;
-    QLabel *m_lower, *m_upper;
 };
 
 // A modal dialog "KADERBLATT 8" with an information icon, an instruction, a borrowed panel and a

@@ -99,6 +99,20 @@ RecordToolBar createRecordToolBar(QWidget *page, const QString &barName, const Q
     return tb;
 }
 
+SearchRow createSearchRow(QWidget *page, const QString &caption, const QString &objectName) {
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(caption, page);
+    auto *field = new QLineEdit(page);
+    field->setObjectName(objectName);
+    field->setMaximumWidth(200);
+    label->setBuddy(field);
+    field->installEventFilter(page);
+    row->addWidget(label);
+    row->addWidget(field);
+    row->addStretch(1);
+    return {row, field};
+}
+
 QTableView *createRecordList(const QString &objectName, QWidget *parent) {
     auto *view = new QTableView(parent);
     view->setObjectName(objectName);
@@ -126,6 +140,15 @@ void RecordPageBase::setList(QTableView *list) {
     m_list->setModel(m_model);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RecordPageBase::currentRowChanged);
+}
+
+QTableView *RecordPageBase::addList(const QString &objectName, const QList<int> &columnWidths) {
+    QTableView *list = createRecordList(objectName, this);
+    setList(list);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < columnWidths.size(); ++c)
+        list->setColumnWidth(c, columnWidths[c]);
+    return list;
 }
 
 void RecordPageBase::setButtons(QAbstractButton *neu, QAbstractButton *speichern, QAbstractButton *loeschen) {

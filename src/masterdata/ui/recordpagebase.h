@@ -63,6 +63,8 @@ protected:
     virtual QWidget *firstField() const = 0;
 
     void setList(QTableView *list);
+    // Creates the page's list with these column widths, resizable by the user, and sets it.
+    QTableView *addList(const QString &objectName, const QList<int> &columnWidths);
     void setButtons(QAbstractButton *neu, QAbstractButton *speichern, QAbstractButton *loeschen);
     // Line edits, combo boxes, check boxes and date fields below `root` mark the record as edited
     // when the user changes them.
@@ -105,6 +107,14 @@ private:
 
 // A list of records: whole rows, no editing, following its scroll thumb.
 QTableView *createRecordList(const QString &objectName, QWidget *parent);
+
+// The search field of a record list beside its caption, in a row; the page watches its key
+// presses through its event filter.
+struct SearchRow {
+    QHBoxLayout *row;
+    QLineEdit *field;
+};
+SearchRow createSearchRow(QWidget *page, const QString &caption, const QString &objectName);
 
 // A field with its caption above; `extra` stands beside the field (an age label, say).
 QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent, QWidget *extra = nullptr);

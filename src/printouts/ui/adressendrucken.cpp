@@ -3,7 +3,6 @@
 #include "printouts/adressen.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
-#include "printouts/ui/tadrdruck.h"
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
@@ -36,49 +35,14 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text) {
 
 } // namespace
 
-TAdrDruck::TAdrDruck(QWidget *parent) : QDialog(parent), m_model(new AdressListeModel(this)) {
+TAdrDruck::TAdrDruck(ReportContext context, QWidget *parent)
+    : QDialog(parent), m_model(new AdressListeModel(this)), m_context(std::move(context)) {
     setObjectName(QStringLiteral("TAdrDruck"));
     setWindowTitle(Adressendruck::titel);
 
-    auto *druck = new QGroupBox(QStringLiteral("drucken"), this);
-    btnDrucken = button(druck, "btnDrucken", QStringLiteral("&drucken"));
-    btnDrucken->setToolTip(QStringLiteral("die markierten Adressen drucken"));
-    chkDVerein = check(druck, "chkDVerein", QStringLiteral("Verein, Funktion"));
-    chkDTelefon = check(druck, "chkDTelefon", QStringLiteral("Telefonnummern, Mail-Adresse"));
-    chkDBemerkung = check(druck, "chkDBemerkung", QStringLiteral("Bemerkung"));
-    auto *checks = new QVBoxLayout;
-    checks->setSpacing(2);
-    checks->addWidget(chkDVerein);
-    checks->addWidget(chkDTelefon);
-    checks->addWidget(chkDBemerkung);
-    auto *druckLayout = new QHBoxLayout(druck);
-    druckLayout->addWidget(btnDrucken);
-    druckLayout->addLayout(checks);
-
-    auto *auswahl = new QGroupBox(QStringLiteral("Auswahl"), this);
-    cmbVerein = new QComboBox(auswahl);
-    cmbVerein->setObjectName(QStringLiteral("cmbVerein"));
-    cmbFunktion = new QComboBox(auswahl);
-    cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
-    for (QComboBox *c : {cmbVerein, cmbFunktion})
-        c->setMinimumWidth(200);
-    auto *auswahlLayout = new QGridLayout(auswahl);
-    auto *lblVerein = new QLabel(QStringLiteral("&Verein"), auswahl);
-    lblVerein->setBuddy(cmbVerein);
-    auto *lblFunktion = new QLabel(QStringLiteral("&Funktion"), auswahl);
-    lblFunktion->setBuddy(cmbFunktion);
-    auswahlLayout->addWidget(lblVerein, 0, 0);
-    auswahlLayout->addWidget(cmbVerein, 0, 1);
-    auswahlLayout->addWidget(lblFunktion, 1, 0);
-    auswahlLayout->addWidget(cmbFunktion, 1, 1);
-
-    auto *mark = new QGroupBox(QStringLiteral("markieren"), this);
-    btnAllesMark = button(mark, "btnAllesMark", QStringLiteral("alles\nmarkieren"));
-    btnMarkLoesch = button(mark, "btnMarkLoesch", QStringLiteral("Markierung\nlöschen"));
-    auto *markLayout = new QHBoxLayout(mark);
-    markLayout->addWidget(btnAllesMark);
-    markLayout->addWidget(btnMarkLoesch);
-
+    QGroupBox *druck = buildPrintBox();
+    QGroupBox *auswahl = buildSelectionBox();
+    QGroupBox *mark = buildMarkBox();
     btnEnde = button(this, "btnEnde", QStringLiteral("&beenden"));
 
     auto *top = new QHBoxLayout;
@@ -88,22 +52,7 @@ TAdrDruck::TAdrDruck(QWidget *parent) : QDialog(parent), m_model(new AdressListe
     top->addStretch(1);
     top->addWidget(btnEnde, 0, Qt::AlignBottom);
 
-    L = new QTableView(this);
-    L->setObjectName(QStringLiteral("L"));
-    L->setModel(m_model);
-    L->setSelectionMode(QAbstractItemView::NoSelection);
-    L->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    L->verticalHeader()->hide();
-    L->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    L->setToolTip(QStringLiteral("Klick oder Leertaste: Adresse markieren oder Markierung aufheben"));
-    for (int c = AdressListeModel::firstHiddenColumn; c < AdressListeModel::ColumnCount; ++c)
-        L->setColumnHidden(c, true);
-    const int widths[] = {170, 150, 120, 170, 60, 140, 120, 130};
-    for (int c = 0; c < 8; ++c)
-        L->setColumnWidth(c, widths[c]);
-    L->horizontalHeader()->setStretchLastSection(true);
-    L->installEventFilter(this);
-
+    buildList();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(L, 1);
@@ -127,6 +76,75 @@ TAdrDruck::TAdrDruck(QWidget *parent) : QDialog(parent), m_model(new AdressListe
     connect(cmbVerein, &QComboBox::currentIndexChanged, this, &TAdrDruck::cmbAuswahlChange);
     connect(cmbFunktion, &QComboBox::currentIndexChanged, this, &TAdrDruck::cmbAuswahlChange);
     Listing(QString(), QString());
+}
+
+// The print button and what the printout shows.
+QGroupBox *TAdrDruck::buildPrintBox() {
+    auto *druck = new QGroupBox(QStringLiteral("drucken"), this);
+    btnDrucken = button(druck, "btnDrucken", QStringLiteral("&drucken"));
+    btnDrucken->setToolTip(QStringLiteral("die markierten Adressen drucken"));
+    chkDVerein = check(druck, "chkDVerein", QStringLiteral("Verein, Funktion"));
+    chkDTelefon = check(druck, "chkDTelefon", QStringLiteral("Telefonnummern, Mail-Adresse"));
+    chkDBemerkung = check(druck, "chkDBemerkung", QStringLiteral("Bemerkung"));
+    auto *checks = new QVBoxLayout;
+    checks->setSpacing(2);
+    checks->addWidget(chkDVerein);
+    checks->addWidget(chkDTelefon);
+    checks->addWidget(chkDBemerkung);
+    auto *druckLayout = new QHBoxLayout(druck);
+    druckLayout->addWidget(btnDrucken);
+    druckLayout->addLayout(checks);
+    return druck;
+}
+
+// Club and function the listing is limited to.
+QGroupBox *TAdrDruck::buildSelectionBox() {
+    auto *auswahl = new QGroupBox(QStringLiteral("Auswahl"), this);
+    cmbVerein = new QComboBox(auswahl);
+    cmbVerein->setObjectName(QStringLiteral("cmbVerein"));
+    cmbFunktion = new QComboBox(auswahl);
+    cmbFunktion->setObjectName(QStringLiteral("cmbFunktion"));
+    for (QComboBox *c : {cmbVerein, cmbFunktion})
+        c->setMinimumWidth(200);
+    auto *auswahlLayout = new QGridLayout(auswahl);
+    auto *lblVerein = new QLabel(QStringLiteral("&Verein"), auswahl);
+    lblVerein->setBuddy(cmbVerein);
+    auto *lblFunktion = new QLabel(QStringLiteral("&Funktion"), auswahl);
+    lblFunktion->setBuddy(cmbFunktion);
+    auswahlLayout->addWidget(lblVerein, 0, 0);
+    auswahlLayout->addWidget(cmbVerein, 0, 1);
+    auswahlLayout->addWidget(lblFunktion, 1, 0);
+    auswahlLayout->addWidget(cmbFunktion, 1, 1);
+    return auswahl;
+}
+
+QGroupBox *TAdrDruck::buildMarkBox() {
+    auto *mark = new QGroupBox(QStringLiteral("markieren"), this);
+    btnAllesMark = button(mark, "btnAllesMark", QStringLiteral("alles\nmarkieren"));
+    btnMarkLoesch = button(mark, "btnMarkLoesch", QStringLiteral("Markierung\nlöschen"));
+    auto *markLayout = new QHBoxLayout(mark);
+    markLayout->addWidget(btnAllesMark);
+    markLayout->addWidget(btnMarkLoesch);
+    return mark;
+}
+
+// The listing, marked by click or space.
+void TAdrDruck::buildList() {
+    L = new QTableView(this);
+    L->setObjectName(QStringLiteral("L"));
+    L->setModel(m_model);
+    L->setSelectionMode(QAbstractItemView::NoSelection);
+    L->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    L->verticalHeader()->hide();
+    L->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    L->setToolTip(QStringLiteral("Klick oder Leertaste: Adresse markieren oder Markierung aufheben"));
+    for (int c = AdressListeModel::firstHiddenColumn; c < AdressListeModel::ColumnCount; ++c)
+        L->setColumnHidden(c, true);
+    const int widths[] = {170, 150, 120, 170, 60, 140, 120, 130};
+    for (int c = 0; c < 8; ++c)
+        L->setColumnWidth(c, widths[c]);
+    L->horizontalHeader()->setStretchLastSection(true);
+    L->installEventFilter(this);
 }
 
 TAdrDruck::~TAdrDruck() = default;
@@ -178,7 +196,8 @@ void TAdrDruck::btnDruckenClick() {
     ausgabe.telefon = chkDTelefon->isChecked();
     ausgabe.bemerkung = chkDBemerkung->isChecked();
     const QList<AdressZeile> rows = m_model->rows();
-    runReport(this, Adressendruck::titel, [&] { return Adressendruck::vorbereiten(rows, ausgabe); });
+    runReport(this, Adressendruck::titel,
+              [&] { return Adressendruck::vorbereiten(m_context, rows, ausgabe); });
 }
 
 bool TAdrDruck::eventFilter(QObject *watched, QEvent *event) {
@@ -191,8 +210,8 @@ bool TAdrDruck::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void showAdressenDrucken(QWidget *parent) {
-    TAdrDruck window(parent);
+void showAdressenDrucken(QWidget *parent, const ReportContext &context) {
+    TAdrDruck window(context, parent);
     window.exec();
 }
 

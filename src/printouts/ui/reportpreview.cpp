@@ -1,9 +1,9 @@
 #include "reportpreview.h"
 
-#include "core/folders.h"
 #include "printouts/reportdocument.h"
 #include "printouts/reportoutput.h"
 #include "widgets/dialogs.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,11 +34,45 @@ std::unique_ptr<QPrinter> makePrinter(const PreparedReport &report) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(ReportDocument::pageLayoutFor(report.landscape));
     printer->setDocName(report.title);
-    printer->setCreator(reportSettings().pdfAuthor);
+    printer->setCreator(report.context.settings.pdfAuthor);
     return printer;
 }
 
 const QString kExportTitle = QStringLiteral("Exportieren");
+
+} // namespace
+
+// A file format of the export menu.
+struct ExportFormat {
+    const char *action;
+    QString menuText;
+    QString filter;
+    QString suffix;
+    std::function<Status(ReportDocument &, const QString &)> write;
+    bool open; // the written file is shown
+};
+
+namespace {
+
+const QList<ExportFormat> &exportFormats() {
+    static const QList<ExportFormat> formats = {
+        {"actExportPdf", QStringLiteral("PDF-Datei …"), QStringLiteral("PDF-Dateien (*.pdf)"),
+         QStringLiteral(".pdf"), &ReportDocument::writePdf, true},
+        {"actExportOdt", QStringLiteral("OpenDocument-Text …"), QStringLiteral("OpenDocument-Text (*.odt)"),
+         QStringLiteral(".odt"), &ReportDocument::writeOdt, true},
+        {"actExportHtml", QStringLiteral("HTML-Seite …"), QStringLiteral("HTML-Seiten (*.html *.htm)"),
+         QStringLiteral(".html"), &ReportDocument::writeHtml, true},
+        {"actExportText", QStringLiteral("Textdatei …"), QStringLiteral("Textdateien (*.txt)"),
+         QStringLiteral(".txt"), &ReportDocument::writeText, true},
+        {"actExportCsv", QStringLiteral("CSV-Datei (Daten) …"), QStringLiteral("CSV-Dateien (*.csv)"),
+         QStringLiteral(".csv"), &ReportDocument::writeCsv, true},
+        // One file a page: there is no single file to show.
+        {"actExportPng", QStringLiteral("PNG-Bilder der Seiten …"), QStringLiteral("PNG-Bilder (*.png)"),
+         QStringLiteral(".png"),
+         [](ReportDocument &doc, const QString &name) { return doc.writePng(name).status(); }, false},
+    };
+    return formats;
+}
 
 } // namespace
 
@@ -54,23 +88,19 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<QPrinter> printer, cons
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { m_doc->print(*p, p->pageLayout()); });
 
+    buildExportButton();
+    zoomToRealSizeOnce();
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(1000, screen.width() - 40), std::min(900, screen.height() - 60));
+}
+
+// The export menu, beside the dialog's own tool buttons.
+void ReportPreviewDialog::buildExportButton() {
     auto *menu = new QMenu(this);
-    const struct {
-        const char *name;
-        QString text;
-        void (ReportPreviewDialog::*slot)();
-    } actions[] = {
-        {"actExportPdf", QStringLiteral("PDF-Datei …"), &ReportPreviewDialog::exportPdf},
-        {"actExportOdt", QStringLiteral("OpenDocument-Text …"), &ReportPreviewDialog::exportOdt},
-        {"actExportHtml", QStringLiteral("HTML-Seite …"), &ReportPreviewDialog::exportHtml},
-        {"actExportText", QStringLiteral("Textdatei …"), &ReportPreviewDialog::exportText},
-        {"actExportCsv", QStringLiteral("CSV-Datei (Daten) …"), &ReportPreviewDialog::exportCsv},
-        {"actExportPng", QStringLiteral("PNG-Bilder der Seiten …"), &ReportPreviewDialog::exportPng},
-    };
-    for (const auto &a : actions) {
-        QAction *action = menu->addAction(a.text);
-        action->setObjectName(QLatin1String(a.name));
-        connect(action, &QAction::triggered, this, a.slot);
+    for (const ExportFormat &format : exportFormats()) {
+        QAction *action = menu->addAction(format.menuText);
+        action->setObjectName(QLatin1String(format.action));
+        connect(action, &QAction::triggered, this, [this, &format] { exportAs(format); });
     }
     auto *button = new QToolButton(this);
     button->setObjectName(QStringLiteral("btnExportieren"));
@@ -84,8 +114,11 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<QPrinter> printer, cons
         bar->addSeparator();
         bar->addWidget(button);
     }
-    // The dialog first fits the page into the window; once the pages exist they are shown at
-    // their real size, from the top of the first page.
+}
+
+// The dialog first fits the page into the window; once the pages exist they are shown at their
+// real size, from the top of the first page.
+void ReportPreviewDialog::zoomToRealSizeOnce() {
     if (auto *preview = findChild<QPrintPreviewWidget *>())
         connect(
             preview, &QPrintPreviewWidget::previewChanged, this,
@@ -107,8 +140,6 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<QPrinter> printer, cons
                 }
             },
             Qt::QueuedConnection);
-    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    resize(std::min(1000, screen.width() - 40), std::min(900, screen.height() - 60));
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
@@ -118,72 +149,24 @@ QString ReportPreviewDialog::askFileName(const QString &filter, const QString &s
     base.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Bericht");
-    QString name =
-        Dialogs::instance().saveFileName(this, kExportTitle, folders().exportDir + base + suffix, filter);
+    QString name = Dialogs::instance().saveFileName(
+        this, kExportTitle, m_doc->report().context.exportDir + base + suffix, filter);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += suffix;
     return name;
 }
 
-void ReportPreviewDialog::finishExport(const QString &fileName, bool ok, const QString &error, bool open) {
-    if (!ok) {
-        ui::error(this, kExportTitle, error);
-        return;
-    }
-    if (open)
-        Dialogs::instance().openUrl(QUrl::fromLocalFile(fileName));
-}
-
-void ReportPreviewDialog::exportPdf() {
-    const QString name = askFileName(QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral(".pdf"));
+void ReportPreviewDialog::exportAs(const ExportFormat &format) {
+    const QString name = askFileName(format.filter, format.suffix);
     if (name.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status s = m_doc->writePdf(name);
-    QApplication::restoreOverrideCursor();
-    finishExport(name, s.ok(), s.error(), true);
-}
-
-void ReportPreviewDialog::exportOdt() {
-    const QString name = askFileName(QStringLiteral("OpenDocument-Text (*.odt)"), QStringLiteral(".odt"));
-    if (name.isEmpty())
-        return;
-    const Status s = m_doc->writeOdt(name);
-    finishExport(name, s.ok(), s.error(), true);
-}
-
-void ReportPreviewDialog::exportHtml() {
-    const QString name = askFileName(QStringLiteral("HTML-Seiten (*.html *.htm)"), QStringLiteral(".html"));
-    if (name.isEmpty())
-        return;
-    const Status s = m_doc->writeHtml(name);
-    finishExport(name, s.ok(), s.error(), true);
-}
-
-void ReportPreviewDialog::exportText() {
-    const QString name = askFileName(QStringLiteral("Textdateien (*.txt)"), QStringLiteral(".txt"));
-    if (name.isEmpty())
-        return;
-    const Status s = m_doc->writeText(name);
-    finishExport(name, s.ok(), s.error(), true);
-}
-
-void ReportPreviewDialog::exportCsv() {
-    const QString name = askFileName(QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral(".csv"));
-    if (name.isEmpty())
-        return;
-    const Status s = m_doc->writeCsv(name);
-    finishExport(name, s.ok(), s.error(), true);
-}
-
-void ReportPreviewDialog::exportPng() {
-    const QString name = askFileName(QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral(".png"));
-    if (name.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QStringList> written = m_doc->writePng(name);
-    QApplication::restoreOverrideCursor();
-    finishExport(name, written.ok(), written.error(), false);
+    WaitCursor wait;
+    const Status written = format.write(*m_doc, name);
+    wait.release();
+    if (!written.ok())
+        ui::error(this, kExportTitle, written.error());
+    else if (format.open)
+        Dialogs::instance().openUrl(QUrl::fromLocalFile(name));
 }
 
 void showReport(QWidget *parent, const PreparedReport &report) {
@@ -203,9 +186,9 @@ void presentReport(QWidget *parent, const PreparedReport &report) {
 }
 
 bool runReport(QWidget *parent, const QString &title, const std::function<Result<PreparedReport>()> &build) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const Result<PreparedReport> report = build();
-    QApplication::restoreOverrideCursor();
+    wait.release();
     if (!report) {
         ui::error(parent, title, report.error());
         return false;

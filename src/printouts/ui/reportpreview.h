@@ -14,6 +14,8 @@ template <class T> class Result;
 
 namespace kb::ui {
 
+struct ExportFormat;
+
 class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
@@ -22,18 +24,13 @@ public:
 
     ReportDocument &document() { return *m_doc; }
 
-public Q_SLOTS:
-    void exportPdf();
-    void exportOdt();
-    void exportHtml();
-    void exportText();
-    void exportCsv();
-    void exportPng();
-
 private:
     ReportPreviewDialog(std::unique_ptr<QPrinter> printer, const PreparedReport &report, QWidget *parent);
+    void buildExportButton();
+    void zoomToRealSizeOnce();
     QString askFileName(const QString &filter, const QString &suffix);
-    void finishExport(const QString &fileName, bool ok, const QString &error, bool open);
+    // Asks for a file name and writes the report in one of the export formats.
+    void exportAs(const ExportFormat &format);
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<ReportDocument> m_doc;

@@ -6,9 +6,9 @@
 
 namespace kb::ui {
 
-void druckeSpielerliste(QWidget *parent, const SpielerDruckAuswahl &auswahl) {
+void druckeSpielerliste(QWidget *parent, const ReportContext &context, const SpielerDruckAuswahl &auswahl) {
     runReport(parent, QStringLiteral("Spielerdaten drucken"),
-              [&] { return Spielerliste::vorbereiten(auswahl); });
+              [&] { return Spielerliste::vorbereiten(context, auswahl); });
 }
 
 } // namespace kb::ui

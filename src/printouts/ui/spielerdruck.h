@@ -3,11 +3,12 @@
 class QWidget;
 
 namespace kb {
+struct ReportContext;
 struct SpielerDruckAuswahl;
-}
+} // namespace kb
 
 namespace kb::ui {
 
-void druckeSpielerliste(QWidget *parent, const SpielerDruckAuswahl &auswahl);
+void druckeSpielerliste(QWidget *parent, const ReportContext &context, const SpielerDruckAuswahl &auswahl);
 
 } // namespace kb::ui

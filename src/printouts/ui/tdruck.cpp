@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 
@@ -64,11 +65,12 @@ QString markedTeam(const QListWidget *list) {
 }
 
 // The buttons every page ends with.
-QHBoxLayout *pageButtons(QWidget *page, const char *printName, QDialog *dialog, int helpTopic) {
+QHBoxLayout *pageButtons(QWidget *page, const char *printName, QDialog *dialog, const Folders &folders,
+                         int helpTopic) {
     auto *row = new QHBoxLayout;
     auto *help = new QPushButton(QStringLiteral("Hilfe"), page);
     QObject::connect(help, &QPushButton::clicked, dialog,
-                     [dialog, helpTopic] { openHelpTopic(dialog, helpTopic); });
+                     [dialog, &folders, helpTopic] { openHelpTopic(dialog, folders, helpTopic); });
     row->addWidget(help);
     row->addStretch(1);
     auto *print = new QPushButton(QStringLiteral("drucken"), page);
@@ -83,13 +85,13 @@ QHBoxLayout *pageButtons(QWidget *page, const char *printName, QDialog *dialog, 
 
 } // namespace
 
-void showDruck(QWidget *parent, const DruckStaffel &staffel, TDruck::Page page) {
-    TDruck dialog(staffel, page, parent);
+void showDruck(QWidget *parent, const Session &session, const DruckStaffel &staffel, TDruck::Page page) {
+    TDruck dialog(session, staffel, page, parent);
     dialog.exec();
 }
 
-TDruck::TDruck(const DruckStaffel &staffel, Page page, QWidget *parent)
-    : QDialog(parent), m_staffel(staffel) {
+TDruck::TDruck(const Session &session, const DruckStaffel &staffel, Page page, QWidget *parent)
+    : QDialog(parent), m_session(session), m_staffel(staffel) {
     setObjectName(QStringLiteral("TDruck"));
     setWindowTitle(kCaption);
     setModal(true);
@@ -206,7 +208,7 @@ QWidget *TDruck::buildSchedulePage() {
     grid->addWidget(mark, 1, 2);
     layout->addLayout(grid, 1);
 
-    layout->addLayout(pageButtons(page, "btnDruck", this, 370));
+    layout->addLayout(pageButtons(page, "btnDruck", this, m_session.folders(), 370));
     connect(page->findChild<QPushButton *>(QStringLiteral("btnDruck")), &QPushButton::clicked, this,
             &TDruck::btnDruckClick);
     return page;
@@ -274,7 +276,7 @@ QWidget *TDruck::buildResultsPage() {
     grid->addWidget(mark, 0, 2, 2, 1);
     layout->addLayout(grid, 1);
 
-    layout->addLayout(pageButtons(page, "btnDruckErg", this, 380));
+    layout->addLayout(pageButtons(page, "btnDruckErg", this, m_session.folders(), 380));
     connect(page->findChild<QPushButton *>(QStringLiteral("btnDruckErg")), &QPushButton::clicked, this,
             &TDruck::btnDruckErgClick);
     chkBereichClick();
@@ -440,13 +442,13 @@ ErgTabDruck::Auswahl TDruck::ergTabAuswahl() const {
 void TDruck::btnDruckClick() {
     const SpielplanDruck::Auswahl a = spielplanAuswahl();
     runReport(this, QStringLiteral("Spielplan drucken"),
-              [&] { return SpielplanDruck::vorbereiten(m_staffel, a); });
+              [&] { return SpielplanDruck::vorbereiten(m_session.reportContext(), m_staffel, a); });
 }
 
 void TDruck::btnDruckErgClick() {
     const ErgTabDruck::Auswahl a = ergTabAuswahl();
     runReport(this, QStringLiteral("Ergebnisse und Tabellen drucken"),
-              [&] { return ErgTabDruck::vorbereiten(m_staffel, a); });
+              [&] { return ErgTabDruck::vorbereiten(m_session.reportContext(), m_staffel, a); });
 }
 
 } // namespace kb::ui

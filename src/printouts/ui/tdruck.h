@@ -11,6 +11,10 @@ class QListWidget;
 class QRadioButton;
 class QTabWidget;
 
+namespace kb {
+class Session;
+}
+
 namespace kb::ui {
 
 class TDruck : public QDialog {
@@ -18,7 +22,7 @@ class TDruck : public QDialog {
 public:
     enum Page { Spielplaene, ErgebnisseTabellen };
 
-    TDruck(const DruckStaffel &staffel, Page page, QWidget *parent = nullptr);
+    TDruck(const Session &session, const DruckStaffel &staffel, Page page, QWidget *parent = nullptr);
 
     bool spTagDatMoeglich() const { return m_spTagDatMoeglich; }
     int maxGeladen() const { return m_maxGeladen; }
@@ -42,6 +46,7 @@ private:
     QWidget *heading(QWidget *page) const;
     void opening();
 
+    const Session &m_session;
     DruckStaffel m_staffel;
     bool m_spTagDatMoeglich = true;
     int m_maxGeladen = 1;
@@ -60,6 +65,6 @@ private:
 };
 
 // Opens the dialog modally on one of its pages.
-void showDruck(QWidget *parent, const DruckStaffel &staffel, TDruck::Page page);
+void showDruck(QWidget *parent, const Session &session, const DruckStaffel &staffel, TDruck::Page page);
 
 } // namespace kb::ui

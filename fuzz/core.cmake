@@ -1,0 +1,1 @@
+kb_add_fuzzer(fuzz_datum core/calendar.cpp core/clock.cpp)

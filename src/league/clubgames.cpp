@@ -1,0 +1,157 @@
+#include "clubgames.h"
+
+#include "core/database.h"
+#include "printouts/reportoutput.h"
+#include "printouts/scratchrows.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace kb::league {
+
+QString sideText(GameSide side) {
+    switch (side) {
+    case GameSide::Heim:
+        return QStringLiteral("Heimspiele");
+    case GameSide::Ausw:
+        return QStringLiteral("Auswärtsspiele");
+    case GameSide::Alle:
+        break;
+    }
+    return QStringLiteral("alle Spiele");
+}
+
+QString ClubGame::datumText() const {
+    return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+Result<QStringList> clubSeasons() {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT DISTINCT Spielzeit FROM PlanID WHERE PlanTyp <> ? "
+                                      "ORDER BY Spielzeit DESC"),
+                       {QStringLiteral("F")}))
+        return Database::errorOf(q);
+    QStringList seasons;
+    while (q.next())
+        seasons << q.value(0).toString();
+    return seasons;
+}
+
+Result<QList<LeagueChoice>> seasonLeagues(const QString &season) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT IDNr, Bezeichnung FROM PlanID WHERE Spielzeit = ? "
+                                      "ORDER BY Bezeichnung, IDNr"),
+                       {season}))
+        return Database::errorOf(q);
+    QList<LeagueChoice> leagues;
+    while (q.next())
+        leagues << LeagueChoice{q.value(0).toInt(), q.value(1).toString()};
+    return leagues;
+}
+
+std::pair<QDate, QDate> seasonRange(const QString &season) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})/(\\d{4})$"));
+    const QRegularExpressionMatch m = pattern.match(season.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return {QDate(m.captured(1).toInt(), 7, 1), QDate(m.captured(2).toInt(), 6, 30)};
+}
+
+Result<QList<ClubGame>> SpieleListen(const ClubGamesFilter &f) {
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT D.PlanID, D.Spieltag, D.DatumAngesetzt, D.Zeit, D.ErgText, D.ToreV1, D.ToreV2, "
+        "D1.Name AS Heim, D2.Name AS Ausw, D3.IDNr, D3.Bezeichnung, D.SpielNr, D3.Spielzeit, D3.Kennung, "
+        "D3.Spieldauer, (SELECT MIN(P.PlBezeichnung) FROM Platz P WHERE P.PlNummer = D.PlatzNr) AS Platz "
+        "FROM Spielplan D, StVereine D1, StVereine D2, PlanID D3 "
+        "WHERE D1.StaffNr = D.Verein1 AND D2.StaffNr = D.Verein2 AND D3.IDNr = D.PlanID "
+        "AND D1.PlanID = D.PlanID AND D2.PlanID = D.PlanID "
+        "AND D1.StammNr = D.Verein1Stamm AND D2.StammNr = D.Verein2Stamm");
+    QVariantList values;
+    if (f.planId > 0) {
+        sql += QStringLiteral(" AND D.PlanID = ?");
+        values << f.planId;
+    }
+    switch (f.side) {
+    case GameSide::Alle:
+        sql += QStringLiteral(" AND (D.Verein1Stamm = ? OR D.Verein2Stamm = ?)");
+        values << sqlText(f.clubNr) << sqlText(f.clubNr);
+        break;
+    case GameSide::Heim:
+        sql += QStringLiteral(" AND D.Verein1Stamm = ?");
+        values << sqlText(f.clubNr);
+        break;
+    case GameSide::Ausw:
+        sql += QStringLiteral(" AND D.Verein2Stamm = ?");
+        values << sqlText(f.clubNr);
+        break;
+    }
+    if (f.von.isValid() && f.bis.isValid() && f.bis >= f.von) {
+        sql += QStringLiteral(" AND D.DatumAngesetzt BETWEEN ? AND ?");
+        values << sqlDate(f.von) << sqlDate(f.bis);
+    }
+    sql += QStringLiteral(" ORDER BY D.DatumAngesetzt, D.Zeit, D3.Bezeichnung, D.Spieltag, D.SpielNr");
+
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, sql, values))
+        return Database::errorOf(q);
+    QList<ClubGame> games;
+    while (q.next()) {
+        ClubGame g;
+        g.planId = q.value(0).toInt();
+        g.spieltag = q.value(1).toInt();
+        g.datum = dateFromSql(q.value(2));
+        g.zeit = q.value(3).toString();
+        g.toreV1 = q.value(5).isNull() ? -1 : q.value(5).toInt();
+        g.toreV2 = q.value(6).isNull() ? -1 : q.value(6).toInt();
+        g.erg = g.toreV1 == -3   ? QStringLiteral("verl.")
+                : g.toreV1 == -5 ? QStringLiteral("ausg.")
+                                 : q.value(4).toString();
+        g.heim = q.value(7).toString();
+        g.ausw = q.value(8).toString();
+        g.staffel = q.value(10).toString();
+        g.spielNr = q.value(11).toInt();
+        g.spielzeit = q.value(12).toString();
+        g.kennung = q.value(13).toString();
+        g.spieldauer = q.value(14).toInt();
+        g.platz = q.value(15).toString().trimmed();
+        games << g;
+    }
+    return games;
+}
+
+QString bemerkText(const QString &season, const QString &leagueName, GameSide side, const QString &vonText,
+                   const QString &bisText) {
+    return QStringLiteral("Spielzeit ") + season + QStringLiteral(", ") +
+           (leagueName.isEmpty() ? QStringLiteral("alle Staffeln") : leagueName) + QStringLiteral(", ") +
+           sideText(side) + QStringLiteral(" vom ") + vonText + QStringLiteral(" bis ") + bisText +
+           QStringLiteral(".");
+}
+
+QString clubGamesScratchColumns() {
+    return QStringLiteral("Bezeichnung VARCHAR(50), Datum VARCHAR(10), Zeit VARCHAR(5), Spieltag SMALLINT, "
+                          "Verein1 VARCHAR(30), Verein2 VARCHAR(30), Erg VARCHAR(6)");
+}
+
+Result<PreparedReport> spvDruckVorbereiten(const ReportContext &context, const QList<ClubGame> &games,
+                                           const QString &clubName, const QString &bemerk) {
+    using ReportOutput::Scratch;
+    if (games.isEmpty() || games.first().staffel.isEmpty())
+        return Status::failure(ClubGamesTexts::keineDaten);
+    const Status filled =
+        ReportOutput::buildScratch(Scratch::Temp, clubGamesScratchColumns(), games, [](const ClubGame &g) {
+            return QVariantList{sqlText(g.staffel), sqlText(g.datumText()), sqlText(g.zeit), g.spieltag,
+                                sqlText(g.heim),    sqlText(g.ausw),        sqlText(g.erg)};
+        });
+    if (!filled.ok())
+        return filled;
+    ReportVariables vars;
+    vars.text(QStringLiteral("Verein"), clubName).text(QStringLiteral("Bemerk"), bemerk);
+    return ReportOutput::prepare(context, Templates::spv, vars);
+}
+
+} // namespace kb::league

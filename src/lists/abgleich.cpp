@@ -1,0 +1,340 @@
+#include "abgleich.h"
+
+#include "core/calendar.h"
+#include "core/database.h"
+#include "listfiles.h"
+#include "masterdata/ageclasses.h"
+#include "masterdata/players.h"
+#include "meldung.h"
+
+namespace kb {
+namespace {
+
+using Art = AbgleichFeld::Art;
+
+// Grid column -> field of the file's player line.
+constexpr int kDateiFeld[G3Spalte::Anzahl] = {Feld::Nr,
+                                              Feld::Name,
+                                              Feld::Vorname,
+                                              Feld::Passnummer,
+                                              Feld::GebDat,
+                                              Feld::SpielBerPflicht,
+                                              Feld::SpielBerFreund,
+                                              Feld::SpielBerSenioren,
+                                              Feld::SpBerEnde,
+                                              Feld::Strasse,
+                                              Feld::PLZ,
+                                              Feld::Ort,
+                                              Feld::Telefon1,
+                                              Feld::Telefon2,
+                                              Feld::TelMobil,
+                                              Feld::Telefax,
+                                              Feld::EMail,
+                                              Feld::Sortierung,
+                                              Feld::Geschlecht,
+                                              Feld::Aktiv,
+                                              Feld::Vertragsspieler,
+                                              Feld::Kategorie,
+                                              Feld::VertragVon,
+                                              Feld::VertragBis};
+
+bool istDatumSpalte(int spalte) {
+    return spalte >= G3Spalte::GebDat && spalte <= G3Spalte::SpBerEnde;
+}
+
+template <class P> auto datumFeld(P &p, int nr) -> decltype(&p.gebDat) {
+    switch (nr) {
+    case FeldNr::GebDat:
+        return &p.gebDat;
+    case FeldNr::SpBerPflicht:
+        return &p.spielBerPflicht;
+    case FeldNr::SpBerFreund:
+        return &p.spielBerFreund;
+    case FeldNr::SpBerSen:
+        return &p.spielBerSenioren;
+    case FeldNr::SpBerEnde:
+        return &p.spBerEnde;
+    default:
+        return nullptr;
+    }
+}
+
+template <class P> auto textFeld(P &p, int nr) -> decltype(&p.name) {
+    switch (nr) {
+    case FeldNr::Passnummer:
+        return &p.passnummer;
+    case FeldNr::Name:
+        return &p.name;
+    case FeldNr::Vorname:
+        return &p.vorname;
+    case FeldNr::Strasse:
+        return &p.strasse;
+    case FeldNr::PLZ:
+        return &p.plz;
+    case FeldNr::Ort:
+        return &p.ort;
+    case FeldNr::TelPriv:
+        return &p.telefon1;
+    case FeldNr::TelGesch:
+        return &p.telefon2;
+    case FeldNr::TelMobil:
+        return &p.telMobil;
+    case FeldNr::Fax:
+        return &p.telefax;
+    case FeldNr::EMail:
+        return &p.email;
+    default:
+        return nullptr;
+    }
+}
+
+int feldNr(const AbgleichFeld &feld) {
+    const QList<AbgleichFeld> &alle = abgleichFelder();
+    for (int i = 0; i < alle.size(); ++i)
+        if (alle[i].spalte == feld.spalte)
+            return i;
+    return -1;
+}
+
+QString ungueltigesDatum(const QString &bezeichnung, const QString &text) {
+    return QStringLiteral("Das Datum im Feld \u201E") + bezeichnung + QStringLiteral("\u201C (\u201E") +
+           text.trimmed() +
+           QStringLiteral("\u201C) ist kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.");
+}
+
+} // namespace
+
+QStringList leereAbgleichZeile() {
+    QStringList z;
+    for (int i = 0; i < G3Spalte::Anzahl; ++i)
+        z << QString();
+    return z;
+}
+
+QStringList abgleichTitel() {
+    QStringList t = leereAbgleichZeile();
+    t[G3Spalte::Name] = QStringLiteral("Name");
+    t[G3Spalte::Vorname] = QStringLiteral("Vorname");
+    t[G3Spalte::Passnummer] = QStringLiteral("Passnr.");
+    t[G3Spalte::GebDat] = QStringLiteral("Geb.-Dat.");
+    t[G3Spalte::SpBerPflicht] = QStringLiteral("Spielber. (P)");
+    t[G3Spalte::SpBerFreund] = QStringLiteral("Spielber. (F)");
+    return t;
+}
+
+QList<QStringList> abgleichZeilen(const MeldungTabelle &liste) {
+    QList<QStringList> zeilen;
+    for (const QStringList &spieler : liste.spielerZeilen()) {
+        QStringList z;
+        for (int c = 0; c < G3Spalte::Anzahl; ++c) {
+            QString wert = spieler.value(kDateiFeld[c]);
+            if (istDatumSpalte(c) && wert.isEmpty())
+                wert = leeresDatum;
+            z << wert;
+        }
+        zeilen << z;
+    }
+    if (zeilen.isEmpty())
+        zeilen << leereAbgleichZeile();
+    return zeilen;
+}
+
+const QList<AbgleichFeld> &abgleichFelder() {
+    static const QList<AbgleichFeld> felder = {
+        {G3Spalte::Passnummer, "Passnummer", "lblMeldPassnummer", "edPassnummer", "btnPassNrSpeichern",
+         "Passnummer", Art::Text},
+        {G3Spalte::Name, "Name", "lblMeldName", "edName", "btnNameSpeichern", "Name", Art::Text},
+        {G3Spalte::Vorname, "Vorname", "lblMeldVorname", "edVorname", "btnVornameSpeichern", "Vorname",
+         Art::Text},
+        {G3Spalte::GebDat, "GebDat", "lblMeldGebDat", "edGebDatum", "btnGebDatSpeichern", "Geburtsdatum",
+         Art::Datum},
+        {G3Spalte::SpBerPflicht, "SpielBerPflicht", "lblMeldSBPflicht", "edSpBer", "btnSpBerSpeichern",
+         "Spielberechtigung (Pflichtspiele)", Art::Datum},
+        {G3Spalte::SpBerFreund, "SpielBerFreund", "lblMeldSBFreund", "edSpBerF", "btnSpBerFreundSpeichern",
+         "Spielberechtigung (Freundschaftsspiele)", Art::Datum},
+        {G3Spalte::SpBerSen, "SpielBerSenioren", "lblMeldSBSen", "edSpBerSen", "btnSpBerSenSpeichern",
+         "Spielberechtigung (Senioren)", Art::Datum},
+        {G3Spalte::SpBerEnde, "SpBerEnde", "lblMeldSBEnde", "edSpBerEnde", "btnSpBerEndeSpeichern",
+         "Spielberechtigungsende", Art::Datum},
+        {G3Spalte::Strasse, "Strasse", "lblMeldStrasse", "edStrasse", "btnStrasseSpeichern", "Straße",
+         Art::Text},
+        {G3Spalte::PLZ, "PLZ", "lblMeldPLZ", "edPLZ", "btnPLZSpeichern", "PLZ", Art::Text},
+        {G3Spalte::Ort, "Ort", "lblMeldOrt", "edOrt", "btnOrtSpeichern", "Ort", Art::Text},
+        {G3Spalte::TelPriv, "Telefon1", "lblMeldTelPriv", "edTelPriv", "btnTelPrivSpeichern",
+         "Telefon (privat)", Art::Text},
+        {G3Spalte::TelGesch, "Telefon2", "lblMeldTelGesch", "edTelGesch", "btnTelGeschSpeichern",
+         "Telefon (geschäftlich)", Art::Text},
+        {G3Spalte::TelMobil, "TelMobil", "lblMeldTelMobil", "edTelMobil", "btnTelMobilSpeichern",
+         "Mobiltelefon", Art::Text},
+        {G3Spalte::Fax, "Telefax", "lblMeldFax", "edFax", "btnFaxSpeichern", "Fax", Art::Text},
+        {G3Spalte::EMail, "EMail", "lblMeldEMail", "edEMail", "btnEMailSpeichern", "E-Mail", Art::Text},
+        {G3Spalte::Geschlecht, "Geschlecht", "chkGeschl", "edGeschlecht", "btnGeschlechtSpeichern",
+         "\"männlich\"", Art::Schalter},
+        {G3Spalte::Aktiv, "Aktiv", "chkaktivS", "edAktivS", "btnAktivSpeichern", "\"aktiv\"", Art::Schalter},
+    };
+    return felder;
+}
+
+QList<int> uebernahmeReihenfolge() {
+    using namespace FeldNr;
+    return {Name,      Vorname, Passnummer, GebDat, Geschlecht, Aktiv,    SpBerPflicht, SpBerFreund, SpBerSen,
+            SpBerEnde, Strasse, PLZ,        Ort,    TelPriv,    TelGesch, TelMobil,     Fax,         EMail};
+}
+
+bool datumLeer(const QString &text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == leeresDatum.trimmed();
+}
+
+QString meldWert(const QStringList &zeile, const AbgleichFeld &feld) {
+    const QString wert = zeile.value(feld.spalte).trimmed();
+    if (feld.art == Art::Datum && datumLeer(wert))
+        return leeresDatum;
+    return wert;
+}
+
+bool meldSchalter(const QStringList &zeile, const AbgleichFeld &feld) {
+    return zeile.value(feld.spalte) != u"0";
+}
+
+QString stammWert(const PlayerRecord &spieler, const AbgleichFeld &feld) {
+    const int nr = feldNr(feld);
+    if (const QDate *d = datumFeld(spieler, nr))
+        return d->isValid() && *d > QDate(1899, 12, 31) ? formatGermanDate(*d) : leeresDatum;
+    if (const QString *t = textFeld(spieler, nr))
+        return *t;
+    return QString();
+}
+
+bool stammSchalter(const PlayerRecord &spieler, const AbgleichFeld &feld) {
+    return feld.spalte == G3Spalte::Geschlecht ? spieler.geschlecht : spieler.aktiv;
+}
+
+FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum) {
+    FeldVergleich v;
+    const bool meldLeer = datum ? datumLeer(meld) : meld.isEmpty();
+    const bool gleich =
+        datum ? (meldLeer && datumLeer(stamm)) || meld.trimmed() == stamm.trimmed() : meld == stamm;
+    if (gleich)
+        return v;
+    if (meldLeer)
+        v.meldFarbig = true;
+    else
+        v.stammFarbig = true;
+    return v;
+}
+
+bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm) {
+    if (!stamm)
+        return true;
+    const QList<AbgleichFeld> &felder = abgleichFelder();
+    for (int i = 0; i < textFelder; ++i) {
+        const AbgleichFeld &f = felder[i];
+        if (vergleiche(meldWert(zeile, f), stammWert(*stamm, f), f.art == Art::Datum).abweichend())
+            return true;
+    }
+    return false;
+}
+
+Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile,
+                               const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer) {
+    const QList<AbgleichFeld> &felder = abgleichFelder();
+    const auto text = [&](int nr) { return seite.texte.value(nr); };
+    if (text(FeldNr::Passnummer).trimmed().isEmpty())
+        return Status::failure(AbgleichTexte::passnummerFehlt);
+    // The start-up repairs remove players without a surname: such a player would be lost.
+    if (text(FeldNr::Name).trimmed().isEmpty())
+        return Status::failure(QStringLiteral(
+            "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht gespeichert werden."));
+
+    PlayerRecord p = vorhanden.value_or(PlayerRecord{});
+    for (int nr = 0; nr < textFelder; ++nr) {
+        const AbgleichFeld &f = felder[nr];
+        if (QDate *d = datumFeld(p, nr)) {
+            if (datumLeer(text(nr))) {
+                *d = QDate();
+                continue;
+            }
+            const QDate datum = parseGermanDate(text(nr).trimmed());
+            if (!datum.isValid())
+                return Status::failure(ungueltigesDatum(f.bezeichnung, text(nr)));
+            *d = datum;
+        } else if (QString *t = textFeld(p, nr)) {
+            const int breite = playerFieldWidth(f.stammSpalte);
+            if (text(nr).size() > breite)
+                return Status::failure(QStringLiteral("Der Wert im Feld \u201E") + f.bezeichnung +
+                                       QStringLiteral("\u201C ist länger als ") + QString::number(breite) +
+                                       QStringLiteral(" Zeichen.\n\nDer Spieler wurde nicht gespeichert."));
+            *t = text(nr);
+        }
+    }
+    p.geschlecht = seite.geschlecht;
+    p.aktiv = seite.aktiv;
+    p.verein = vereinsnummer;
+
+    // Contract data always come from the list.
+    p.status = zeile.value(G3Spalte::Vertragsspieler) == u"1" ? QStringLiteral("Vertragsspieler")
+                                                              : QStringLiteral("Amateur");
+    const QString kategorie = zeile.value(G3Spalte::Kategorie);
+    if (kategorie == u"0")
+        p.vStatus.clear();
+    else if (kategorie == u"1")
+        p.vStatus = QStringLiteral("Junioren");
+    else if (kategorie == u"2")
+        p.vStatus = QStringLiteral("Senioren");
+    const std::pair<int, const char *> vertrag[] = {{G3Spalte::VertragVon, "Vertragsbeginn"},
+                                                    {G3Spalte::VertragBis, "Vertragsende"}};
+    for (const auto &[spalte, name] : vertrag) {
+        const QString wert = zeile.value(spalte).trimmed();
+        QDate datum;
+        if (!datumLeer(wert)) {
+            datum = parseGermanDate(wert);
+            if (!datum.isValid())
+                return Status::failure(ungueltigesDatum(QString::fromUtf8(name), wert));
+        }
+        (spalte == G3Spalte::VertragVon ? p.vertragVon : p.vertragBis) = datum;
+    }
+    p.altersklasse = AgeClassOf(p.gebDat);
+    return p;
+}
+
+Status StammSpeichern(const StammSeite &seite, const QStringList &zeile, const QString &vereinsnummer) {
+    return Database::transaction([&]() -> Status {
+        const Result<std::optional<PlayerRecord>> vorhanden =
+            PlayerRepository::findByPassnummer(seite.texte.value(FeldNr::Passnummer));
+        if (!vorhanden)
+            return vorhanden.status();
+        const Result<PlayerRecord> satz = stammSatz(seite, zeile, *vorhanden, vereinsnummer);
+        if (!satz)
+            return satz.status();
+        qint64 lfdNr = satz->lfdNr;
+        if (vorhanden->has_value()) {
+            if (Status s = PlayerRepository::update(*satz); !s.ok())
+                return s;
+        } else {
+            const Result<qint64> neu = PlayerRepository::insert(*satz);
+            if (!neu)
+                return neu.status();
+            lfdNr = *neu;
+        }
+        // The page's columns do not include the club; the list's player belongs to the own club.
+        return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE LfdNr = ?"),
+                              {sqlText(vereinsnummer), lfdNr});
+    });
+}
+
+QString archivName(const QString &archiveDir, const QString &name) {
+    const QString basis = name.left(qMax<qsizetype>(0, name.size() - 5));
+    for (int n = 1;; ++n) {
+        const QString kandidat = basis + QString::number(n) + QStringLiteral(".SKBc");
+        if (!fileExistsNoCase(archiveDir, kandidat))
+            return kandidat;
+    }
+}
+
+Result<QString> inArchivVerschieben(const QString &exportDir, const QString &archiveDir,
+                                    const QString &name) {
+    return moveListFileAs(exportDir, archiveDir, name, archivName(archiveDir, name));
+}
+
+} // namespace kb

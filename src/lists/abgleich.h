@@ -1,0 +1,161 @@
+#pragma once
+// Reconciling a read registration list with the player register: the comparison grid's rows, the
+// fields of the comparison panel, the difference rule, and saving a player into the register.
+#include "core/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kb {
+
+class MeldungTabelle;
+struct PlayerRecord;
+
+// A date field without a date: two blanks, point, two blanks, point, four blanks.
+inline const QString leeresDatum = QStringLiteral("  .  .    ");
+
+// Columns of the comparison grid G3.
+namespace G3Spalte {
+enum : int {
+    Nr = 0,
+    Name,
+    Vorname,
+    Passnummer,
+    GebDat,
+    SpBerPflicht,
+    SpBerFreund,
+    SpBerSen,
+    SpBerEnde,
+    Strasse,
+    PLZ,
+    Ort,
+    TelPriv,
+    TelGesch,
+    TelMobil,
+    Fax,
+    EMail,
+    Sortierung,
+    Geschlecht,
+    Aktiv,
+    Vertragsspieler,
+    Kategorie,
+    VertragVon,
+    VertragBis,
+    Anzahl // 24 columns
+};
+inline constexpr int sichtbar = 7; // columns 0 to 6 are shown
+} // namespace G3Spalte
+
+// A grid row with all 24 cells empty.
+QStringList leereAbgleichZeile();
+// The grid rows of a read list: one per player line in file order, columns rearranged for the
+// grid, empty dates as the blank date mask. At least one row (an empty one for a list without
+// players).
+QList<QStringList> abgleichZeilen(const MeldungTabelle &liste);
+// The grid's title row.
+QStringList abgleichTitel();
+
+// One line of the comparison panel.
+struct AbgleichFeld {
+    enum class Art { Text, Datum, Schalter };
+    int spalte;          // G3 column of the list value
+    QString stammSpalte; // column of Spieler
+    QString meld;        // objectName of the list side
+    QString stamm;       // objectName of the register side
+    QString knopf;       // objectName of the take-over button
+    QString bezeichnung; // caption; the button's hint is this + " aus Meldung übernehmen"
+    Art art;
+
+    QString hinweis() const { return bezeichnung + QStringLiteral(" aus Meldung übernehmen"); }
+};
+// The 18 fields in panel order: 16 text and date fields, then gender and active.
+const QList<AbgleichFeld> &abgleichFelder();
+inline constexpr int textFelder = 16;
+// Positions in abgleichFelder().
+namespace FeldNr {
+enum : int {
+    Passnummer = 0,
+    Name,
+    Vorname,
+    GebDat,
+    SpBerPflicht,
+    SpBerFreund,
+    SpBerSen,
+    SpBerEnde,
+    Strasse,
+    PLZ,
+    Ort,
+    TelPriv,
+    TelGesch,
+    TelMobil,
+    Fax,
+    EMail,
+    Geschlecht,
+    Aktiv
+};
+}
+// Field positions in the order "alles übernehmen" takes them over.
+QList<int> uebernahmeReihenfolge();
+
+// A date text counts as empty when it is empty or (trimmed or not) the blank date mask.
+bool datumLeer(const QString &text);
+
+// The list side of a text or date field: the grid cell without surrounding blanks; an empty date
+// reads as the blank date mask.
+QString meldWert(const QStringList &zeile, const AbgleichFeld &feld);
+// The list side of gender and active: ticked unless the cell reads "0".
+bool meldSchalter(const QStringList &zeile, const AbgleichFeld &feld);
+// The register side of a text or date field: texts as stored, dates "dd.mm.yyyy" or the mask.
+QString stammWert(const PlayerRecord &spieler, const AbgleichFeld &feld);
+bool stammSchalter(const PlayerRecord &spieler, const AbgleichFeld &feld);
+
+// The outcome of the difference rule for one text or date field.
+struct FeldVergleich {
+    bool stammFarbig = false; // the register side differs from a filled list value
+    bool meldFarbig = false;  // the register holds a value the list leaves empty
+    bool uebernehmbar() const { return stammFarbig; }
+    bool abweichend() const { return stammFarbig || meldFarbig; }
+    bool operator==(const FeldVergleich &) const = default;
+};
+// Exact, case-sensitive comparison; both dates empty (blank mask or nothing) are equal.
+FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum);
+
+// Whether a list player differs from the register: one of the 16 text and date fields differs, or
+// the player is not in the register.
+bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm);
+
+// What the register side shows when the official saves.
+struct StammSeite {
+    QStringList texte; // textFelder texts in panel order
+    bool geschlecht = true;
+    bool aktiv = true;
+};
+
+namespace AbgleichTexte {
+inline const QString passnummerFehltTitel = QStringLiteral("Passnummer fehlt");
+inline const QString passnummerFehlt = QStringLiteral(
+    "Für diesen Spieler wurde keine Passnummer angegeben!\n\nDer Spieler kann nicht gespeichert werden.");
+inline const QString speichernTitel = QStringLiteral("Spieler speichern");
+} // namespace AbgleichTexte
+
+// Builds the register row to store: the player with that pass number when there is one (all
+// columns not shown on the panel kept), else a new player of the own club. Fails with a German
+// text naming the field when a value cannot be stored (no pass number, no surname, an invalid
+// date, a text too long for its column).
+Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile,
+                               const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer);
+
+// Writes the register side into Spieler in one transaction: updates the player with that pass
+// number or adds a new one, with the own club number. Nothing is written on a failure.
+Status StammSpeichern(const StammSeite &seite, const QStringList &zeile, const QString &vereinsnummer);
+
+// The name of a list file in the archive: the name without its last five characters (".SKBc"),
+// then the first of 1, 2, ... whose name the archive does not hold in any letter case, ".SKBc".
+QString archivName(const QString &archiveDir, const QString &name);
+// Moves a list file from the export folder to the archive under archivName(); the file is copied
+// byte for byte and removed only once the copy is complete. Returns the name in the archive.
+Result<QString> inArchivVerschieben(const QString &exportDir, const QString &archiveDir, const QString &name);
+
+} // namespace kb

@@ -1,0 +1,63 @@
+#include "session.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "lists/listfiles.h"
+#include "masterdata/ageclasses.h"
+
+namespace kb {
+
+Session::Session(Folders folders) : m_folders(std::move(folders)) {}
+
+Session::~Session() {
+    Database::close();
+}
+
+Result<LizenzRow> Session::loadClubSettings() {
+    if (Status s = Schema::Datentest(m_club.club.number); !s.ok())
+        return s;
+    Result<LizenzRow> row = ClubRepository::load();
+    if (row.ok())
+        m_club.loadFrom(row.value(), m_folders.backupDir);
+    return row;
+}
+
+Status openDataModule(const Session &session) {
+    return Database::open(session.folders());
+}
+
+Result<OpenFolderReport> openProgramFolder(Session &session, const OpenFolderHooks &hooks) {
+    const Folders &f = session.folders();
+    if (Status s = openDataModule(session); !s.ok())
+        return s;
+    f.createWorkFolders();
+    if (hooks.afterWorkFolders)
+        hooks.afterWorkFolders();
+
+    // Tables first, then the repairs that do not need the club number.
+    for (const auto &step : {Schema::Datenbanken, Schema::repairsBeforeClubData})
+        if (Status s = step(); !s.ok())
+            return s;
+
+    session.club().clear();
+    const Result<LizenzRow> row = session.loadClubSettings();
+    if (!row.ok())
+        return row.status();
+    if (hooks.clubDataLoaded)
+        hooks.clubDataLoaded(row.value());
+
+    // Repairs that need the club number, then every player's age class for this year.
+    if (Status s = Schema::repairsAfterClubData(session.club().club.number); !s.ok())
+        return s;
+    if (Status s = RecomputeAgeClasses(); !s.ok())
+        return s;
+
+    // Plain list files of older versions are scrambled in place; a failure does not stop the start.
+    OpenFolderReport report;
+    for (const QString &dir : {f.exportDir, f.archiveDir})
+        if (Status s = convertOldListFiles(dir); !s.ok())
+            report.listConversionErrors << s.error();
+    return report;
+}
+
+} // namespace kb

@@ -1,0 +1,3 @@
+target_sources(kb_domain PRIVATE
+  session/session.cpp session/session.h
+)

@@ -1,0 +1,6 @@
+kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
+
+# The programs themselves: first start on an empty folder, second start refused, kbtool commands.
+add_test(NAME programs_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_program.sh $<TARGET_FILE:kaderblatt8> $<TARGET_FILE:kbtool>)
+set_tests_properties(programs_end_to_end PROPERTIES TIMEOUT 300)

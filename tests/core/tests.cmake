@@ -1,0 +1,3 @@
+kb_add_test(tst_calendar core/tst_calendar.cpp)
+kb_add_test(tst_database core/tst_database.cpp testutil.h)
+kb_add_test(tst_startup core/tst_startup.cpp testutil.h)
