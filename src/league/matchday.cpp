@@ -36,7 +36,8 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
             QStringLiteral(
                 "SELECT D.SpielNr, D.SpielNrAnzeige, D.Verein1, D.Verein2, D.ToreV1, D.ToreV2, "
                 "D.PokalHeim, D.PokalAusw, D.DatumAngesetzt, D.Zeit, D3.SRName, D3.SRVorname, "
-                "D4.PlBezeichnung, D.Zaehler FROM Spielplan D, Schiri D3, Platz D4 "
+                "D4.PlBezeichnung, D.Zaehler, D.ToreV1Wert, D.GToreV1Wert, D.ToreV2Wert, D.GToreV2Wert, "
+                "D.PktV1, D.PktV2 FROM Spielplan D, Schiri D3, Platz D4 "
                 "WHERE D.PlanID = ? AND D.Spieltag = ? AND D3.SRNummer = D.SchiriNr "
                 "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
             {planId, matchday}))
@@ -50,6 +51,7 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
             continue;
         seen.insert(row);
         MatchdayGame g;
+        g.zaehler = row;
         g.spielNr = q.value(0).toInt();
         g.spielNrAnzeige = q.value(1).toInt();
         g.verein1 = q.value(2).toInt();
@@ -62,6 +64,12 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
         g.zeit = q.value(9).toString();
         g.schiri = q.value(10).toString() + u' ' + q.value(11).toString();
         g.platz = q.value(12).toString();
+        g.toreV1Wert = q.value(14).toInt();
+        g.gToreV1Wert = q.value(15).toInt();
+        g.toreV2Wert = q.value(16).toInt();
+        g.gToreV2Wert = q.value(17).toInt();
+        g.pktV1 = q.value(18).toInt();
+        g.pktV2 = q.value(19).toInt();
         day.games << g;
     }
     return day;

@@ -10,9 +10,12 @@
 namespace kb::league {
 
 struct MatchdayGame {
+    int zaehler = 0; // the stored row
     int spielNr = 0, spielNrAnzeige = 0;
     int verein1 = 0, verein2 = 0;
     int toreV1 = -1, toreV2 = -1;
+    // Counted goals and points, as the standings take them.
+    int toreV1Wert = 0, gToreV1Wert = 0, toreV2Wert = 0, gToreV2Wert = 0, pktV1 = 0, pktV2 = 0;
     int pokalHeim = 0, pokalAusw = 0;
     QDate datumAngesetzt; // invalid: no date
     QString zeit;

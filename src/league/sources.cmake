@@ -3,7 +3,9 @@ target_sources(kb_domain PRIVATE
   league/development.cpp league/development.h
   league/leaguestate.cpp league/leaguestate.h
   league/matchday.cpp league/matchday.h
+  league/matchdayview.cpp league/matchdayview.h
   league/plans.cpp league/plans.h
+  league/results.cpp league/results.h
   league/schedulefile.cpp league/schedulefile.h
   league/scheduleimport.cpp league/scheduleimport.h
   league/series.cpp league/series.h
@@ -17,5 +19,6 @@ target_sources(kb_ui PRIVATE
   league/ui/planlistmodel.cpp league/ui/planlistmodel.h
   league/ui/serienpage.cpp league/ui/serienpage.h
   league/ui/spielbetrieb.cpp league/ui/spielbetrieb.h
+  league/ui/matchdaypages.cpp league/ui/matchdaypages.h
   league/ui/spielevereins.cpp league/ui/spielevereins.h
 )

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace kb::league {
 
@@ -59,8 +61,16 @@ Status repairTeamColumns() {
 // One row per team and matchday in Tabellen; rebuilt from scratch unless every matchday 1..highest
 // has exactly n rows. Returns the row keys per matchday in stored order, and whether the rows were
 // rebuilt (then every matchday must be written).
+// A stored row with the values it holds, so that only rows the computation changes are rewritten:
+// a save of one matchday's results touches the standings from that matchday on, not the whole season.
+struct StoredRow {
+    int id = 0;
+    std::array<int, 27> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
+    std::array<std::optional<double>, 3> quotients;
+};
+
 struct TableRows {
-    std::vector<std::vector<int>> ids; // by matchday
+    std::vector<std::vector<StoredRow>> ids; // by matchday
     bool rebuilt = false;
 };
 
@@ -109,12 +119,26 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
     // The rows of each matchday in stored order take the teams by position.
     if (!Database::run(
             q,
-            QStringLiteral("SELECT LfdNr, Spieltag FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
+            QStringLiteral(
+                "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
+                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
+                "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
+                "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
             {planId}))
         return Database::errorOf(q);
     rows.ids.resize(size_t(highest) + 1);
-    while (q.next())
-        rows.ids[size_t(q.value(1).toInt())].push_back(q.value(0).toInt());
+    while (q.next()) {
+        StoredRow row;
+        row.id = q.value(0).toInt();
+        for (int i = 0; i < 27; ++i)
+            row.values[size_t(i)] = q.isNull(2 + i) ? -32768 : q.value(2 + i).toInt();
+        for (int i = 0; i < 3; ++i)
+            if (!q.isNull(29 + i))
+                row.quotients[size_t(i)] = q.value(29 + i).toDouble();
+        const int day = q.value(1).toInt();
+        if (day >= 0 && day <= highest)
+            rows.ids[size_t(day)].push_back(row);
+    }
     return rows;
 }
 
@@ -137,9 +161,21 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
             continue;
-        const std::vector<int> &ids = rows.ids[size_t(day.spieltag)];
+        const std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
+            std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
+            size_t k = 3;
+            for (const Counters *c : {&r.g, &r.h, &r.a})
+                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
+                    computed[k++] = v;
+            const auto sameQuotient = [](const std::optional<double> &next,
+                                         const std::optional<double> &stored) {
+                return !next || next == stored;
+            };
+            if (computed == ids[i].values && sameQuotient(r.gQuot, ids[i].quotients[0]) &&
+                sameQuotient(r.hQuot, ids[i].quotients[1]) && sameQuotient(r.aQuot, ids[i].quotients[2]))
+                continue;
             int b = 0;
             update.bindValue(b++, r.verein);
             update.bindValue(b++, r.platz);
@@ -150,7 +186,7 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
             update.bindValue(b++, quotient(r.gQuot));
             update.bindValue(b++, quotient(r.hQuot));
             update.bindValue(b++, quotient(r.aQuot));
-            update.bindValue(b++, ids[i]);
+            update.bindValue(b++, ids[i].id);
             if (!update.exec())
                 return Database::errorOf(update);
         }
@@ -215,16 +251,18 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
     if (!Database::run(
             q,
             QStringLiteral("SELECT t.Platz, t.Verein, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, "
-                           "t.GGegen, t.GPlus, t.GMinus FROM Tabellen t LEFT JOIN StVereine s "
+                           "t.GGegen, t.GPlus, t.GMinus, t.PlatzVor FROM Tabellen t LEFT JOIN StVereine s "
                            "ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
                            "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz, t.LfdNr"),
             {planId, matchday}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;
-    while (q.next())
+    while (q.next()) {
         rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
                      q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
                      q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
+        rows.last().platzVor = q.value(11).toInt();
+    }
     return rows;
 }
 

@@ -87,6 +87,7 @@ struct StoredStanding {
     int platz = 0, verein = 0;
     QString name;
     int spiele = 0, gew = 0, unent = 0, verl = 0, tore = 0, gegen = 0, plus = 0, minus = 0;
+    int platzVor = 0;
 };
 Result<QList<StoredStanding>> storedStandings(int planId, int matchday);
 

@@ -6,10 +6,12 @@ target_sources(kb_domain PRIVATE
   printouts/rowpaginator.cpp printouts/rowpaginator.h
   printouts/scratchrows.h
   printouts/spielerliste.cpp printouts/spielerliste.h
+  printouts/spielplandruck.cpp printouts/spielplandruck.h
 )
 target_sources(kb_ui PRIVATE
   printouts/ui/adressendrucken.cpp printouts/ui/adressendrucken.h
   printouts/ui/reportpreview.cpp printouts/ui/reportpreview.h
   printouts/ui/spielerdruck.cpp printouts/ui/spielerdruck.h
+  printouts/ui/tdruck.cpp printouts/ui/tdruck.h
   printouts/ui/tadrliste.cpp printouts/ui/tadrliste.h
 )

@@ -1,7 +1,9 @@
 #include "commands.h"
 #include "session/session.h"
 
+#include "core/calendar.h"
 #include "league/plans.h"
+#include "league/results.h"
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
 #include "league/standings.h"
@@ -158,6 +160,65 @@ int tabelle(const QStringList &args, Io &io) {
     return 0;
 }
 
+int ergebnis(const QStringList &args, Io &io) {
+    int plan = 0;
+    if (!planNumber(args[0], plan, io))
+        return 1;
+    bool ok = false;
+    const int spielNr = args[1].toInt(&ok);
+    if (!ok || spielNr <= 0) {
+        io.err << QStringLiteral("\"") << args[1]
+               << QStringLiteral("\" ist keine Spielnummer (SpielNr, siehe kbtool spielplan).\n");
+        return 1;
+    }
+    if (Status s = league::ergebnisEintragen(plan, spielNr, args[2]); !s.ok()) {
+        io.err << s.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int spielplan(const QStringList &args, Io &io) {
+    QStringList rest = args;
+    const bool asCsv = rest.removeAll(QStringLiteral("--csv")) > 0;
+    if (rest.size() != 1) {
+        io.err << QStringLiteral("Falsche Argumente. Aufruf: kbtool spielplan PLAN [--csv]\n");
+        return 1;
+    }
+    int plan = 0;
+    if (!planNumber(rest[0], plan, io))
+        return 1;
+    if (Result<int> exists = league::planSpieltage(plan); !exists.ok()) {
+        io.err << exists.error() << '\n';
+        return 1;
+    }
+    Result<QList<league::PlanGame>> games = league::spielplanSpiele(plan);
+    if (!games.ok()) {
+        io.err << games.error() << '\n';
+        return 1;
+    }
+    if (asCsv) {
+        io.out << "SpielNr;Spieltag;Datum;Zeit;Heim;Gast;Ergebnis\n";
+        for (const league::PlanGame &g : games.value())
+            io.out << g.spielNr << ';' << g.spieltag << ';' << formatGermanDate(g.datum) << ';' << csv(g.zeit)
+                   << ';' << csv(g.heim) << ';' << csv(g.gast) << ';' << g.ergebnis << '\n';
+        return 0;
+    }
+    int day = -1;
+    for (const league::PlanGame &g : games.value()) {
+        if (g.spieltag != day) {
+            day = g.spieltag;
+            io.out << (day == games->first().spieltag ? QString() : QStringLiteral("\n")) << day
+                   << QStringLiteral(". Spieltag\n");
+        }
+        io.out << QString::number(g.spielNr).rightJustified(5) << QStringLiteral("  ")
+               << formatGermanDate(g.datum).leftJustified(10) << u' ' << g.zeit.leftJustified(5)
+               << QStringLiteral("  ") << g.heim << QStringLiteral(" - ") << g.gast
+               << (g.ergebnis.isEmpty() ? QString() : QString(QStringLiteral("  ") + g.ergebnis)) << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 QList<Command> leagueCommands() {
@@ -177,6 +238,14 @@ QList<Command> leagueCommands() {
          QStringLiteral("gespeicherte Tabelle eines Spieltags; CSV: "
                         "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus"),
          false, 2, 3, tabelle},
+        {QStringLiteral("ergebnis"), QStringLiteral("PLAN SPIELNR ERGEBNIS"),
+         QStringLiteral("Ergebnis eines Spiels speichern und die Tabellen neu berechnen; ERGEBNIS ist H:G "
+                        "(ganze Zahlen), a (ausgefallen) oder v (verlegt); SPIELNR wie in kbtool spielplan"),
+         true, 3, 3, ergebnis},
+        {QStringLiteral("spielplan"), QStringLiteral("PLAN [--csv]"),
+         QStringLiteral("Spiele eines Spielplans nach Spieltag und Spielnummer; CSV: "
+                        "SpielNr;Spieltag;Datum;Zeit;Heim;Gast;Ergebnis"),
+         false, 1, 2, spielplan},
     };
 }
 

@@ -35,4 +35,23 @@ if "$tool" spielplan-import "$home/prozent.MSP" 2>"$home/err"; then fail "second
 grep -q "Kennung %1 ist in der Spielzeit 2017/2018 bereits gespeichert (IDNr $plan)" "$home/err" ||
   fail "code with %1: $(cat "$home/err")"
 if "$tool" tabelle-berechnen x 2>/dev/null; then fail "plan number"; fi
+# Games of a plan and one result entered through the results page's save routine.
+expected=$'SpielNr;Spieltag;Datum;Zeit;Heim;Gast;Ergebnis\n11;1;13.08.2017;15:00;FC Nord;"SV ""Ost""";2:1\n12;1;;15:00;TuS Süd;SG West;'
+[ "$("$tool" spielplan 2 --csv)" = "$expected" ] || fail "spielplan: $("$tool" spielplan 2 --csv)"
+"$tool" spielplan 2 | grep -q "1. Spieltag" || fail "spielplan as text"
+"$tool" ergebnis 2 12 "1:1" || fail "ergebnis"
+"$tool" spielplan 2 --csv | grep -q '^12;1;;15:00;TuS Süd;SG West;1:1$' || fail "stored result: $("$tool" spielplan 2 --csv)"
+"$tool" tabelle 2 1 --csv | grep -q '^[0-9];TuS Süd;1;0;1;0;1;1;0;1;[0-9]*$' || fail "standings after ergebnis: $("$tool" tabelle 2 1 --csv)"
+"$tool" ergebnis 2 12 v || fail "ergebnis v"
+"$tool" spielplan 2 --csv | grep -q ';verl\.$' || fail "postponed"
+"$tool" ergebnis 2 12 A || fail "ergebnis a"
+"$tool" spielplan 2 --csv | grep -q ';ausg\.$' || fail "cancelled"
+for bad in "2:x" "2" "-1:0" "1000:0"; do
+  if "$tool" ergebnis 2 12 "$bad" 2>"$home/err"; then fail "accepted $bad"; fi
+  grep -q "ist kein Ergebnis" "$home/err" || fail "message for $bad: $(cat "$home/err")"
+done
+if "$tool" ergebnis 2 99 1:0 2>"$home/err"; then fail "unknown game"; fi
+grep -q "kein Spiel mit der Nummer 99" "$home/err" || fail "unknown game text"
+"$tool" --help | grep -q "ergebnis PLAN SPIELNR ERGEBNIS" || fail "help of ergebnis"
+"$tool" --help | grep -q "spielplan PLAN \[--csv\]" || fail "help of spielplan"
 echo "kbtool league commands ok"

@@ -3,6 +3,7 @@
 #include "league/ui/spielbetrieb.h"
 #include "testutil.h"
 #include "widgets/dialogs.h"
+#include "windowtest.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -21,25 +22,14 @@
 
 using namespace kb::ui;
 using kb::Result;
+using kbtest::child;
+using kbtest::click;
 using kbtest::scalar;
 
 namespace {
 
 QString fixture(const QString &name) {
     return QStringLiteral(KB_TEST_DATA "/league/") + name;
-}
-
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no widget %s", name);
-    return c;
-}
-
-void click(QWidget *w, const char *name) {
-    QAbstractButton *b = child<QAbstractButton>(w, name);
-    QVERIFY2(b->isEnabled(), name);
-    b->click();
 }
 
 QStringList items(QListWidget *list) {

@@ -5,3 +5,5 @@ foreach(t reportoutput reportpreview spielerliste adressendrucken kaderblattdruc
     KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates" KBTOOL_PATH="$<TARGET_FILE:kbtool>")
   add_dependencies(tst_${t} kbtool)
 endforeach()
+kb_add_test(tst_spielplandruck printouts/tst_spielplandruck.cpp printouts/printtest.h league/leaguefixture.h testutil.h)
+target_compile_definitions(tst_spielplandruck PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")

@@ -4,13 +4,16 @@
 #include "entwicklungpage.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
+#include "league/results.h"
 #include "league/scheduleimport.h"
+#include "masterdata/clubdata.h"
+#include "matchdaypages.h"
 #include "planlistmodel.h"
+#include "printouts/ui/tdruck.h"
 #include "serienpage.h"
 #include "session/session.h"
 #include "spielevereins.h"
 #include "widgets/dialogs.h"
-#include "widgets/placeholderpage.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
 #include "widgets/waitcursor.h"
@@ -60,6 +63,16 @@ QLabel *valueLabel(const char *name, QWidget *parent) {
     return l;
 }
 
+// The loaded plan as the print dialog reads it.
+DruckStaffel druckStaffel(const league::LeagueState &state) {
+    const league::LoadedLeagueState &l = state.LoadedLeague;
+    DruckStaffel s{l.PlanID,     l.Bezeichnung, l.Spielzeit,  l.PlanTyp,           l.Spieltage, l.Vereine,
+                   l.Aufsteiger, l.Absteiger,   l.Relegation, l.RelegationAbstieg, {}};
+    for (const league::Vereine &v : std::as_const(state.LeagueTeams))
+        s.teamNames << v.Name;
+    return s;
+}
+
 } // namespace
 
 void showSpielbetrieb(QWidget *mainWindow, Session &session) {
@@ -94,16 +107,24 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 6, 0);
     top->addWidget(buildToolBar(), 1);
-    top->addWidget(buildNavigator());
     layout->addLayout(top);
+    // The navigator sits in the header row of the matchday page shown, so the tool bar keeps its room.
+    buildNavigator();
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("PC1"));
     m_pages->addWidget(buildLoadPage());
     m_pages->addWidget(buildImportPage());
-    m_pages->addWidget(placeholder(QStringLiteral("PageErgebnisse"), QStringLiteral("pnlSpieltag2")));
-    m_pages->addWidget(placeholder(QStringLiteral("PagePlan"), QStringLiteral("pnlSpieltag")));
-    m_pages->addWidget(placeholder(QStringLiteral("PageTabellen"), QStringLiteral("pnlSpieltag1")));
+    m_matchdayPages = new MatchdayPages(this);
+    m_pages->addWidget(m_matchdayPages->resultsPage());
+    m_pages->addWidget(m_matchdayPages->planPage());
+    m_pages->addWidget(m_matchdayPages->tablesPage());
+    connect(m_matchdayPages, &MatchdayPages::resultKeyAccepted, this, [this] {
+        m_session.league().LoadedLeague.ResultsDirty = true;
+        m_matchdayPages->setSaveEnabled(true);
+    });
+    connect(m_matchdayPages, &MatchdayPages::saveClicked, this, &TSpielbetrieb::btnErgSpeichernClick);
+    connect(m_matchdayPages, &MatchdayPages::clubGamesClicked, this, &TSpielbetrieb::btnSpieleVereinClick);
     m_serien = new SerienPage(m_session, m_pages);
     m_teams = m_serien->teams();
     m_pages->addWidget(m_serien);
@@ -356,13 +377,6 @@ QWidget *TSpielbetrieb::buildImportPage() {
     return page;
 }
 
-QWidget *TSpielbetrieb::placeholder(const QString &name, const QString &headerName) {
-    auto *page = new PlaceholderPage(name);
-    if (!headerName.isEmpty())
-        m_headers << page->addCaption(QString(), 1.2, headerName);
-    return page;
-}
-
 int TSpielbetrieb::helpTopic(int page) {
     switch (page) {
     case PageLaden:
@@ -382,31 +396,55 @@ int TSpielbetrieb::helpTopic(int page) {
 
 void TSpielbetrieb::showPage(Page page) {
     m_pages->setCurrentIndex(page);
-    m_navigator->setVisible(page == PageErgebnisse || page == PagePlan || page == PageTabellen);
+    const bool matchdayPage = page == PageErgebnisse || page == PagePlan || page == PageTabellen;
+    if (matchdayPage)
+        m_matchdayPages->headerRow(page - PageErgebnisse)->addWidget(m_navigator);
+    m_navigator->setVisible(matchdayPage);
 }
 
-void TSpielbetrieb::saveResultsIfDirty() {
-    // Results are typed on the results page, which comes with the results entry; nothing is pending yet.
-    m_session.league().LoadedLeague.ResultsDirty = false;
+bool TSpielbetrieb::saveResultsIfDirty() {
+    if (!m_session.league().LoadedLeague.ResultsDirty)
+        return true;
+    return saveResults();
+}
+
+void TSpielbetrieb::btnErgSpeichernClick() {
+    saveResults();
+}
+
+bool TSpielbetrieb::saveResults() {
+    league::LoadedLeagueState &l = m_session.league().LoadedLeague;
+    if (l.PlanID <= 0)
+        return true;
+    const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
+    m_matchdayPages->setSaving(true);
+    Status saved = [&] {
+        WaitCursor busy;
+        return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed, &m_session.league());
+    }();
+    m_matchdayPages->setSaving(false);
+    if (!saved.ok()) {
+        // The typed input stays, and so does the flag.
+        error(this, QStringLiteral("Ergebnisse speichern"), saved.error());
+        return false;
+    }
+    l.ResultsDirty = false;
+    SpieltagAnzeigen();
+    return true;
 }
 
 void TSpielbetrieb::SpieltagAnzeigen() {
-    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
-    for (QLabel *header : std::as_const(m_headers))
-        header->setText(l.PlanID > 0 ? l.Bezeichnung + QStringLiteral("  -  ") +
-                                           QString::number(l.CurrentMatchday) + QStringLiteral(". Spieltag")
-                                     : QString());
-}
-
-void TSpielbetrieb::notYetAvailable(const QString &caption) {
-    information(this, caption,
-                QStringLiteral("Diese Funktion steht in dieser Version noch nicht zur Verfügung."));
+    const QString failure = m_matchdayPages->fill(m_session.league(), m_session.club().club.number);
+    m_matchdayPages->setSaveEnabled(false);
+    if (!failure.isEmpty())
+        error(this, kCaption, failure);
 }
 
 // Plan list page.
 
 void TSpielbetrieb::btnStaffelladenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     if (Status s = league::SpielplanRepairs(); !s.ok())
         error(this, kCaption, s.error());
     showPage(PageLaden);
@@ -482,13 +520,14 @@ void TSpielbetrieb::unloadIfGone(int planId) {
     m_matchdays->clear();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
-    SpieltagAnzeigen();
+    m_matchdayPages->clear();
 }
 
 // Import page.
 
 void TSpielbetrieb::btnSpielplanImportierenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     showPage(PageImport);
     m_importFolder->setChecked(true);
     listFolder();
@@ -603,7 +642,9 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
 // Matchday pages and navigation.
 
 void TSpielbetrieb::btnSpielplanClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
+    m_session.league().LoadedLeague.ResultsDirty = false;
     chooseMatchday(m_matchdays->currentIndex() + 1);
     showPage(PagePlan);
 }
@@ -614,7 +655,10 @@ void TSpielbetrieb::btnErgebnisseClick() {
 }
 
 void TSpielbetrieb::btnTabellenClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
+    m_matchdayPages->hideByeLine();
+    m_session.league().LoadedLeague.ResultsDirty = false;
     showPage(PageTabellen);
 }
 
@@ -628,29 +672,37 @@ void TSpielbetrieb::chooseMatchday(int matchday) {
 }
 
 void TSpielbetrieb::cmbSpieltagChange(int index) {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty()) {
+        // The list shows the matchday the user stays on.
+        m_matchdays->setCurrentIndex(m_session.league().LoadedLeague.CurrentMatchday - 1);
+        return;
+    }
     chooseMatchday(index + 1);
 }
 
 void TSpielbetrieb::btnErsterSpieltagClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     chooseMatchday(1);
 }
 
 void TSpielbetrieb::btnLetzterSpieltagClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     chooseMatchday(m_session.league().LoadedLeague.Spieltage);
 }
 
 void TSpielbetrieb::btnSpieltagVorClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday < l.Spieltage)
         chooseMatchday(l.CurrentMatchday + 1);
 }
 
 void TSpielbetrieb::btnSpieltagZurueckClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
@@ -659,17 +711,20 @@ void TSpielbetrieb::btnSpieltagZurueckClick() {
 // Other tool bar buttons.
 
 void TSpielbetrieb::btnSpDruckClick() {
-    saveResultsIfDirty();
-    notYetAvailable(QStringLiteral("Spielplan drucken"));
+    if (!saveResultsIfDirty())
+        return;
+    showDruck(this, m_session, druckStaffel(m_session.league()), TDruck::Spielplaene);
 }
 
 void TSpielbetrieb::btnErgDruckClick() {
-    saveResultsIfDirty();
-    notYetAvailable(QStringLiteral("Ergebnisse und Tabellen drucken"));
+    if (!saveResultsIfDirty())
+        return;
+    showDruck(this, m_session, druckStaffel(m_session.league()), TDruck::ErgebnisseTabellen);
 }
 
 void TSpielbetrieb::btnSpieleVereinClick() {
-    saveResultsIfDirty();
+    if (!saveResultsIfDirty())
+        return;
     showSpieleVerein(this, m_session);
 }
 
@@ -694,7 +749,15 @@ void TSpielbetrieb::btnEndeClick() {
 }
 
 void TSpielbetrieb::reject() {
-    saveResultsIfDirty();
+    // Closing is always possible; typed results that cannot be saved are given up only when the
+    // user says so.
+    if (!saveResultsIfDirty() &&
+        !question(this, kCaption,
+                  QStringLiteral("Die eingegebenen Ergebnisse wurden nicht gespeichert.\n\n"
+                                 "Soll das Fenster trotzdem geschlossen werden ?"),
+                  false))
+        return;
+    m_session.league().LoadedLeague.ResultsDirty = false;
     QDialog::reject();
 }
 

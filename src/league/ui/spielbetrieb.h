@@ -26,6 +26,7 @@ struct PlanListRow;
 
 namespace kb::ui {
 
+class MatchdayPages;
 class EntwicklungPage;
 class PlanListModel;
 class SerienPage;
@@ -84,19 +85,21 @@ private:
     QWidget *buildNavigator();
     QWidget *buildLoadPage();
     QWidget *buildImportPage();
-    QWidget *placeholder(const QString &name, const QString &headerName);
     void showPage(Page page);
     void PlanListeLaden();
     const league::PlanListRow *selectedPlan() const;
-    // Typed results are saved before leaving the matchday or page (the results page sets the flag).
-    void saveResultsIfDirty();
+    // Typed results are saved before leaving the matchday or page; false when the save failed and
+    // the user stays with the typed input.
+    bool saveResultsIfDirty();
+    void btnErgSpeichernClick();
+    bool saveResults();
     void chooseMatchday(int matchday);
     void clearPreview();
     void listFolder();
     QString selectedFolder() const;
-    void notYetAvailable(const QString &caption);
 
     QStackedWidget *m_pages = nullptr;
+    MatchdayPages *m_matchdayPages = nullptr;
     QGroupBox *m_navigator = nullptr;
     QComboBox *m_matchdays = nullptr;
     QComboBox *m_teams = nullptr;
@@ -113,7 +116,6 @@ private:
     QLabel *m_spielzeit = nullptr;
     QLabel *m_kennung = nullptr;
     QLabel *m_staffelleiter = nullptr;
-    QList<QLabel *> m_headers;
     QList<QToolButton *> m_viewButtons;
     bool m_listing = false;
     // The previewed file and its parsed cells, until the next preview.

@@ -1,0 +1,248 @@
+#include "results.h"
+
+#include "core/database.h"
+#include "matchday.h"
+#include "plans.h"
+#include "standings.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace kb::league {
+namespace {
+
+const QString kVerl = QStringLiteral("verl.");
+const QString kAusg = QStringLiteral("ausg.");
+
+std::pair<int, int> points(int h, int a, int win) {
+    if (h > a)
+        return {win, 0};
+    if (h == a)
+        return {1, 1};
+    return {0, win};
+}
+
+bool pointsAgree(const MatchdayGame &g, int winValue) {
+    const std::pair<int, int> stored{g.pktV1, g.pktV2};
+    return stored == points(g.toreV1, g.toreV2, 3) || stored == points(g.toreV1, g.toreV2, winValue);
+}
+
+// A goal cell: one to three digits.
+std::optional<int> goals(const QString &text) {
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return text.toInt();
+}
+
+QString badCell(const QString &cell, const QString &text) {
+    return cell + QStringLiteral(": „") + text + QStringLiteral("“ ist keine ganze Zahl von 0 bis ") +
+           QString::number(kMaxGoals) + u'.';
+}
+
+} // namespace
+
+bool isRuling(const MatchdayGame &g, int winValue) {
+    if (g.toreV1 == -7 || g.toreV2 == -7)
+        return true;
+    if (g.toreV1 < 0 || g.toreV2 < 0)
+        return false;
+    return g.toreV1Wert != g.toreV1 || g.toreV2Wert != g.toreV2 || g.gToreV1Wert != g.toreV2 ||
+           g.gToreV2Wert != g.toreV1 || !pointsAgree(g, winValue);
+}
+
+ResultCells resultCells(const MatchdayGame &g, int winValue) {
+    if (g.toreV1 == -7 || g.toreV2 == -7)
+        return {QString::number(std::max(0, g.toreV1Wert)), QStringLiteral(":"),
+                QString::number(std::max(0, g.toreV2Wert))};
+    (void)winValue; // a ruling on a played game shows the played goals; the mark tells the rest
+    if (g.toreV1 >= 0 && g.toreV2 >= 0)
+        return {QString::number(g.toreV1), QStringLiteral(":"), QString::number(g.toreV2)};
+    if (g.toreV1 == -3)
+        return {kVerl, QString(), QString()};
+    if (g.toreV1 == -5)
+        return {kAusg, QString(), QString()};
+    return {};
+}
+
+QString resultText(const MatchdayGame &g, int winValue) {
+    const ResultCells c = resultCells(g, winValue);
+    if (c.trenner.isEmpty())
+        return c.heim;
+    return c.heim + QStringLiteral(" : ") + c.gast;
+}
+
+Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gastCell) {
+    const QString heim = heimCell.trimmed(), gast = gastCell.trimmed();
+    TypedResult r;
+    if (heim == kVerl || heim == kAusg) {
+        r.kind = heim == kVerl ? ResultKind::Verlegt : ResultKind::Ausgefallen;
+        r.heim = r.gast = heim == kVerl ? -3 : -5;
+        r.ergText = heim;
+        return r;
+    }
+    if (heim.isEmpty() || gast.isEmpty())
+        return r; // one cell alone is no result
+    const std::optional<int> h = goals(heim), a = goals(gast);
+    if (!h)
+        return Status::failure(badCell(QStringLiteral("Heimtore"), heim));
+    if (!a)
+        return Status::failure(badCell(QStringLiteral("Gasttore"), gast));
+    r.kind = ResultKind::Tore;
+    r.heim = *h;
+    r.gast = *a;
+    r.ergText = heim + QStringLiteral(" : ") + gast;
+    return r;
+}
+
+Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows,
+                           LeagueState *loaded) {
+    QList<TypedResult> typed;
+    for (const ResultInput &row : rows) {
+        Result<TypedResult> r = readTypedResult(row.heim, row.gast);
+        if (!r.ok())
+            return Status::failure(QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") +
+                                   row.label + QStringLiteral(", ") + r.error() +
+                                   QStringLiteral("\n\nBitte korrigieren Sie die Eingabe."));
+        typed << r.value();
+    }
+    const Status saved = Database::transaction([&]() -> Status {
+        QSqlQuery q(Database::connection());
+        const QString where = QStringLiteral(" WHERE Zaehler = ? AND PlanID = ? AND SpielNr = ?");
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ResultInput &row = rows[i];
+            const TypedResult &r = typed[i];
+            QString sql;
+            QVariantList values;
+            switch (r.kind) {
+            case ResultKind::Verlegt:
+            case ResultKind::Ausgefallen:
+                sql =
+                    QStringLiteral("UPDATE Spielplan SET ToreV1 = ?, ToreV2 = ?, ToreV1Orig = ?, ToreV2Orig "
+                                   "= ?, ToreHzV1 = -1, ToreHzV2 = -1, PktV1 = 0, PktV2 = 0, ToreV1Wert "
+                                   "= 0, ToreV2Wert = 0, GToreV1Wert = 0, GToreV2Wert = 0, ErgText = ?") +
+                    (r.kind == ResultKind::Ausgefallen ? QStringLiteral(", Ausg = 1") : QString());
+                values = {r.heim, r.gast, r.heim, r.gast, r.ergText};
+                break;
+            case ResultKind::Tore: {
+                const auto [p1, p2] = points(r.heim, r.gast, 3);
+                sql = QStringLiteral("UPDATE Spielplan SET ToreV1Orig = ?, ToreV2Orig = ?, ErgText = ?, "
+                                     "ToreV1 = ?, ToreV2 = ?, ToreV1Wert = ?, ToreV2Wert = ?, "
+                                     "GToreV1Wert = ?, GToreV2Wert = ?, PktV1 = ?, PktV2 = ?");
+                values = {r.heim, r.gast, r.ergText, r.heim, r.gast, r.heim, r.gast, r.gast, r.heim, p1, p2};
+                break;
+            }
+            case ResultKind::None:
+                sql = QStringLiteral("UPDATE Spielplan SET ToreV1 = -1, ToreV2 = -1, ToreV1Orig = -1, "
+                                     "ToreV2Orig = -1, ToreV1Wert = -1, ToreV2Wert = -1, GToreV1Wert = -1, "
+                                     "GToreV2Wert = -1, ToreHzV1 = -1, ToreHzV2 = -1, PktV1 = 0, PktV2 = 0, "
+                                     "WertOpt = 0, Zuschauer = 0, SchiriKosten = 0, ErgText = ''");
+                break;
+            }
+            values << row.zaehler << planId << row.spielNr;
+            if (!Database::run(q, sql + where, values))
+                return Database::errorOf(q);
+            if (q.numRowsAffected() != 1)
+                return Status::failure(
+                    QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") + row.label +
+                    QStringLiteral(" ist nicht mehr im Spielplan gespeichert; der Spielplan wurde "
+                                   "inzwischen ersetzt oder gelöscht.\n\nBitte laden Sie die Staffel neu."));
+        }
+        return TabellenBerechnenInTransaction(planId, 1, lastMatchday);
+    });
+    if (!saved.ok())
+        return saved;
+    // The loaded plan's teams show the stored deductions once they are committed.
+    if (loaded && loaded->LoadedLeague.PlanID == planId)
+        return refreshTeamDeductions(*loaded);
+    return Status::success();
+}
+
+Status ergebnisEintragen(int planId, int spielNr, const QString &ergebnis) {
+    const QString text = ergebnis.trimmed();
+    QString heim, gast;
+    if (text.compare(u"a", Qt::CaseInsensitive) == 0) {
+        heim = kAusg;
+    } else if (text.compare(u"v", Qt::CaseInsensitive) == 0) {
+        heim = kVerl;
+    } else {
+        const qsizetype colon = text.indexOf(u':');
+        if (colon < 0 || text.indexOf(u':', colon + 1) >= 0)
+            return Status::failure(QStringLiteral("„") + ergebnis +
+                                   QStringLiteral("“ ist kein Ergebnis. Erlaubt sind H:G (ganze Zahlen), "
+                                                  "a (ausgefallen) und v (verlegt)."));
+        heim = text.left(colon).trimmed();
+        gast = text.mid(colon + 1).trimmed();
+        if (heim.isEmpty() || gast.isEmpty() || !goals(heim) || !goals(gast))
+            return Status::failure(QStringLiteral("„") + ergebnis +
+                                   QStringLiteral("“ ist kein Ergebnis: Heim- und Gasttore müssen ganze "
+                                                  "Zahlen von 0 bis ") +
+                                   QString::number(kMaxGoals) + QStringLiteral(" sein."));
+    }
+    Result<int> matchdays = planSpieltage(planId);
+    if (!matchdays.ok())
+        return matchdays.status();
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT Zaehler, Spieltag FROM Spielplan WHERE PlanID = ? AND "
+                                      "SpielNr = ?"),
+                       {planId, spielNr}))
+        return Database::errorOf(q);
+    QList<int> found;
+    int highest = matchdays.value();
+    while (q.next()) {
+        found << q.value(0).toInt();
+        highest = std::max(highest, q.value(1).toInt());
+    }
+    if (found.isEmpty())
+        return Status::failure(QStringLiteral("Im Spielplan %1 gibt es kein Spiel mit der Nummer %2.")
+                                   .arg(QString::number(planId), QString::number(spielNr)));
+    if (found.size() > 1)
+        return Status::failure(QStringLiteral("Im Spielplan %1 ist die Spielnummer %2 mehrfach vergeben; "
+                                              "das Ergebnis wurde nicht gespeichert.")
+                                   .arg(QString::number(planId), QString::number(spielNr)));
+    return ErgebnisseSpeichern(
+        planId, highest,
+        {{found.first(), spielNr, QStringLiteral("Spiel ") + QString::number(spielNr), heim, gast}});
+}
+
+Result<QList<PlanGame>> spielplanSpiele(int planId) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT StaffNr, Name FROM StVereine WHERE PlanID = ?"), {planId}))
+        return Database::errorOf(q);
+    QHash<int, QString> names;
+    while (q.next())
+        names.insert(q.value(0).toInt(), q.value(1).toString());
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT SpielNr, Spieltag, DatumAngesetzt, Zeit, Verein1, Verein2, "
+                           "ToreV1, ToreV2, ToreV1Wert, ToreV2Wert FROM Spielplan WHERE PlanID = ? "
+                           "ORDER BY Spieltag, SpielNr, Zaehler"),
+            {planId}))
+        return Database::errorOf(q);
+    QList<PlanGame> games;
+    while (q.next()) {
+        PlanGame g;
+        g.spielNr = q.value(0).toInt();
+        g.spieltag = q.value(1).toInt();
+        g.datum = dateFromSql(q.value(2));
+        g.zeit = q.value(3).toString();
+        g.heim = names.value(q.value(4).toInt());
+        g.gast = names.value(q.value(5).toInt());
+        MatchdayGame m;
+        m.toreV1 = q.isNull(6) ? -1 : q.value(6).toInt();
+        m.toreV2 = q.isNull(7) ? -1 : q.value(7).toInt();
+        m.toreV1Wert = q.value(8).toInt();
+        m.toreV2Wert = q.value(9).toInt();
+        g.ergebnis = resultText(m, 3).remove(u' ');
+        games << g;
+    }
+    return games;
+}
+
+} // namespace kb::league

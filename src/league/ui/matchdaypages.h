@@ -1,0 +1,70 @@
+#pragma once
+// The three matchday pages of the league window: fixtures (GS), results entry (GErg) and
+// standings (GTab), filled together for one matchday.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace kb::league {
+struct LeagueState;
+struct ResultInput;
+} // namespace kb::league
+
+namespace kb::ui {
+
+class GridModel;
+
+class MatchdayPages : public QObject {
+    Q_OBJECT
+public:
+    explicit MatchdayPages(QObject *parent = nullptr);
+    ~MatchdayPages() override;
+
+    QWidget *resultsPage() const { return m_resultsPage; }
+    QWidget *planPage() const { return m_planPage; }
+    QWidget *tablesPage() const { return m_tablesPage; }
+    // The header row of a page (0 results, 1 fixtures, 2 standings), where the navigator sits.
+    QHBoxLayout *headerRow(int page) const { return m_headerRows[page]; }
+
+    // SpieltagAnzeigen: fixtures, results grid, standings, headers and bye line of the league's
+    // current matchday. Returns a German error text, empty on success.
+    QString fill(const league::LeagueState &state, const QString &clubNumber);
+    // Clears every grid and header (no plan loaded).
+    void clear();
+
+    // The games whose result cells differ from what was filled in; an open edit counts.
+    QList<league::ResultInput> changedResults();
+    void setSaving(bool saving);
+    void setSaveEnabled(bool enabled);
+    void hideByeLine();
+    // Enter in a result cell: on to the next result cell.
+    void nextEntry(int row, int column);
+
+Q_SIGNALS:
+    void resultKeyAccepted();
+    void saveClicked();
+    void clubGamesClicked();
+
+private:
+    QWidget *buildResultsPage();
+    QWidget *buildPlanPage();
+    QWidget *buildTablesPage();
+    QWidget *page(const char *name, const char *header, int index);
+    void rowLeft(int row);
+
+    QWidget *m_resultsPage = nullptr, *m_planPage = nullptr, *m_tablesPage = nullptr;
+    QHBoxLayout *m_headerRows[3] = {};
+    QLabel *m_headers[3] = {};
+    GridModel *m_fixtures = nullptr, *m_results = nullptr, *m_standings = nullptr;
+    QTableView *m_gs = nullptr, *m_gErg = nullptr, *m_gTab = nullptr;
+    QLabel *m_lblSf = nullptr, *m_lblSpielfrei = nullptr, *m_lblSaving = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+} // namespace kb::ui

@@ -1,0 +1,430 @@
+#include "league/leaguestate.h"
+#include "league/ui/spielbetrieb.h"
+#include "leaguefixture.h"
+#include "masterdata/clubdata.h"
+#include "printouts/ui/tdruck.h"
+#include "testutil.h"
+#include "widgets/dialogs.h"
+#include "windowtest.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kb::ui;
+using kbtest::child;
+using kbtest::click;
+using kbtest::scalar;
+
+namespace {
+
+QString cell(QTableView *grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
+}
+
+QStringList rowTexts(QTableView *grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        cells << cell(grid, row, c);
+    return cells;
+}
+
+// Loads the first plan of the list as the user does.
+void load(TSpielbetrieb &w) {
+    click(&w, "btnStaffelladen");
+    child<QTableView>(&w, "G")->selectRow(0);
+    click(&w, "btnPlanLaden");
+}
+
+void showLoaded(TSpielbetrieb &w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    load(w);
+}
+
+// Starts editing a result cell with a click, then types keys into the editor ("\n" is Enter).
+void type(QTableView *grid, int row, int column, const QString &keys) {
+    // Enter may have opened the cell already.
+    const QModelIndex target = grid->model()->index(row, column);
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!open || !grid->isAncestorOf(open) || grid->currentIndex() != target)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+    for (const QChar c : keys) {
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY2(qobject_cast<QLineEdit *>(editor), "an editor is open");
+        if (c == u'\n')
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::keyClick(editor, c.toLatin1());
+    }
+}
+
+QString stored(int spielNr) {
+    return scalar("SELECT ToreV1 || ':' || ToreV2 || ' ' || COALESCE(ErgText, '') FROM Spielplan WHERE "
+                  "SpielNr = ?",
+                  {spielNr})
+        .toString();
+}
+
+// The stored standings of a matchday: position, name, games, W-D-L, goals, points.
+QString storedTable(int planId, int matchday) {
+    QStringList lines;
+    QSqlQuery q(kb::Database::connection());
+    kb::Database::run(
+        q,
+        "SELECT t.Platz, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, t.GGegen, t.GPlus "
+        "FROM Tabellen t JOIN StVereine s ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
+        "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz",
+        {planId, matchday});
+    while (q.next())
+        lines << QStringLiteral("%1. %2 %3 %4-%5-%6 %7:%8 %9")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                          q.value(6).toString(), q.value(7).toString(), q.value(8).toString());
+    return lines.join(u'\n');
+}
+
+QString gridTable(QTableView *grid) {
+    QStringList lines;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        const QStringList c = rowTexts(grid, r);
+        lines << c[0] + u' ' + c[4] + u' ' + c[5] + u' ' + c[6] + u'-' + c[7] + u'-' + c[8] + u' ' + c[9] +
+                     c[10] + c[11] + u' ' + c[13];
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestMatchdayPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Results typed through the grid, saved, and the three views and the tables agree.
+    void typeSaveAndAgree() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        ScriptedDialogs dialogs;
+        const kbfixture::Plan p = kbfixture::makePlan(6, 5);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        QCOMPARE(w.pages()->currentWidget()->objectName(), "PageErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        QAbstractItemModelTester tester(gErg->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(gErg->isColumnHidden(8));
+        QCOMPARE(gErg->model()->rowCount(), 3);
+        QCOMPARE(rowTexts(gErg, 0).mid(3), (QStringList{"Team 1", "Team 6", "", "", "", "1"}));
+        auto *save = child<QPushButton>(&w, "btnErgSpeichern");
+        QVERIFY(!save->isEnabled());
+
+        // Game 1 "02 : 1" with Enter between the cells, game 2 "a", game 3 a digit on the home side only.
+        type(gErg, 0, 5, "02\n1\n");
+        QCOMPARE(QApplication::focusWidget()->parentWidget()->parentWidget(), gErg); // on to the next game
+        QCOMPARE(cell(gErg, 0, 6), ":");
+        QVERIFY(save->isEnabled());
+        QVERIFY(pf.session.league().LoadedLeague.ResultsDirty);
+        type(gErg, 1, 7, "a");
+        QCOMPARE(cell(gErg, 1, 5), "ausg.");
+        QCOMPARE(cell(gErg, 1, 6), "");
+        type(gErg, 2, 5, "3\b");
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(),
+                 "3"); // Backspace is no input
+        type(gErg, 0, 5, "");
+        QCOMPARE(cell(gErg, 2, 6), ":"); // an empty cell counts as digits
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "2:1 02 : 1");
+        QCOMPARE(stored(2), "-5:-5 ausg.");
+        QCOMPARE(stored(3), "-1:-1 ");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
+        QCOMPARE(rowTexts(gErg, 2).mid(5, 3), (QStringList{"", "", ""})); // the grid shows what is stored
+        QCOMPARE(rowTexts(gErg, 0).mid(5, 3), (QStringList{"2", ":", "1"}));
+
+        // Matchday 2, typed and left by the navigator: saved on the way.
+        click(&w, "btnSpieltagVor");
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 2);
+        QCOMPARE(rowTexts(gErg, 0).mid(3, 2), (QStringList{"Team 2", "Team 1"}));
+        type(gErg, 0, 5, "1\n1\nv");
+        type(gErg, 2, 5, "0\n4");
+        QCOMPARE(cell(gErg, 1, 5), "verl.");
+        click(&w, "btnSpieltagVor");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 3);
+        QCOMPARE(stored(4), "1:1 1 : 1");
+        QCOMPARE(stored(5), "-3:-3 verl.");
+        QCOMPARE(stored(6), "0:4 0 : 4");
+
+        // Worked out by hand: goal difference decides, a team without games comes before losers.
+        const QString expected = "1. Team 1 2 1-1-0 3:2 4\n"
+                                 "2. Team 5 1 1-0-0 4:0 3\n"
+                                 "3. Team 2 1 0-1-0 1:1 1\n"
+                                 "4. Team 3 0 0-0-0 0:0 0\n"
+                                 "5. Team 6 1 0-0-1 1:2 0\n"
+                                 "6. Team 4 1 0-0-1 0:4 0";
+        QCOMPARE(storedTable(p.id, 2), expected);
+        click(&w, "btnSpieltagZurueck");
+        click(&w, "btnTabellen");
+        auto *gTab = child<QTableView>(&w, "GTab");
+        QAbstractItemModelTester tabTester(gTab->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(gridTable(gTab), expected);
+        QCOMPARE(cell(gTab, 0, 1), "(");
+        QCOMPARE(cell(gTab, 0, 2), "1.)");
+        QCOMPARE(cell(gTab, 0, 12), "1");
+        // The own club's row in blue, the others in black.
+        QCOMPARE(gTab->model()->index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(gTab->model()->index(1, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(child<QLabel>(&w, "pnlSpieltag1")->text(), "Kreisliga Test  -  2. Spieltag");
+
+        click(&w, "btnSpielplan");
+        auto *gs = child<QTableView>(&w, "GS");
+        QAbstractItemModelTester gsTester(gs->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rowTexts(gs, 0),
+                 (QStringList{"4", "So., 20.08.17", "15:00", "Team 2", "Team 1", "1 : 1", "", ""}));
+        QCOMPARE(cell(gs, 1, 5), "verl.");
+        QCOMPARE(gs->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(gs->model()->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QVERIFY(child<QGroupBox>(&w, "pnlSteuer")->isVisible());
+    }
+
+    // The cell rules: editable columns, colours, alignment, cursor.
+    void cellRules() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        kbfixture::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        const QAbstractItemModel *m = gErg->model();
+        for (int c = 0; c < 9; ++c) {
+            const QModelIndex i = m->index(0, c);
+            QCOMPARE(bool(i.flags() & Qt::ItemIsEditable), c == 5 || c == 7);
+            const QVariant bg = i.data(Qt::BackgroundRole);
+            QCOMPARE(bg.value<QColor>(), c >= 5 && c <= 7 ? QColor(255, 255, 198) : QColor());
+            const Qt::Alignment align =
+                Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+            QCOMPARE(align, Qt::Alignment(c == 6   ? Qt::AlignHCenter
+                                          : c >= 5 ? Qt::AlignRight
+                                                   : Qt::AlignLeft));
+        }
+        for (int c : {1, 5, 6, 7}) {
+            const QPoint at = gErg->visualRect(m->index(0, c)).center();
+            QTest::mouseMove(gErg->viewport(), at);
+            QMouseEvent move(QEvent::MouseMove, at, gErg->viewport()->mapToGlobal(at), Qt::NoButton, {}, {});
+            QApplication::sendEvent(gErg->viewport(), &move);
+            QCOMPARE(gErg->viewport()->cursor().shape(), c == 1 ? Qt::ArrowCursor : Qt::IBeamCursor);
+        }
+        // Letters other than a and v are no input; "v" empties the away goals.
+        type(gErg, 0, 7, "5x");
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "5");
+        type(gErg, 0, 5, "v");
+        QCOMPARE(cell(gErg, 0, 5), "verl.");
+        QCOMPARE(cell(gErg, 0, 7), "");
+        type(gErg, 1, 5, "");
+        QCOMPARE(cell(gErg, 0, 6), ""); // "verl." is not digits
+        // Choosing the results page again clears the flag without saving; the input stays.
+        click(&w, "btnErgebnisse");
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
+        QVERIFY(child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
+        QCOMPARE(cell(gErg, 0, 5), "verl.");
+    }
+
+    // A bad cell: a German message, nothing written, the input and the flag stay, and the user stays.
+    void badCellKeepsDatabase() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        ScriptedDialogs dialogs;
+        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        QVERIFY(kbfixture::setResult(p.id, 2, 1, 1));
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        const QString before = storedTable(p.id, 1);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        type(gErg, 0, 5, "4\n2\n");
+        type(gErg, 1, 5, "a1"); // a digit behind "ausg."
+        click(&w, "btnSpieltagVor");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+        QCOMPARE(dialogs.shown[0].title, "Ergebnisse speichern");
+        QVERIFY2(dialogs.lastText().contains("Spiel 2 (Team 2 - Team 3), Heimtore: „ausg.1“"),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(pf.session.league().LoadedLeague.CurrentMatchday, 1);
+        QVERIFY(pf.session.league().LoadedLeague.ResultsDirty);
+        QCOMPARE(stored(1), "-1:-1 ");
+        QCOMPARE(stored(2), "1:1 1 : 1");
+        QCOMPARE(storedTable(p.id, 1), before);
+        QCOMPARE(cell(gErg, 0, 5), "4");
+        QCOMPARE(cell(gErg, 1, 5), "ausg.1");
+
+        // Closing: No stays with the input, Yes gives it up.
+        dialogs.setNextAnswer(false);
+        w.reject();
+        QVERIFY(w.isVisible());
+        dialogs.setNextAnswer(true);
+        w.reject();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(stored(1), "-1:-1 ");
+    }
+
+    // An award and a ruling from the schedule file stay as stored when their matchday is saved.
+    void rulingsSurviveSave() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        ScriptedDialogs dialogs;
+        const kbfixture::Plan p = kbfixture::makePlan(6, 3);
+        kbtest::exec(
+            "UPDATE Spielplan SET ToreV1 = -7, ToreV2 = -7, ToreV1Wert = 2, GToreV1Wert = 0, "
+            "ToreV2Wert = 0, GToreV2Wert = 2, PktV1 = 3, PktV2 = 0, ErgText = 'gew.' WHERE SpielNr = 1");
+        QVERIFY(kbfixture::setResult(p.id, 2, 3, 3));
+        kbtest::exec("UPDATE Spielplan SET ToreV1Wert = 0, GToreV1Wert = 2, ToreV2Wert = 2, GToreV2Wert = 0, "
+                     "PktV1 = 0, PktV2 = 3 WHERE SpielNr = 2");
+        const QString columns =
+            "ToreV1, ToreV2, ToreV1Orig, ToreV2Orig, ToreV1Wert, ToreV2Wert, GToreV1Wert, "
+            "GToreV2Wert, PktV1, PktV2, ErgText, Zuschauer";
+        const auto values = [&](int nr) {
+            QSqlQuery q(kb::Database::connection());
+            kb::Database::run(q, "SELECT " + columns + " FROM Spielplan WHERE SpielNr = ?", {nr});
+            QStringList v;
+            if (q.next())
+                for (int i = 0; i < 12; ++i)
+                    v << q.value(i).toString();
+            return v;
+        };
+        const QStringList award = values(1), ruling = values(2);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        QCOMPARE(rowTexts(gErg, 0).mid(5, 3), (QStringList{"2", ":", "0"}));
+        QCOMPARE(rowTexts(gErg, 1).mid(5, 3), (QStringList{"3", ":", "3"}));
+        for (int r : {0, 1}) {
+            QVERIFY(gErg->model()->index(r, 5).data(Qt::ToolTipRole).toString().startsWith("Wertung"));
+            QCOMPARE(gErg->model()->index(r, 6).data(Qt::BackgroundRole).value<QColor>(),
+                     QColor(255, 214, 153));
+        }
+        QCOMPARE(gErg->model()->index(2, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 198));
+        type(gErg, 2, 5, "1\n0\n");
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(values(1), award);
+        QCOMPARE(values(2), ruling);
+        QCOMPARE(stored(3), "1:0 1 : 0");
+        // The ruling counts: the away team of game 2 has the points.
+        QCOMPARE(scalar("SELECT t.GPlus FROM Tabellen t WHERE t.PlanID = ? AND t.Spieltag = 1 AND t.Verein = "
+                        "(SELECT Verein2 FROM Spielplan WHERE SpielNr = 2)",
+                        {p.id})
+                     .toInt(),
+                 3);
+        // A new result typed over the award replaces it.
+        type(gErg, 0, 5, "1\n1\n");
+        click(&w, "btnErgSpeichern");
+        QCOMPARE(stored(1), "1:1 1 : 1");
+    }
+
+    // The fixtures view: cup winners' texts, referees and pitches, byes, and an empty matchday.
+    void fixturesView() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        kbfixture::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
+        kbtest::exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Schmidt', 'Karl')");
+        kbtest::exec("INSERT INTO Platz (PlNummer, PlBezeichnung) VALUES ('PL3', 'Sportplatz Am Wald')");
+        kbtest::exec("UPDATE Spielplan SET Verein1 = 0, PokalHeim = 12, SchiriNr = 'SR7', PlatzNr = 'PL3' "
+                     "WHERE SpielNr = 1");
+        TSpielbetrieb w(pf.session);
+        load(w);
+        click(&w, "btnSpielplan");
+        auto *gs = child<QTableView>(&w, "GS");
+        QCOMPARE(cell(gs, 0, 3), "Sieger Spiel 12");
+        QCOMPARE(cell(gs, 0, 6), "Schmidt Karl");
+        QCOMPARE(cell(gs, 0, 7), "Sportplatz Am Wald");
+        QCOMPARE(cell(child<QTableView>(&w, "GErg"), 0, 3), "");
+        QVERIFY(child<QLabel>(&w, "lblSpielfrei")->isVisibleTo(&w));
+        QVERIFY(child<QLabel>(&w, "lblSpielfrei")->text().startsWith("Team "));
+        kbtest::exec("DELETE FROM Spielplan WHERE Spieltag = 2");
+        click(&w, "btnLetzterSpieltag");
+        QCOMPARE(gs->model()->rowCount(), 0);
+        QCOMPARE(child<QTableView>(&w, "GErg")->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(&w, "pnlSpieltag")->text(), "Kreispokal  -  2. Spieltag");
+        click(&w, "btnTabellen");
+        QVERIFY(!child<QLabel>(&w, "lblSpielfrei")->isVisibleTo(&w));
+    }
+
+    // Every tool bar caption stays readable and clickable at the window's minimum size.
+    void toolBarFits() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        kbfixture::makePlan(24, 46);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        for (const char *page : {"btnErgebnisse", "btnSpielplan", "btnTabellen"}) {
+            click(&w, page);
+            w.resize(w.minimumSize());
+            QApplication::processEvents();
+            QList<QToolButton *> buttons;
+            for (const char *name :
+                 {"btnStaffelladen", "btnSpielplanImportieren", "btnSpDruck", "btnSpielplan", "btnErgebnisse",
+                  "btnTabellen", "btnErgDruck", "btnEntwick", "btnSerien", "btnSpieleVerein", "btnHilfe",
+                  "btnEnde", "btnErsterSpieltag", "btnSpieltagZurueck", "btnSpieltagVor",
+                  "btnLetzterSpieltag"})
+                buttons << child<QToolButton>(&w, name);
+            for (QToolButton *b : buttons) {
+                QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
+                QVERIFY2(b->width() >= b->minimumSizeHint().width(), qPrintable(b->objectName()));
+                const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+                QVERIFY2(w.rect().contains(r), qPrintable(b->objectName()));
+                for (QToolButton *other : buttons)
+                    if (other != b)
+                        QVERIFY2(!r.intersects(QRect(other->mapTo(&w, QPoint(0, 0)), other->size())),
+                                 qPrintable(b->objectName() + " / " + other->objectName()));
+            }
+        }
+    }
+
+    // Both print buttons save first, then open the dialog on their page.
+    void printButtonsOpenTheDialog() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        ScriptedDialogs dialogs;
+        kbfixture::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        type(child<QTableView>(&w, "GErg"), 0, 5, "2\n2\n");
+        for (const char *button : {"btnErgDruck", "btnSpDruck"}) {
+            int page = -1;
+            QTimer::singleShot(0, [&] {
+                if (auto *d = qobject_cast<TDruck *>(QApplication::activeModalWidget())) {
+                    page = d->findChild<QTabWidget *>("PC1")->currentIndex();
+                    d->reject();
+                }
+            });
+            click(&w, button);
+            QCOMPARE(page, button == QByteArray("btnSpDruck") ? 0 : 1);
+            QCOMPARE(stored(1), "2:2 2 : 2");
+        }
+    }
+};
+
+QTEST_MAIN(TestMatchdayPages)
+#include "tst_matchdaypages.moc"

@@ -1,0 +1,324 @@
+#include "league/leaguestate.h"
+#include "league/matchday.h"
+#include "league/matchdayview.h"
+#include "league/results.h"
+#include "league/standings.h"
+#include "leaguefixture.h"
+#include "testutil.h"
+
+using namespace kb::league;
+using kbtest::scalar;
+
+namespace {
+
+// The stored values a save writes, in one line.
+QString stored(int planId, int spielNr) {
+    return scalar("SELECT ToreV1 || '/' || ToreV2 || ' ' || ToreV1Orig || '/' || ToreV2Orig || ' ' || "
+                  "ToreV1Wert || '/' || ToreV2Wert || ' ' || GToreV1Wert || '/' || GToreV2Wert || ' ' || "
+                  "PktV1 || '/' || PktV2 || ' ' || COALESCE(ErgText, '') || ' ' || COALESCE(Ausg, 0) "
+                  "FROM Spielplan WHERE PlanID = ? AND SpielNr = ?",
+                  {planId, spielNr})
+        .toString();
+}
+
+int zaehler(int planId, int spielNr) {
+    return scalar("SELECT Zaehler FROM Spielplan WHERE PlanID = ? AND SpielNr = ?", {planId, spielNr})
+        .toInt();
+}
+
+ResultInput input(int planId, int spielNr, const QString &heim, const QString &gast) {
+    return {zaehler(planId, spielNr), spielNr, QStringLiteral("Spiel ") + QString::number(spielNr), heim,
+            gast};
+}
+
+QString standingsLine(int planId, int matchday) {
+    QStringList parts;
+    const kb::Result<QList<StoredStanding>> rows = storedStandings(planId, matchday);
+    for (const StoredStanding &s : rows.value())
+        parts << QString::number(s.platz) + u' ' + s.name + u' ' + QString::number(s.plus);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestResults : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readTypedResult_data() {
+        QTest::addColumn<QString>("heim");
+        QTest::addColumn<QString>("gast");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<QString>("ergText");
+        QTest::addColumn<QString>("error");
+        const int none = int(ResultKind::None), tore = int(ResultKind::Tore);
+        QTest::newRow("home only") << "2"
+                                   << "" << none << -1 << -1 << ""
+                                   << "";
+        QTest::newRow("away only") << ""
+                                   << "1" << none << -1 << -1 << ""
+                                   << "";
+        QTest::newRow("leading zero") << "02"
+                                      << "1" << tore << 2 << 1 << "02 : 1"
+                                      << "";
+        QTest::newRow("nil all") << "0"
+                                 << "0" << tore << 0 << 0 << "0 : 0"
+                                 << "";
+        QTest::newRow("blanks around") << " 3 "
+                                       << "1 " << tore << 3 << 1 << "3 : 1"
+                                       << "";
+        QTest::newRow("postponed, away left over") << "verl."
+                                                   << "3" << int(ResultKind::Verlegt) << -3 << -3 << "verl."
+                                                   << "";
+        QTest::newRow("cancelled") << "ausg."
+                                   << "" << int(ResultKind::Ausgefallen) << -5 << -5 << "ausg."
+                                   << "";
+        QTest::newRow("digit behind ausg.") << "ausg.1"
+                                            << "2" << none << -1 << -1 << ""
+                                            << "Heimtore: „ausg.1“ ist keine ganze Zahl von 0 bis 999.";
+        QTest::newRow("letter away") << "1"
+                                     << "x" << none << -1 << -1 << ""
+                                     << "Gasttore: „x“ ist keine ganze Zahl von 0 bis 999.";
+        QTest::newRow("too large") << "1000"
+                                   << "1" << none << -1 << -1 << ""
+                                   << "Heimtore: „1000“ ist keine ganze Zahl von 0 bis 999.";
+        QTest::newRow("negative") << "-1"
+                                  << "1" << none << -1 << -1 << ""
+                                  << "Heimtore: „-1“ ist keine ganze Zahl von 0 bis 999.";
+    }
+    void readTypedResult() {
+        QFETCH(QString, heim);
+        QFETCH(QString, gast);
+        QFETCH(int, kind);
+        QFETCH(int, h);
+        QFETCH(int, a);
+        QFETCH(QString, ergText);
+        QFETCH(QString, error);
+        const kb::Result<TypedResult> r = kb::league::readTypedResult(heim, gast);
+        QCOMPARE(r.error(), error);
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(int(r->kind), kind);
+        QCOMPARE(r->heim, h);
+        QCOMPARE(r->gast, a);
+        QCOMPARE(r->ergText, ergText);
+    }
+
+    // What a save stores for each kind of typed row, starting from a game with a 4 : 2 result.
+    void savedValues_data() {
+        QTest::addColumn<QString>("heim");
+        QTest::addColumn<QString>("gast");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("home win") << "3"
+                                  << "1"
+                                  << "3/1 3/1 3/1 1/3 3/0 3 : 1 0";
+        QTest::newRow("nil all") << "0"
+                                 << "0"
+                                 << "0/0 0/0 0/0 0/0 1/1 0 : 0 0";
+        QTest::newRow("away win, leading zero") << "0"
+                                                << "02"
+                                                << "0/2 0/2 0/2 2/0 0/3 0 : 02 0";
+        QTest::newRow("cancelled") << "ausg."
+                                   << ""
+                                   << "-5/-5 -5/-5 0/0 0/0 0/0 ausg. 1";
+        QTest::newRow("postponed") << "verl."
+                                   << ""
+                                   << "-3/-3 -3/-3 0/0 0/0 0/0 verl. 0";
+        QTest::newRow("home cell only") << "2"
+                                        << ""
+                                        << "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0";
+        QTest::newRow("away cell only") << ""
+                                        << "1"
+                                        << "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0";
+    }
+    void savedValues() {
+        QFETCH(QString, heim);
+        QFETCH(QString, gast);
+        QFETCH(QString, values);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        QVERIFY(kbfixture::setResult(p.id, 1, 4, 2));
+        kbtest::exec("UPDATE Spielplan SET Zuschauer = 120, ToreHzV1 = 1, ToreHzV2 = 0 WHERE SpielNr = 1");
+        const kb::Status s = ErgebnisseSpeichern(p.id, p.matchdays, {input(p.id, 1, heim, gast)});
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(stored(p.id, 1), values);
+        // Half-time goals and spectators stay with a result and go with "no result".
+        const bool none = values.startsWith("-1/");
+        QCOMPARE(scalar("SELECT Zuschauer FROM Spielplan WHERE SpielNr = 1").toInt(), none ? 0 : 120);
+        const bool codes = values.startsWith("-5") || values.startsWith("-3");
+        QCOMPARE(scalar("SELECT ToreHzV1 FROM Spielplan WHERE SpielNr = 1").toInt(), none || codes ? -1 : 1);
+        // The standings were recomputed in the same save.
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?", {p.id}).toInt(), 12);
+    }
+
+    void badCellWritesNothing() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        const QString before = standingsLine(p.id, 1);
+        const kb::Status s =
+            ErgebnisseSpeichern(p.id, 3, {input(p.id, 1, "2", "0"), input(p.id, 2, "1", "x")});
+        QVERIFY(!s.ok());
+        QCOMPARE(s.error(), "Die Ergebnisse wurden nicht gespeichert.\n\nSpiel 2, Gasttore: „x“ ist keine "
+                            "ganze Zahl von 0 bis 999.\n\nBitte korrigieren Sie die Eingabe.");
+        QCOMPARE(stored(p.id, 1), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+        QCOMPARE(standingsLine(p.id, 1), before);
+    }
+
+    void rowWithoutGameWritesNothing() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        const kbfixture::Plan other = kbfixture::makePlan(4, 3, "Andere Liga");
+        ResultInput gone = input(p.id, 2, "1", "1");
+        // The row of game 2 now belongs to another plan's game, or to none at all.
+        for (const ResultInput &row :
+             {ResultInput{zaehler(other.id, 2), 2, "Spiel 2", "1", "1"},
+              ResultInput{0, 2, "Spiel 2", "1", "1"}, ResultInput{gone.zaehler, 3, "Spiel 2", "1", "1"}}) {
+            const kb::Status s = ErgebnisseSpeichern(p.id, 3, {input(p.id, 1, "2", "0"), row});
+            QVERIFY(!s.ok());
+            QVERIFY2(s.error().contains("Spiel 2 ist nicht mehr im Spielplan gespeichert"),
+                     qPrintable(s.error()));
+            QCOMPARE(stored(p.id, 1), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+            QCOMPARE(stored(other.id, 2), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+            QCOMPARE(stored(p.id, 3), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+        }
+    }
+
+    void rulings_data() {
+        QTest::addColumn<int>("v1");
+        QTest::addColumn<int>("v2");
+        QTest::addColumn<int>("w1");
+        QTest::addColumn<int>("w2");
+        QTest::addColumn<int>("p1");
+        QTest::addColumn<int>("p2");
+        QTest::addColumn<bool>("ruling");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain result") << 2 << 1 << 2 << 1 << 3 << 0 << false << "2 : 1";
+        QTest::newRow("two-point plan") << 2 << 1 << 2 << 1 << 2 << 0 << false << "2 : 1";
+        QTest::newRow("draw") << 1 << 1 << 1 << 1 << 1 << 1 << false << "1 : 1";
+        QTest::newRow("award") << -7 << -7 << 2 << 0 << 3 << 0 << true << "2 : 0";
+        QTest::newRow("award one side") << 0 << -7 << 0 << 2 << 0 << 3 << true << "0 : 2";
+        QTest::newRow("goals ruled") << 3 << 3 << 0 << 2 << 0 << 3 << true << "3 : 3";
+        QTest::newRow("points taken") << 2 << 0 << 2 << 0 << 0 << 0 << true << "2 : 0";
+        QTest::newRow("no result") << -1 << -1 << -1 << -1 << 0 << 0 << false << "";
+        QTest::newRow("postponed") << -3 << -3 << 0 << 0 << 0 << 0 << false << "verl.";
+        QTest::newRow("cancelled") << -5 << -5 << 0 << 0 << 0 << 0 << false << "ausg.";
+    }
+    void rulings() {
+        QFETCH(int, v1);
+        QFETCH(int, v2);
+        QFETCH(int, w1);
+        QFETCH(int, w2);
+        QFETCH(int, p1);
+        QFETCH(int, p2);
+        QFETCH(bool, ruling);
+        QFETCH(QString, shown);
+        MatchdayGame g;
+        g.toreV1 = v1, g.toreV2 = v2, g.toreV1Wert = w1, g.toreV2Wert = w2, g.gToreV1Wert = w2,
+        g.gToreV2Wert = w1, g.pktV1 = p1, g.pktV2 = p2;
+        QCOMPARE(isRuling(g, 2), ruling);
+        QCOMPARE(resultText(g, 2), shown);
+    }
+
+    void zones_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QColor>("colour");
+        const QColor up(188, 235, 199), relUp(220, 250, 221), relDown(255, 217, 217), down(255, 202, 202),
+            white(Qt::white);
+        const QList<QColor> expected = {up,    up,    relUp, white,   white, white, white,
+                                        white, white, white, relDown, down,  down,  down};
+        for (int row = 1; row <= 14; ++row)
+            QTest::addRow("row %d", row) << row << expected[row - 1];
+    }
+    void zones() {
+        QFETCH(int, row);
+        QFETCH(QColor, colour);
+        const ZoneCounts counts{14, 2, 1, 3, 1};
+        QCOMPARE(zoneColour(zoneOf(row, counts)), colour);
+        // No counts, no zones.
+        QCOMPARE(zoneOf(row, ZoneCounts{14, 0, 0, 0, 0}), Zone::None);
+    }
+
+    void ownTeam_data() {
+        QTest::addColumn<QString>("clubNumber");
+        QTest::addColumn<int>("team");
+        QTest::newRow("one team") << "10003" << 3;
+        QTest::newRow("two teams of the club") << "10002" << 0;
+        QTest::newRow("not in the plan") << "99999" << 0;
+        QTest::newRow("no club number") << "" << 0;
+    }
+    void ownTeam() {
+        QFETCH(QString, clubNumber);
+        QFETCH(int, team);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan p = kbfixture::makePlan(5, 2);
+        kbtest::exec("UPDATE StVereine SET StammNr = '10002' WHERE StaffNr = 4");
+        kbtest::exec("INSERT INTO StVereine (PlanID, StaffNr, StammNr, Name) VALUES (99, 1, '10003', 'X')");
+        kbtest::exec("UPDATE StVereine SET StammNr = '' WHERE StaffNr = 5");
+        QCOMPARE(kb::league::ownTeam(p.id, clubNumber).value(), team);
+    }
+
+    void ergebnisEintragen_data() {
+        QTest::addColumn<QString>("ergebnis");
+        QTest::addColumn<int>("spielNr");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("score") << "3:1" << 1 << ""
+                               << "3/1 3/1 3/1 1/3 3/0 3 : 1 0";
+        QTest::newRow("score with blanks") << " 0 : 0 " << 1 << ""
+                                           << "0/0 0/0 0/0 0/0 1/1 0 : 0 0";
+        QTest::newRow("cancelled") << "a" << 1 << ""
+                                   << "-5/-5 -5/-5 0/0 0/0 0/0 ausg. 1";
+        QTest::newRow("postponed") << "V" << 1 << ""
+                                   << "-3/-3 -3/-3 0/0 0/0 0/0 verl. 0";
+        QTest::newRow("no colon")
+            << "31" << 1
+            << "„31“ ist kein Ergebnis. Erlaubt sind H:G (ganze Zahlen), a (ausgefallen) und "
+               "v (verlegt)."
+            << "";
+        QTest::newRow("half a score")
+            << "3:" << 1
+            << "„3:“ ist kein Ergebnis: Heim- und Gasttore müssen ganze Zahlen von 0 bis "
+               "999 sein."
+            << "";
+        QTest::newRow("not a number")
+            << "2:x" << 1
+            << "„2:x“ ist kein Ergebnis: Heim- und Gasttore müssen ganze Zahlen von 0 bis "
+               "999 sein."
+            << "";
+        QTest::newRow("unknown game") << "1:0" << 77 << "Im Spielplan 1 gibt es kein Spiel mit der Nummer 77."
+                                      << "";
+        QTest::newRow("number twice")
+            << "1:0" << 2
+            << "Im Spielplan 1 ist die Spielnummer 2 mehrfach vergeben; das Ergebnis wurde "
+               "nicht gespeichert."
+            << "";
+    }
+    void ergebnisEintragen() {
+        QFETCH(QString, ergebnis);
+        QFETCH(int, spielNr);
+        QFETCH(QString, error);
+        QFETCH(QString, values);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        QCOMPARE(p.id, 1);
+        kbtest::exec("UPDATE Spielplan SET SpielNr = 2 WHERE SpielNr = 3");
+        const kb::Status s = kb::league::ergebnisEintragen(p.id, spielNr, ergebnis);
+        QCOMPARE(s.error(), error);
+        if (error.isEmpty()) {
+            QCOMPARE(stored(p.id, spielNr), values);
+            QVERIFY(!standingsLine(p.id, 1).isEmpty());
+        } else {
+            QCOMPARE(scalar("SELECT COUNT(*) FROM Spielplan WHERE ToreV1 <> -1").toInt(), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestResults)
+#include "tst_results.moc"
