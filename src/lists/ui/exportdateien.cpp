@@ -231,13 +231,13 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
 }
 
 void TfrmExportDateien::btnArchivVerschiebenClick() {
-    move(m_folders.exportDir, m_folders.archiveDir,
-         QStringLiteral("Datei in Archivverzeichnis verschieben"), QStringLiteral("Archivverzeichnis"));
+    move(m_folders.exportDir, m_folders.archiveDir, QStringLiteral("Datei in Archivverzeichnis verschieben"),
+         QStringLiteral("Archivverzeichnis"));
 }
 
 void TfrmExportDateien::btnExportVerschiebenClick() {
-    move(m_folders.archiveDir, m_folders.exportDir,
-         QStringLiteral("Datei in Exportverzeichnis verschieben"), QStringLiteral("Exportverzeichnis"));
+    move(m_folders.archiveDir, m_folders.exportDir, QStringLiteral("Datei in Exportverzeichnis verschieben"),
+         QStringLiteral("Exportverzeichnis"));
 }
 
 void TfrmExportDateien::AdvGlowButton1Click() {
