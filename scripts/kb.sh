@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
   qt6-translations-l10n libgcab-dev libkainjow-mustache-dev libssl-dev xdg-utils fonts-dejavu-core)
-# What the tests need besides.
-test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang libclang-rt-14-dev python3-icalendar)
+# What building the Debian package needs besides.
+package_packages=(dpkg-dev file)
+# What the tests need besides (they build and check the package too).
+test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang libclang-rt-14-dev python3-icalendar
+  "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
 
 install_missing() {
   local missing=()
@@ -39,8 +42,14 @@ case "${1:-}" in
     build -DKB_BUILD_TESTS=ON -DKB_BUILD_BENCH=ON
     ctest --test-dir build --output-on-failure --parallel 2
     ;;
+  paket)
+    install_missing "${packages[@]}" "${package_packages[@]}"
+    build -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF
+    (cd build && cpack -G DEB)
+    ls build/kaderblatt_*.deb
+    ;;
   *)
-    echo "Aufruf: bash scripts/kb.sh start|test" >&2
+    echo "Aufruf: bash scripts/kb.sh start|test|paket" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,10 @@
 #include "tstart.h"
 
 #include "core/calendar.h"
+#include "core/folders.h"
 
 #include "widgets/appsetup.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,6 +18,13 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kbupdate/update.png")));
     // Clubs behind a proxy reach the update server as their other programs do.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+
+    // Files of an installed copy belong to the package manager: change nothing.
+    if (kb::isInstalledCopy()) {
+        kb::ui::information(nullptr, QStringLiteral("KADERBLATT - Internet-Updates installieren"),
+                            kb::packageManagedUpdateText());
+        return 0;
+    }
 
     kb::update::TStart window;
     window.show();

@@ -16,6 +16,10 @@ const QString title = QStringLiteral("Internet-Updates installieren");
 } // namespace
 
 bool handOverToUpdater(QWidget *parent, const Folders &folders) {
+    if (isInstalledCopy()) {
+        information(parent, title, packageManagedUpdateText());
+        return false;
+    }
     return handOverToUpdater(parent, folders, resolveFile(installDir(), QStringLiteral("kbupdate")));
 }
 

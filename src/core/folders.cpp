@@ -44,7 +44,8 @@ Folders Folders::locate() {
         return under(home);
     }
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (isWritableFolder(appDir))
+    // Root may write into /usr/bin, yet the data of an installed copy never belongs there.
+    if (isWritableFolder(appDir) && !isInstalledLayout(appDir))
         return under(appDir);
     const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(userDir);
@@ -75,6 +76,32 @@ QString installDir() {
     return withSlash(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+QString installedDataDir(const QString &programFilesDir) {
+    return withSlash(programFilesDir + QStringLiteral("/" KB_DATA_FROM_BIN));
+}
+
+} // namespace
+
+bool isInstalledLayout(const QString &programFilesDir) {
+    return QFileInfo(installedDataDir(programFilesDir) + QStringLiteral("Berichte")).isDir();
+}
+
+bool isInstalledCopy() {
+    return isInstalledLayout(installDir());
+}
+
+QString packageManagedUpdateText() {
+    return QStringLiteral("Diese Installation von KADERBLATT wird über die Paketverwaltung des Systems "
+                          "aktualisiert, zum Beispiel mit \"sudo apt upgrade\" oder der Anwendung zur "
+                          "Softwareaktualisierung.\n\nDas Internet-Update ändert hier nichts.");
+}
+
+QString shippedDataDir() {
+    return isInstalledCopy() ? installedDataDir(installDir()) : installDir();
+}
+
 QString mainProgramFile() {
     const QString installed = resolveFile(installDir(), QStringLiteral("kaderblatt8"));
     return QFileInfo::exists(installed) ? installed : QCoreApplication::applicationFilePath();
@@ -86,7 +113,7 @@ QString shippedFile(const Folders &folders, const QString &relativePath) {
     const QString inProgram = resolveFile(folders.programDir + sub, rel.fileName());
     if (QFileInfo::exists(inProgram))
         return inProgram;
-    const QString inInstall = resolveFile(installDir() + sub, rel.fileName());
+    const QString inInstall = resolveFile(shippedDataDir() + sub, rel.fileName());
     return QFileInfo::exists(inInstall) ? inInstall : inProgram;
 }
 

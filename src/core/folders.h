@@ -16,7 +16,8 @@ struct Folders {
 
     // The folders below a given program folder.
     static Folders under(const QString &programDir);
-    // KADERBLATT_HOME, else the program file's folder when writable, else the per-user data folder.
+    // KADERBLATT_HOME, else the program file's folder when writable and not an installed copy,
+    // else the per-user data folder.
     static Folders locate();
 
     // Resolved without regard to letter case, as copies from other systems may spell them.
@@ -29,12 +30,21 @@ struct Folders {
     void createWorkFolders() const;
 };
 
-// Folder of the installed program files (help pages, manual, report templates as shipped).
+// Folder of the program files.
 QString installDir();
+// Folder of the shipped data (report templates, help pages, manual): share/kaderblatt beside the
+// programs' bin/ folder in an installed copy, else the programs' own folder (portable copy).
+QString shippedDataDir();
+// An installed copy (programs in bin/ with share/kaderblatt/ beside it) is updated by the system's
+// package management, never by the updater, and keeps its data in the per-user data folder.
+bool isInstalledCopy();
+bool isInstalledLayout(const QString &programFilesDir);
+// What the update button and the updater say in an installed copy.
+QString packageManagedUpdateText();
 // The main program's file, whose version and date the window title shows.
 QString mainProgramFile();
 // A file shipped with the program: from the program folder when present there, else from the
-// install folder; `relativePath` below either, letter case of the file name ignored.
+// shipped data folder; `relativePath` below either, letter case of the file name ignored.
 QString shippedFile(const Folders &folders, const QString &relativePath);
 
 } // namespace kb

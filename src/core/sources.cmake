@@ -10,3 +10,5 @@ target_sources(kb_domain PRIVATE
   core/startup.cpp core/startup.h
   core/version.cpp
 )
+# Where an installed copy finds its shipped data, relative to its programs.
+set_property(SOURCE core/folders.cpp APPEND PROPERTY COMPILE_DEFINITIONS KB_DATA_FROM_BIN="${KB_DATA_FROM_BIN}")

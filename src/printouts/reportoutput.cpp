@@ -300,7 +300,7 @@ QString templatePath(const QString &reportDir, const QString &templateFile) {
     if (QFileInfo::exists(inReports))
         return inReports;
     // Shipped templates are copied on first use, so the updater can later replace the copy.
-    const QString shipped = resolveFile(installDir() + QStringLiteral("Berichte/"), templateFile);
+    const QString shipped = resolveFile(shippedDataDir() + QStringLiteral("Berichte/"), templateFile);
     if (QFileInfo::exists(shipped) &&
         QFileInfo(shipped).absoluteFilePath() != QFileInfo(inReports).absoluteFilePath()) {
         QDir().mkpath(reportDir);

@@ -17,7 +17,8 @@ namespace {
 void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
     out << "kbtool " << kb::programVersion() << " - Kaderblatt auf der Kommandozeile\n\n"
         << "Aufruf: kbtool BEFEHL [ARGUMENTE]\n\n"
-        << "Der Programmordner ist der Ordner aus KADERBLATT_HOME, sonst der Ordner des Programms.\n"
+        << "Der Programmordner ist der Ordner aus KADERBLATT_HOME, sonst der Ordner des Programms, wenn\n"
+        << "man dort schreiben darf, sonst der persönliche Datenordner.\n"
         << "Befehle, die Daten schreiben, laufen nicht, solange Kaderblatt den Ordner geöffnet hat.\n"
         << "Rückgabewert 0 bei Erfolg, 1 bei einem Fehler (Meldung auf der Fehlerausgabe).\n\n"
         << "Befehle:\n";

@@ -4,3 +4,12 @@ kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
 add_test(NAME programs_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_program.sh $<TARGET_FILE:kaderblatt8> $<TARGET_FILE:kbtool>)
 set_tests_properties(programs_end_to_end PROPERTIES TIMEOUT 300)
+
+# The Debian package: built once, then its contents checked and the installed copy run.
+set(kb_package_dir ${CMAKE_BINARY_DIR}/package)
+add_test(NAME package_build
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/package.sh build ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${kb_package_dir})
+set_tests_properties(package_build PROPERTIES FIXTURES_SETUP kb_package TIMEOUT 600)
+add_test(NAME package_contents COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/package.sh contents ${kb_package_dir})
+add_test(NAME package_installed_copy COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/package.sh installed ${kb_package_dir})
+set_tests_properties(package_contents package_installed_copy PROPERTIES FIXTURES_REQUIRED kb_package TIMEOUT 300)

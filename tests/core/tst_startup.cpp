@@ -128,6 +128,26 @@ private Q_SLOTS:
         QCOMPARE(f.backupDir, QStringLiteral("/tmp/verein/Sicherung/"));
     }
 
+    // Only programs with share/kaderblatt/ beside their bin/ folder are an installed copy; a
+    // portable folder or a build tree keeps its data and its updater.
+    void installedLayout_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << QStringList{"usr/bin", "usr/share/kaderblatt/Berichte"} << true;
+        QTest::newRow("portable") << QStringList{"usr/bin", "usr/bin/Berichte"} << false;
+        QTest::newRow("share without templates") << QStringList{"usr/bin", "usr/share/kaderblatt"} << false;
+        QTest::newRow("other program's share") << QStringList{"usr/bin", "usr/share/other/Berichte"} << false;
+    }
+
+    void installedLayout() {
+        QFETCH(QStringList, folders);
+        QFETCH(bool, installed);
+        QTemporaryDir root;
+        for (const QString &f : folders)
+            QVERIFY(QDir(root.path()).mkpath(f));
+        QCOMPARE(kb::isInstalledLayout(root.path() + QStringLiteral("/usr/bin")), installed);
+    }
+
     void instanceLockIsExclusivePerFolder() {
         QTemporaryDir a, b;
         const kb::Folders fa = kb::Folders::under(a.path()), fb = kb::Folders::under(b.path());
