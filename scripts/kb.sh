@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
   qt6-translations-l10n libgcab-dev libkainjow-mustache-dev libssl-dev xdg-utils fonts-dejavu-core)
 # What the tests need besides.
-test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang libclang-rt-14-dev python3-icalendar)
+test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang clang-format libclang-rt-14-dev python3-icalendar)
 
 install_missing() {
   local missing=()
