@@ -2,7 +2,7 @@
 // matchday's results with the recomputation of all standings and the refresh of the three views,
 // and moving between matchdays (refilling the fixtures, results and standings grids).
 // Every matchday before the timed one has results, as late in a season.
-#include "../tests/league/leaguefixture.h"
+#include "../tests/league/leaguetest.h"
 #include "core/folders.h"
 #include "league/leaguestate.h"
 #include "league/results.h"
@@ -40,11 +40,11 @@ int main(int argc, char *argv[]) {
         out << s.error() << '\n';
         return 1;
     }
-    const kbfixture::Plan plan = kbfixture::makePlan(24, 46, QStringLiteral("Verbandsliga"), 2, 1, 3, 1);
+    const kbtest::Plan plan = kbtest::makePlan(24, 46, QStringLiteral("Verbandsliga"), 2, 1, 3, 1);
     // Results up to matchday 40.
     kb::Database::transaction([&] {
         for (int nr = 1; nr <= 40 * 12; ++nr)
-            kbfixture::setResult(plan.id, nr, nr % 4, (nr / 3) % 3);
+            kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3);
         return kb::Status::success();
     });
     kb::league::TabellenBerechnen(plan.id, 1, 46);

@@ -44,7 +44,10 @@ inline bool question(QWidget *p, const QString &title, const QString &text, bool
     return Dialogs::instance().question(p, title, text, defaultYes);
 }
 
-// The test double: records what was shown and gives queued answers.
+// The test double: records what was shown and gives queued answers. A question asked with no
+// answer queued, and answers still queued when it goes, are faults of the test: they are reported
+// to the failure handler (the shared test header routes them to Qt Test); without one the program
+// stops.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -52,6 +55,8 @@ public:
         QString title;
         QString text;
     };
+    using FailureHandler = void (*)(const QString &text);
+    static void setFailureHandler(FailureHandler handler);
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
@@ -73,6 +78,7 @@ public:
 
 private:
     QString nextFileName(const QString &title);
+    QString lastQuestion() const;
     QList<bool> m_answers;
     QStringList m_fileNames;
 };
