@@ -103,7 +103,7 @@ void ScriptedDialogs::message(QWidget *, Icon icon, const QString &title, const 
 bool ScriptedDialogs::question(QWidget *, const QString &title, const QString &text, bool defaultYes) {
     shown << Shown{Icon::Question, title, text};
     if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+        return m_answers.takeFirst().value_or(defaultYes);
     g_scriptFault(QStringLiteral("question without a queued answer: ") + title + QStringLiteral(": ") + text);
     return defaultYes;
 }

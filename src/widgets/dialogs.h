@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 class QWidget;
 
@@ -62,6 +63,8 @@ public:
     ~ScriptedDialogs() override;
 
     void setNextAnswer(bool yes) { m_answers << yes; }
+    // The next question is closed without choosing (Escape): it gets its default answer.
+    void setNextAnswerDefault() { m_answers << std::nullopt; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
 
     QList<Shown> shown; // messages and questions, in order
@@ -79,7 +82,7 @@ public:
 private:
     QString nextFileName(const QString &title);
     QString lastQuestion() const;
-    QList<bool> m_answers;
+    QList<std::optional<bool>> m_answers; // nullopt: the question's default
     QStringList m_fileNames;
 };
 

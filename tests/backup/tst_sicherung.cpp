@@ -266,6 +266,8 @@ private Q_SLOTS:
         kb::ui::ScriptedDialogs dialogs;
         if (answer >= 0)
             dialogs.setNextAnswer(answer == 1);
+        else
+            dialogs.setNextAnswerDefault();
         kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QByteArray before = fileBytes(c.pf.folders.mainDatabase());
