@@ -366,7 +366,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].text, message);
         QCOMPARE(child<QTableWidget>(*w, "G")->rowCount(), 0);
         QVERIFY(!child<QPushButton>(*w, "btnUpdate")->isEnabled());
-        click(*w, "btnUpdate");
+        // A click on the disabled button fetches nothing.
+        QTest::mouseClick(child<QPushButton>(*w, "btnUpdate"), Qt::LeftButton);
         QCOMPARE(site.http.requests,
                  (QStringList{"/U_KB8/TEST_KB8.CSV", "/U_KB8/TEST_KB8.CSV.sig"})); // no file was fetched
         QCOMPARE(snapshot(site.local.path()), before);
