@@ -192,8 +192,11 @@ int main(int argc, char *argv[]) {
 
         // The file's own standings rows do not fit teams x matchdays after the rows are touched, so
         // the first run prepares them; every later run updates in place.
-        kb::Database::exec(
-            QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ? AND Spieltag = 1 AND Verein = 1"), {plan});
+        failed |=
+            !kb::Database::exec(
+                 QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ? AND Spieltag = 1 AND Verein = 1"),
+                 {plan})
+                 .ok();
         QElapsedTimer clock;
         clock.start();
         failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();

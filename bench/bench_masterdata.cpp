@@ -111,10 +111,11 @@ int main(int argc, char *argv[]) {
     const kb::Status s = kb::RecomputeAgeClasses();
     out << "RecomputeAgeClasses allein (nichts zu ändern): " << clock.nsecsElapsed() / 1e6 << " ms"
         << (s.ok() ? "" : " FEHLER") << '\n';
-    kb::Database::exec(QStringLiteral("UPDATE Spieler SET Altersklasse = NULL"));
+    const kb::Status cleared = kb::Database::exec(QStringLiteral("UPDATE Spieler SET Altersklasse = NULL"));
     clock.restart();
-    kb::RecomputeAgeClasses();
-    out << "RecomputeAgeClasses allein (alle neu): " << clock.nsecsElapsed() / 1e6 << " ms\n";
+    const kb::Status all = kb::RecomputeAgeClasses();
+    out << "RecomputeAgeClasses allein (alle neu): " << clock.nsecsElapsed() / 1e6 << " ms"
+        << (cleared.ok() && all.ok() ? "" : " FEHLER") << '\n';
     kb::Database::close();
     return 0;
 }

@@ -46,8 +46,11 @@ QString pick(QRandomGenerator &random, const QStringList &from) {
 bool fillRegister(int count) {
     QRandomGenerator random(4711);
     return kb::Database::transaction([&] {
-               kb::Database::exec(QStringLiteral("DELETE FROM Spieler"));
-               kb::Database::exec(QStringLiteral("DELETE FROM Adressen"));
+               for (const char *table : {"Spieler", "Adressen"})
+                   if (kb::Status s =
+                           kb::Database::exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+                       !s.ok())
+                       return s;
                QSqlQuery q(kb::Database::connection());
                q.prepare(QStringLiteral(
                    "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, SpielBerPflicht, Aktiv, "

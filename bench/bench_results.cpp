@@ -2,7 +2,7 @@
 // matchday's results with the recomputation of all standings and the refresh of the three views,
 // and moving between matchdays (refilling the fixtures, results and standings grids).
 // Every matchday before the timed one has results, as late in a season.
-#include "../tests/league/leaguefixture.h"
+#include "../tests/league/leaguetest.h"
 #include "core/folders.h"
 #include "league/leaguestate.h"
 #include "league/results.h"
@@ -40,14 +40,22 @@ int main(int argc, char *argv[]) {
         out << s.error() << '\n';
         return 1;
     }
-    const kbfixture::Plan plan = kbfixture::makePlan(24, 46, QStringLiteral("Verbandsliga"), 2, 1, 3, 1);
+    const kbtest::Plan plan = kbtest::makePlan(24, 46, QStringLiteral("Verbandsliga"), 2, 1, 3, 1);
+    // A failed step is told; the figures of a run with failures do not count.
+    bool failed = false;
+    const auto check = [&](const kb::Status &s) {
+        if (!s.ok()) {
+            out << s.error() << '\n';
+            failed = true;
+        }
+    };
     // Results up to matchday 40.
-    kb::Database::transaction([&] {
+    check(kb::Database::transaction([&] {
         for (int nr = 1; nr <= 40 * 12; ++nr)
-            kbfixture::setResult(plan.id, nr, nr % 4, (nr / 3) % 3);
+            kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3);
         return kb::Status::success();
-    });
-    kb::league::TabellenBerechnen(plan.id, 1, 46);
+    }));
+    check(kb::league::TabellenBerechnen(plan.id, 1, 46));
 
     kb::ui::TSpielbetrieb window(session);
     window.show();
@@ -85,17 +93,17 @@ int main(int argc, char *argv[]) {
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;
         t.start();
-        kb::league::TabellenBerechnen(plan.id, 1, 46);
+        check(kb::league::TabellenBerechnen(plan.id, 1, 46));
         standings.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         QList<kb::league::ResultInput> rows;
         for (int nr = 481; nr <= 492; ++nr)
             rows.append({nr, nr, QStringLiteral("Spiel"), QString::number(i % 3), QStringLiteral("1")});
-        kb::league::ErgebnisseSpeichern(plan.id, 46, rows, &session.league());
+        check(kb::league::ErgebnisseSpeichern(plan.id, 46, rows, &session.league()));
         domain.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        kb::Database::transaction(
-            [] { return kb::Database::exec(QStringLiteral("UPDATE PlanID SET Kontrolle = 1")); });
+        check(kb::Database::transaction(
+            [] { return kb::Database::exec(QStringLiteral("UPDATE PlanID SET Kontrolle = 1")); }));
         commits.push_back(t.nsecsElapsed() / 1e6);
     }
     out << "Plan: 24 teams, 46 matchdays, 552 games, results up to matchday 40\n";
@@ -109,5 +117,7 @@ int main(int argc, char *argv[]) {
         << " ms, the save without the window " << QString::number(median(domain), 'f', 1)
         << " ms, one small transaction (commit to disk) " << QString::number(median(commits), 'f', 1)
         << " ms\n";
-    return 0;
+    if (failed)
+        out << "FEHLER: Schritte sind gescheitert, die Zeiten zählen nicht.\n";
+    return failed ? 1 : 0;
 }

@@ -10,8 +10,8 @@ packages=(g++ cmake ninja-build pkg-config
 # What building the Debian package needs besides.
 package_packages=(dpkg-dev file)
 # What the tests need besides (they build and check the package too).
-test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang libclang-rt-14-dev python3-icalendar
-  "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
+test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang clang-format libclang-rt-14-dev
+  python3-icalendar "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
 
 install_missing() {
   local missing=()

@@ -5,7 +5,7 @@ target_sources(kb_domain PRIVATE
 )
 target_sources(kb_ui PRIVATE
   backup/ui/sicherung.cpp backup/ui/sicherung.h
-  backup/ui/mailsenden_ui.cpp backup/ui/mailsenden_ui.h
+  backup/ui/mailsendendialog.cpp backup/ui/mailsendendialog.h
 )
 
 # The backup archives are cabinet files written and read with libgcab.

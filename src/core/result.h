@@ -1,12 +1,13 @@
 #pragma once
-// Outcome of a domain operation: success, or a German error text for the user.
+// Outcome of a domain operation: success, or a German error text for the user. Both are
+// [[nodiscard]]: every caller checks the outcome or discards it explicitly with a reason.
 #include <QString>
 #include <optional>
 #include <utility>
 
 namespace kb {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status success() { return {}; }
@@ -25,7 +26,7 @@ private:
     bool m_failed = false;
 };
 
-template <class T> class Result {
+template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Status failure) : m_status(std::move(failure)) {}

@@ -55,6 +55,11 @@ private:
 
 Dialogs *g_installed = nullptr;
 
+void stopOnScriptFault(const QString &text) {
+    qFatal("%s", qPrintable(text));
+}
+ScriptedDialogs::FailureHandler g_scriptFault = stopOnScriptFault;
+
 } // namespace
 
 Dialogs::~Dialogs() = default;
@@ -75,6 +80,20 @@ ScriptedDialogs::ScriptedDialogs() {
 ScriptedDialogs::~ScriptedDialogs() {
     if (&Dialogs::instance() == this)
         Dialogs::install(nullptr);
+    if (!m_answers.isEmpty())
+        g_scriptFault(QString::number(m_answers.size()) +
+                      QStringLiteral(" queued answer(s) never asked for; last question: ") + lastQuestion());
+}
+
+void ScriptedDialogs::setFailureHandler(FailureHandler handler) {
+    g_scriptFault = handler ? handler : stopOnScriptFault;
+}
+
+QString ScriptedDialogs::lastQuestion() const {
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it)
+        if (it->icon == Icon::Question && !it->text.isEmpty())
+            return u'"' + it->text + u'"';
+    return QStringLiteral("none");
 }
 
 void ScriptedDialogs::message(QWidget *, Icon icon, const QString &title, const QString &text) {
@@ -83,7 +102,10 @@ void ScriptedDialogs::message(QWidget *, Icon icon, const QString &title, const 
 
 bool ScriptedDialogs::question(QWidget *, const QString &title, const QString &text, bool defaultYes) {
     shown << Shown{Icon::Question, title, text};
-    return m_answers.isEmpty() ? defaultYes : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst().value_or(defaultYes);
+    g_scriptFault(QStringLiteral("question without a queued answer: ") + title + QStringLiteral(": ") + text);
+    return defaultYes;
 }
 
 QString ScriptedDialogs::nextFileName(const QString &title) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 class QWidget;
 
@@ -44,7 +45,10 @@ inline bool question(QWidget *p, const QString &title, const QString &text, bool
     return Dialogs::instance().question(p, title, text, defaultYes);
 }
 
-// The test double: records what was shown and gives queued answers.
+// The test double: records what was shown and gives queued answers. A question asked with no
+// answer queued, and answers still queued when it goes, are faults of the test: they are reported
+// to the failure handler (the shared test header routes them to Qt Test); without one the program
+// stops.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -52,11 +56,15 @@ public:
         QString title;
         QString text;
     };
+    using FailureHandler = void (*)(const QString &text);
+    static void setFailureHandler(FailureHandler handler);
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
     void setNextAnswer(bool yes) { m_answers << yes; }
+    // The next question is closed without choosing (Escape): it gets its default answer.
+    void setNextAnswerDefault() { m_answers << std::nullopt; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
 
     QList<Shown> shown; // messages and questions, in order
@@ -73,7 +81,8 @@ public:
 
 private:
     QString nextFileName(const QString &title);
-    QList<bool> m_answers;
+    QString lastQuestion() const;
+    QList<std::optional<bool>> m_answers; // nullopt: the question's default
     QStringList m_fileNames;
 };
 

@@ -6,7 +6,7 @@
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
 #include "widgets/dateedit.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QApplication>
 #include <QComboBox>

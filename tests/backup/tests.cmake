@@ -3,5 +3,4 @@ kb_add_test(tst_datensicherung backup/tst_datensicherung.cpp backup/backuptest.h
 kb_add_test(tst_mailsenden backup/tst_mailsenden.cpp fakemailer.h)
 kb_add_test(tst_sicherung backup/tst_sicherung.cpp backup/backuptest.h)
 kb_add_test(tst_kbtool_backup backup/tst_kbtool_backup.cpp backup/backuptest.h)
-target_compile_definitions(tst_kbtool_backup PRIVATE KBTOOL="$<TARGET_FILE:kbtool>")
-add_dependencies(tst_kbtool_backup kbtool)
+kb_test_uses_kbtool(tst_kbtool_backup)

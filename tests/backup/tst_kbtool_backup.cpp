@@ -4,26 +4,6 @@
 
 using namespace kbtest;
 
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run kbtool(const ProgramFolder &pf, const QStringList &args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KADERBLATT_HOME"), pf.folders.programDir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KBTOOL), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
-
 class TestKbtoolBackup : public QObject {
     Q_OBJECT
 
@@ -34,12 +14,12 @@ private Q_SLOTS:
         QTemporaryDir target;
 
         // The data's own file system needs the explicit option.
-        const Run refused = kbtool(pf, {QStringLiteral("sichern"), target.path()});
+        const ToolRun refused = kbtool(pf, {QStringLiteral("sichern"), target.path()});
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.contains(QStringLiteral("--gleiches-laufwerk")), qPrintable(refused.err));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 
-        const Run made =
+        const ToolRun made =
             kbtool(pf, {QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")});
         QCOMPARE(made.code, 0);
         const QString archive = made.out.trimmed();
@@ -52,7 +32,7 @@ private Q_SLOTS:
         kb::Database::close();
 
         QVERIFY(fillClub(pf, QStringLiteral("SV Tag"), 2, QStringLiteral("T")));
-        const Run restored = kbtool(pf, {QStringLiteral("wiederherstellen"), archive});
+        const ToolRun restored = kbtool(pf, {QStringLiteral("wiederherstellen"), archive});
         QCOMPARE(restored.code, 0);
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Nacht"), 6));
         QVERIFY(QFile::exists(pf.folders.dataDir + kb::Datensicherung::safetyCopyName));
@@ -76,7 +56,7 @@ private Q_SLOTS:
              {QStringList{QStringLiteral("plaene")},
               QStringList{QStringLiteral("wiederherstellen"), archive.value()},
               QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")}}) {
-            const Run r = kbtool(pf, args);
+            const ToolRun r = kbtool(pf, args);
             QCOMPARE(r.code, 1);
             QVERIFY2(r.err.contains(QStringLiteral("eine unterbrochene Wiederherstellung hat die Daten in")),
                      qPrintable(r.err));
@@ -89,14 +69,9 @@ private Q_SLOTS:
     void folderThatCannotBeWrittenIsNotTakenForARunningCopy() {
         QTemporaryDir home;
         QVERIFY(writeBytes(home.filePath(QStringLiteral("Daten4")), "eine Datei, kein Ordner"));
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KADERBLATT_HOME"), home.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KBTOOL), {QStringLiteral("sichern"), home.path()});
-        QVERIFY(p.waitForFinished(120000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), 1);
+        const ToolRun run = kbtool(home.path(), {QStringLiteral("sichern"), home.path()});
+        const QString &err = run.err;
+        QCOMPARE(run.code, 1);
         QVERIFY2(err.contains(QStringLiteral("kann nicht beschrieben werden")), qPrintable(err));
         QVERIFY2(err.contains(home.filePath(QStringLiteral("Daten4"))), qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(err));
@@ -109,7 +84,7 @@ private Q_SLOTS:
         const QString bad = target.filePath(QStringLiteral("x.max"));
         QVERIFY(writeBytes(bad, "kein Archiv"));
 
-        const Run foreign = kbtool(pf, {QStringLiteral("wiederherstellen"), bad});
+        const ToolRun foreign = kbtool(pf, {QStringLiteral("wiederherstellen"), bad});
         QCOMPARE(foreign.code, 1);
         QVERIFY2(foreign.err.contains(QStringLiteral("unverändert")), qPrintable(foreign.err));
 
@@ -118,7 +93,7 @@ private Q_SLOTS:
         for (const QStringList &args :
              {QStringList{QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")},
               QStringList{QStringLiteral("wiederherstellen"), bad}}) {
-            const Run r = kbtool(pf, args);
+            const ToolRun r = kbtool(pf, args);
             QCOMPARE(r.code, 1);
             QVERIFY2(r.err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(r.err));
         }

@@ -3,7 +3,7 @@
 #include "backuptest.h"
 #include "core/clock.h"
 #include "masterdata/clubdata.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,24 +29,11 @@ struct Club {
     }
 };
 
-template <class T> T *child(QWidget &w, const char *name) {
-    T *c = w.findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("control %s missing", name);
-    return c;
-}
-
 QString text(QWidget &w, const char *label) {
     return child<QLabel>(w, label)->text();
 }
 QPushButton *btn(QWidget &w, const char *name) {
     return child<QPushButton>(w, name);
-}
-
-void click(QWidget &w, const char *name) {
-    QPushButton *b = btn(w, name);
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace
@@ -279,6 +266,8 @@ private Q_SLOTS:
         kb::ui::ScriptedDialogs dialogs;
         if (answer >= 0)
             dialogs.setNextAnswer(answer == 1);
+        else
+            dialogs.setNextAnswerDefault();
         kb::ui::TSicherStart w(c.pf.session);
         w.FormCreate();
         const QByteArray before = fileBytes(c.pf.folders.mainDatabase());

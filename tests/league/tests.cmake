@@ -1,11 +1,11 @@
 kb_add_test(tst_schedulefile league/tst_schedulefile.cpp)
 kb_add_test(tst_scheduleimport league/tst_scheduleimport.cpp testutil.h)
 kb_add_test(tst_standings league/tst_standings.cpp testutil.h)
-kb_add_test(tst_spielbetrieb league/tst_spielbetrieb.cpp league/windowtest.h testutil.h)
+kb_add_test(tst_spielbetrieb league/tst_spielbetrieb.cpp widgettestutil.h testutil.h)
 add_test(NAME kbtool_league
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
-kb_add_test(tst_results league/tst_results.cpp league/leaguefixture.h testutil.h)
-kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguefixture.h league/windowtest.h testutil.h)
+kb_add_test(tst_results league/tst_results.cpp league/leaguetest.h testutil.h)
+kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguetest.h widgettestutil.h testutil.h)
 kb_add_test(tst_series league/tst_series.cpp league/leaguetest.h testutil.h)
 target_include_directories(tst_series PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
 target_compile_definitions(tst_series PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
@@ -16,5 +16,5 @@ target_compile_definitions(tst_entwicklung PRIVATE KB_TEMPLATE_DIR="${PROJECT_SO
 kb_add_test(tst_clubgames league/tst_clubgames.cpp league/leaguetest.h testutil.h)
 target_include_directories(tst_clubgames PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
 target_compile_definitions(tst_clubgames PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates"
-  KBTOOL="$<TARGET_FILE:kbtool>" KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
-add_dependencies(tst_clubgames kbtool)
+  KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
+kb_test_uses_kbtool(tst_clubgames)

@@ -9,7 +9,7 @@
 #include "printouts/ui/reportpreview.h"
 #include "printtest.h"
 #include "widgets/dateedit.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -23,6 +23,7 @@
 using kb::league::ClubGame;
 using kb::league::GameSide;
 using namespace kb::ui;
+using kbtest::child;
 
 namespace {
 
@@ -70,6 +71,17 @@ kb::ClubData club(const QString &name) {
     return c;
 }
 
+// An opened program folder with the club fixture; with a name, the program's own club is 500 under
+// that name.
+struct ClubFolder : kbtest::ProgramFolder {
+    explicit ClubFolder(const QString &name = {}) {
+        QVERIFY(open());
+        clubFixture();
+        if (!name.isEmpty())
+            session.club().club = club(name);
+    }
+};
+
 QString describe(const ClubGame &g) {
     return g.datumText() + u' ' + g.zeit + u' ' + g.heim + QStringLiteral(" - ") + g.ausw + u' ' + g.erg;
 }
@@ -83,13 +95,6 @@ QStringList icsEvents(const QString &file) {
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no widget %s", name);
-    return c;
-}
-
 QStringList listed(QTableView *lb) {
     QStringList rows;
     for (int r = 0; r < lb->model()->rowCount(); ++r) {
@@ -101,23 +106,6 @@ QStringList listed(QTableView *lb) {
     return rows;
 }
 
-struct Run {
-    int code;
-    QString out, err;
-};
-
-Run kbtool(const kbtest::ProgramFolder &pf, const QStringList &args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KADERBLATT_HOME"), pf.dir.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KBTOOL), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 } // namespace
 
 class TestClubGames : public QObject {
@@ -126,9 +114,7 @@ private Q_SLOTS:
     void cleanup() { setReportPresenter({}); }
 
     void seasonsAndLeagues() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         // A friendly plan gives no season of its own, but is listed in a season the others have.
         QCOMPARE(kb::league::clubSeasons().value(), (QStringList{"2017/2018", "2016/2017"}));
         QStringList names;
@@ -175,9 +161,7 @@ private Q_SLOTS:
         QFETCH(int, side);
         QFETCH(bool, seasonRange);
         QFETCH(QStringList, expected);
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kb::league::ClubGamesFilter f;
         f.clubNr = kClub;
         f.side = GameSide(side);
@@ -192,9 +176,7 @@ private Q_SLOTS:
     }
 
     void oneLeagueAndRangeBounds() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kb::league::ClubGamesFilter f;
         f.clubNr = kClub;
         f.planId = kbtest::scalar("SELECT IDNr FROM PlanID WHERE Kennung = 'KP'").toInt();
@@ -222,9 +204,7 @@ private Q_SLOTS:
     // The calendar file read back by an independent parser: one event per dated game, kick-off in
     // local time, all-day without a time, the pitch as location, escaped and folded texts.
     void calendarFile() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kb::league::ClubGamesFilter f;
         f.clubNr = kClub;
         const QList<ClubGame> games = kb::league::SpieleListen(f).value();
@@ -266,9 +246,7 @@ private Q_SLOTS:
 
     // Importing a plan again gives it a new IDNr, but its games keep their calendar identity.
     void calendarIdsSurviveReimport() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kb::league::ClubGamesFilter f;
         f.clubNr = kClub;
         const auto uids = [&] {
@@ -290,14 +268,10 @@ private Q_SLOTS:
     }
 
     void windowOpensOnLatestSeason() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf("SV Lindenau");
         ScriptedDialogs dialogs;
-        pf.session.club().club = club("SV Lindenau");
         TPBSpVerein w(pf.session);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(kbtest::exposed(w));
         QCOMPARE(w.windowTitle(), "Spiele eines Vereins");
         auto *saison = child<QComboBox>(&w, "cmbSaison");
         auto *staffel = child<QComboBox>(&w, "cmbStaffel");
@@ -341,11 +315,8 @@ private Q_SLOTS:
 
     // The league window opens the window modally for the club of the club data.
     void openedFromLeagueWindow() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf("SV Lindenau");
         ScriptedDialogs dialogs;
-        pf.session.club().club = club("SV Lindenau");
         TSpielbetrieb league(pf.session);
         QString caption;
         qsizetype rows = -1;
@@ -362,14 +333,10 @@ private Q_SLOTS:
     }
 
     void dateCorrections() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf("SV Lindenau");
         ScriptedDialogs dialogs;
-        pf.session.club().club = club("SV Lindenau");
         TPBSpVerein w(pf.session);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(kbtest::exposed(w));
         auto *von = child<DateEdit>(&w, "cmbDatVon");
         auto *bis = child<DateEdit>(&w, "cmbDatBis");
         auto *lb = child<QTableView>(&w, "LB");
@@ -461,11 +428,8 @@ private Q_SLOTS:
     }
 
     void calendarExportFromWindow() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf("SV Lindenau");
         ScriptedDialogs dialogs;
-        pf.session.club().club = club("SV Lindenau");
         TPBSpVerein w(pf.session);
         child<QToolButton>(&w, "btnAusw")->click();
         dialogs.setNextFileName(pf.dir.filePath("auswaerts"));
@@ -509,13 +473,11 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, message);
         QFETCH(int, events);
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kbtest::setClub("SV Lindenau", kClub);
         kb::Database::close();
         const QString file = pf.dir.filePath("verein.ics");
-        const Run r = kbtool(pf, QStringList{"spiele-ics", file} + options);
+        const kbtest::ToolRun r = kbtest::kbtool(pf, QStringList{"spiele-ics", file} + options);
         QCOMPARE(r.code, code);
         QVERIFY2((code == 0 ? r.out : r.err).contains(message), qPrintable(r.out + r.err));
         if (code == 0) {
@@ -527,11 +489,9 @@ private Q_SLOTS:
     }
 
     void kbtoolNeedsClubNumber() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        clubFixture();
+        ClubFolder pf;
         kb::Database::close();
-        const Run r = kbtool(pf, {"spiele-ics", pf.dir.filePath("x.ics")});
+        const kbtest::ToolRun r = kbtest::kbtool(pf, {"spiele-ics", pf.dir.filePath("x.ics")});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("fehlt die Vereinsnummer"), qPrintable(r.err));
     }

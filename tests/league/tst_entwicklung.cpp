@@ -8,7 +8,7 @@
 #include "printouts/ui/reportpreview.h"
 #include "printtest.h"
 #include "widgets/colorpicker.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,16 +27,10 @@
 #include <QtCharts/QChartView>
 
 using namespace kb::ui;
+using kbtest::child;
 using kbtest::scalar;
 
 namespace {
-
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no widget %s", name);
-    return c;
-}
 
 const QList<kbtest::PlanTeam> kTeams = {
     {1, "100", "FC Nord"}, {2, "200", "SV Ost"}, {3, "300", "TuS Süd"}, {4, "400", "SG West"}};
@@ -57,6 +51,17 @@ int smallPlan(int vereine = 0) {
                             {6, 1, 4, -1, -1, "2017-09-17"},
                             {6, 3, 2, -1, -1, "2017-09-17"}});
 }
+
+// An opened program folder with the small plan; with `templates` also the shipped report templates.
+struct PlanFolder : kbtest::ProgramFolder {
+    int plan = 0;
+    explicit PlanFolder(int vereine = 0, bool templates = false) {
+        QVERIFY(open());
+        if (templates)
+            kbtest::installTemplates(folders);
+        plan = smallPlan(vereine);
+    }
+};
 
 QList<QPointF> storedPositions(int plan, int team, int last) {
     QList<QPointF> points;
@@ -129,9 +134,8 @@ private Q_SLOTS:
 
     // The position table holds the stored positions up to the last matchday with a result only.
     void positionTable() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        const int plan = smallPlan();
+        PlanFolder pf;
+        const int plan = pf.plan;
         QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ? AND Spieltag = 6", {plan}).toInt(),
                  4);
         QList<kb::league::Vereine> teams(5);
@@ -159,13 +163,11 @@ private Q_SLOTS:
     }
 
     void chartPage() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        const int plan = smallPlan();
+        PlanFolder pf;
+        const int plan = pf.plan;
         ScriptedDialogs dialogs;
         TSpielbetrieb w(pf.session);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(kbtest::exposed(w));
         loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         QCOMPARE(w.pages()->currentWidget()->objectName(), "PageEntwick");
@@ -227,9 +229,7 @@ private Q_SLOTS:
 
     // The first chart team and the series team are one choice; opening the chart starts at team 1.
     void sharedTeam() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        smallPlan();
+        PlanFolder pf;
         ScriptedDialogs dialogs;
         TSpielbetrieb w(pf.session);
         loadFirstPlan(w, pf);
@@ -252,10 +252,7 @@ private Q_SLOTS:
     }
 
     void seriesPage() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        kbtest::installTemplates(pf.folders);
-        smallPlan();
+        PlanFolder pf(0, true);
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
@@ -289,16 +286,12 @@ private Q_SLOTS:
     }
 
     void copySaveAndPrint() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        kbtest::installTemplates(pf.folders);
-        smallPlan();
+        PlanFolder pf(0, true);
         ScriptedDialogs dialogs;
         QList<kb::PreparedReport> shown;
         setReportPresenter([&](QWidget *, const kb::PreparedReport &r) { shown << r; });
         TSpielbetrieb w(pf.session);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(kbtest::exposed(w));
         loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         const QSize viewSize = child<QChartView>(&w, "CLinie")->size();
@@ -350,9 +343,7 @@ private Q_SLOTS:
 
     // A plan that counts more teams than it stores gives a clear message on both pages.
     void teamCountAboveStoredTeams() {
-        kbtest::ProgramFolder pf;
-        QVERIFY(pf.open());
-        smallPlan(6);
+        PlanFolder pf(6);
         ScriptedDialogs dialogs;
         TSpielbetrieb w(pf.session);
         loadFirstPlan(w, pf);
@@ -380,8 +371,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         TSpielbetrieb w(pf.session);
         w.resize(1100, 640);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(kbtest::exposed(w));
         loadFirstPlan(w, pf);
         child<QToolButton>(&w, "btnEntwick")->click();
         child<QComboBox>(&w, "cmbVereine2")->setCurrentIndex(2);

@@ -1,11 +1,10 @@
 #include "league/leaguestate.h"
 #include "league/ui/spielbetrieb.h"
-#include "leaguefixture.h"
+#include "leaguetest.h"
 #include "masterdata/clubdata.h"
 #include "printouts/ui/tdruck.h"
 #include "testutil.h"
-#include "widgets/dialogs.h"
-#include "windowtest.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -114,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
-        const kbfixture::Plan p = kbfixture::makePlan(6, 5);
+        const kbtest::Plan p = kbtest::makePlan(6, 5);
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
@@ -205,7 +204,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
-        kbfixture::makePlan(4, 3);
+        kbtest::makePlan(4, 3);
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");
@@ -250,8 +249,8 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
-        QVERIFY(kbfixture::setResult(p.id, 2, 1, 1));
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 2, 1, 1));
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         const QString before = storedTable(p.id, 1);
@@ -289,11 +288,11 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
-        const kbfixture::Plan p = kbfixture::makePlan(6, 3);
+        const kbtest::Plan p = kbtest::makePlan(6, 3);
         kbtest::exec(
             "UPDATE Spielplan SET ToreV1 = -7, ToreV2 = -7, ToreV1Wert = 2, GToreV1Wert = 0, "
             "ToreV2Wert = 0, GToreV2Wert = 2, PktV1 = 3, PktV2 = 0, ErgText = 'gew.' WHERE SpielNr = 1");
-        QVERIFY(kbfixture::setResult(p.id, 2, 3, 3));
+        QVERIFY(kbtest::setResult(p.id, 2, 3, 3));
         kbtest::exec("UPDATE Spielplan SET ToreV1Wert = 0, GToreV1Wert = 2, ToreV2Wert = 2, GToreV2Wert = 0, "
                      "PktV1 = 0, PktV2 = 3 WHERE SpielNr = 2");
         const QString columns =
@@ -344,7 +343,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
-        kbfixture::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
+        kbtest::makePlan(5, 2, "Kreispokal", 0, 0, 0, 0, "P");
         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Schmidt', 'Karl')");
         kbtest::exec("INSERT INTO Platz (PlNummer, PlBezeichnung) VALUES ('PL3', 'Sportplatz Am Wald')");
         kbtest::exec("UPDATE Spielplan SET Verein1 = 0, PokalHeim = 12, SchiriNr = 'SR7', PlatzNr = 'PL3' "
@@ -373,7 +372,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
-        kbfixture::makePlan(24, 46);
+        kbtest::makePlan(24, 46);
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         for (const char *page : {"btnErgebnisse", "btnSpielplan", "btnTabellen"}) {
@@ -406,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
         ScriptedDialogs dialogs;
-        kbfixture::makePlan(4, 3);
+        kbtest::makePlan(4, 3);
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnErgebnisse");

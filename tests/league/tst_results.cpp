@@ -3,7 +3,7 @@
 #include "league/matchdayview.h"
 #include "league/results.h"
 #include "league/standings.h"
-#include "leaguefixture.h"
+#include "leaguetest.h"
 #include "testutil.h"
 
 using namespace kb::league;
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, values);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
-        QVERIFY(kbfixture::setResult(p.id, 1, 4, 2));
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 1, 4, 2));
         kbtest::exec("UPDATE Spielplan SET Zuschauer = 120, ToreHzV1 = 1, ToreHzV2 = 0 WHERE SpielNr = 1");
         const kb::Status s = ErgebnisseSpeichern(p.id, p.matchdays, {input(p.id, 1, heim, gast)});
         QVERIFY2(s.ok(), qPrintable(s.error()));
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void badCellWritesNothing() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
         QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
         const QString before = standingsLine(p.id, 1);
         const kb::Status s =
@@ -171,8 +171,8 @@ private Q_SLOTS:
     void rowWithoutGameWritesNothing() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
-        const kbfixture::Plan other = kbfixture::makePlan(4, 3, "Andere Liga");
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        const kbtest::Plan other = kbtest::makePlan(4, 3, "Andere Liga");
         ResultInput gone = input(p.id, 2, "1", "1");
         // The row of game 2 now belongs to another plan's game, or to none at all.
         for (const ResultInput &row :
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(int, team);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(5, 2);
+        const kbtest::Plan p = kbtest::makePlan(5, 2);
         kbtest::exec("UPDATE StVereine SET StammNr = '10002' WHERE StaffNr = 4");
         kbtest::exec("INSERT INTO StVereine (PlanID, StaffNr, StammNr, Name) VALUES (99, 1, '10003', 'X')");
         kbtest::exec("UPDATE StVereine SET StammNr = '' WHERE StaffNr = 5");
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QFETCH(QString, values);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
         QCOMPARE(p.id, 1);
         kbtest::exec("UPDATE Spielplan SET SpielNr = 2 WHERE SpielNr = 3");
         const kb::Status s = kb::league::ergebnisEintragen(p.id, spielNr, ergebnis);

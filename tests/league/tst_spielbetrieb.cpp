@@ -2,8 +2,7 @@
 #include "league/ui/planlistmodel.h"
 #include "league/ui/spielbetrieb.h"
 #include "testutil.h"
-#include "widgets/dialogs.h"
-#include "windowtest.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "lists/ui/exportdateien.h"
 #include "lists/ui/exportdateienmodel.h"
 #include "testutil.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -53,13 +53,6 @@ class TestExportDateien : public QObject {
 
     QString exportDir() const { return m_pf->folders.exportDir; }
     QString archiveDir() const { return m_pf->folders.archiveDir; }
-
-    template <class T> static T *child(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("widget %s missing", name);
-        return c;
-    }
 
 private Q_SLOTS:
     void init() {

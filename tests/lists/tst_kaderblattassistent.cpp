@@ -9,7 +9,7 @@
 #include "printouts/printtest.h"
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

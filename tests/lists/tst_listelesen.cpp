@@ -7,7 +7,7 @@
 #include "masterdata/clubdata.h"
 #include "printouts/printtest.h"
 #include "printouts/ui/reportpreview.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,13 +43,8 @@ class TestListeLesen : public QObject {
     kb::ui::ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<TStart> m_w;
 
-    template <class T> T *child(const char *name) {
-        T *c = m_w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("widget %s missing", name);
-        return c;
-    }
-    void click(const char *name) { QTest::mouseClick(child<QToolButton>(name), Qt::LeftButton); }
+    template <class T> T *child(const char *name) { return kbtest::child<T>(m_w.get(), name); }
+    void click(const char *name) { kbtest::click(m_w.get(), name); }
     QString exportDir() const { return m_pf->folders.exportDir; }
     QString archiveDir() const { return m_pf->folders.archiveDir; }
     int page() const { return m_w->pages()->currentIndex(); }

@@ -3,13 +3,9 @@
 #include "app/mainwindow.h"
 #include "testutil.h"
 #include "widgets/dateedit.h"
+#include "widgettestutil.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTimer>
 
 namespace kbtest {
 
@@ -38,26 +34,6 @@ inline std::unique_ptr<kb::ui::TStart> startShown(ProgramFolder &pf) {
     return w;
 }
 
-template <class T> T *find(QWidget *root, const char *name) {
-    auto *w = root->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("widget %s not found", name);
-    return w;
-}
-
-// Replaces the text of a line edit by typing; text beyond Latin-1 arrives as typed input does.
-inline void typeInto(QLineEdit *edit, const QString &text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(edit, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // Types the digits of a date ("31022017") into a date field from its first position.
 inline void typeDate(kb::ui::DateEdit *field, const QString &digits) {
     QLineEdit *edit = field->lineEdit();
@@ -66,29 +42,6 @@ inline void typeDate(kb::ui::DateEdit *field, const QString &digits) {
     QTest::keyClick(edit, Qt::Key_Delete);
     edit->setCursorPosition(0);
     QTest::keyClicks(edit, digits);
-}
-
-inline QRadioButton *choice(QWidget *group, const QString &text) {
-    for (auto *b : group->findChildren<QRadioButton *>())
-        if (b->text() == text)
-            return b;
-    qWarning() << "no choice" << text;
-    return nullptr;
-}
-
-// Works on the next modal dialog once it shows; a dialog still open afterwards is rejected, so a
-// failed check inside cannot leave the test waiting.
-inline void onNextDialog(std::function<void(QDialog *)> work) {
-    QTimer::singleShot(0, qApp, [work] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d) {
-            qWarning("no modal dialog");
-            return;
-        }
-        work(d);
-        if (d->isVisible())
-            d->reject();
-    });
 }
 
 } // namespace kbtest

@@ -1,7 +1,7 @@
 #include "core/clock.h"
 #include "masterdata/pagetestutil.h"
 #include "masterdata/ui/addresspage.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

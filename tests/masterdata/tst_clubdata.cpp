@@ -1,7 +1,7 @@
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,15 +18,7 @@ struct ClubFields {
 void typeInto(kb::ui::ClubPage &page, const QString &field, const QString &text) {
     auto *edit = page.findChild<QLineEdit *>(field);
     QVERIFY2(edit, qPrintable(field));
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    // Key clicks carry Latin-1 only; other text arrives as typed input does.
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(edit, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    kbtest::typeInto(edit, text);
 }
 
 void fill(kb::ui::ClubPage &page, const ClubFields &c) {

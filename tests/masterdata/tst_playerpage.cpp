@@ -3,7 +3,7 @@
 #include "masterdata/pagetestutil.h"
 #include "masterdata/ui/playerpage.h"
 #include "widgets/calendarpopup.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -432,7 +432,8 @@ private Q_SLOTS:
     }
 
     void printoutPanelDescription() {
-        kb::ClubRepository::storeSelectionPresets({3, QString(), QString(), 0, 1});
+        const kb::Status stored = kb::ClubRepository::storeSelectionPresets({3, QString(), QString(), 0, 1});
+        QVERIFY2(stored.ok(), qPrintable(stored.error()));
         m_pf->session.club().presets = {3, QString(), QString(), 0, 1};
         onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("TDia2"));

@@ -2,8 +2,8 @@
 foreach(t reportoutput reportpreview spielerliste adressendrucken kaderblattdruck)
   kb_add_test(tst_${t} printouts/tst_${t}.cpp printouts/printtest.h testutil.h)
   target_compile_definitions(tst_${t} PRIVATE
-    KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates" KBTOOL_PATH="$<TARGET_FILE:kbtool>")
-  add_dependencies(tst_${t} kbtool)
+    KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+  kb_test_uses_kbtool(tst_${t})
 endforeach()
-kb_add_test(tst_spielplandruck printouts/tst_spielplandruck.cpp printouts/printtest.h league/leaguefixture.h testutil.h)
+kb_add_test(tst_spielplandruck printouts/tst_spielplandruck.cpp printouts/printtest.h league/leaguetest.h testutil.h)
 target_compile_definitions(tst_spielplandruck PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")

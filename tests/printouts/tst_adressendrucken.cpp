@@ -4,7 +4,7 @@
 #include "printouts/ui/adressendrucken.h"
 #include "printouts/ui/reportpreview.h"
 #include "printtest.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -213,14 +213,10 @@ void TestAdressenDrucken::commandLineWritesPdf() {
     kbtest::installTemplates(pf.folders);
     kbtest::loadFixture("adressen.sql");
     Database::close();
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KADERBLATT_HOME", pf.dir.path());
-    tool.setProcessEnvironment(env);
     const QString pdf = pf.dir.filePath("adressen.pdf");
-    tool.start(KBTOOL_PATH, {"drucken", "adressen", "--verein", "TSV Nord", "--ohne-telefon", "--pdf", pdf});
-    QVERIFY(tool.waitForFinished(60000));
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const kbtest::ToolRun run =
+        kbtest::kbtool(pf, {"drucken", "adressen", "--verein", "TSV Nord", "--ohne-telefon", "--pdf", pdf});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
     const QString text = kbtest::pdfText(pdf);
     QVERIFY2(kbtest::inOrder(text, {"Albrecht", "Dietz"}) && !text.contains("Claus"), qPrintable(text));
     QVERIFY(text.contains("Kassierer") && !text.contains("0172 8881"));

@@ -1,7 +1,7 @@
 // The print preview window: real page size at first, and the exports of its "Exportieren" menu.
 #include "printouts/ui/reportpreview.h"
 #include "printtest.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "printouts/ui/reportpreview.h"
 #include "printouts/ui/spielerdruck.h"
 #include "printtest.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -223,25 +223,21 @@ void TestSpielerliste::commandLineWritesPdf() {
                  {QStringLiteral("%1-02-02").arg(y - 11), QStringLiteral("%1-02-02").arg(y - 13),
                   QStringLiteral("%1-02-02").arg(y - 12)});
     Database::close();
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KADERBLATT_HOME", pf.dir.path());
-    tool.setProcessEnvironment(env);
     const QString pdf = pf.dir.filePath("liste.pdf");
-    tool.start(KBTOOL_PATH, {"drucken", "spielerliste", "--klasse", "D-Junioren", "--aktiv", "aktiv",
-                             "--geschlecht", "weiblich", "--pdf", pdf});
-    QVERIFY(tool.waitForFinished(60000));
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const kbtest::ToolRun run =
+        kbtest::kbtool(pf, {"drucken", "spielerliste", "--klasse", "D-Junioren", "--aktiv", "aktiv",
+                            "--geschlecht", "weiblich", "--pdf", pdf});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
     const QString text = kbtest::pdfText(pdf);
     QVERIFY2(text.contains("Jana") && !text.contains("Alma") && !text.contains("Max"), qPrintable(text));
     QVERIFY(text.contains(
         QStringLiteral("D-Junioren, Jahrgang %1 bis %2, aktiv, weiblich").arg(y - 12).arg(y - 11)));
     QVERIFY(!text.contains("Geheimweg")); // private data only with --privat
 
-    tool.start(KBTOOL_PATH, {"drucken", "spielerliste", "--klasse", "Z-Junioren", "--pdf", pdf});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 1);
-    QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("Unbekannte Altersklasse"));
+    const kbtest::ToolRun unknown =
+        kbtest::kbtool(pf, {"drucken", "spielerliste", "--klasse", "Z-Junioren", "--pdf", pdf});
+    QCOMPARE(unknown.code, 1);
+    QVERIFY(unknown.err.contains("Unbekannte Altersklasse"));
 }
 
 QTEST_MAIN(TestSpielerliste)

@@ -1,4 +1,4 @@
-#include "../league/leaguefixture.h"
+#include "../league/leaguetest.h"
 #include "league/standings.h"
 #include "printouts/spielplandruck.h"
 #include "printtest.h"
@@ -8,7 +8,7 @@ using kbtest::scalar;
 
 namespace {
 
-DruckStaffel staffel(const kbfixture::Plan &p) {
+DruckStaffel staffel(const kbtest::Plan &p) {
     DruckStaffel s{p.id, "Kreisliga Test", "2017/2018", "S", p.matchdays, p.teams, 1, 1, 1, 1, {QString()}};
     for (int t = 1; t <= p.teams; ++t)
         s.teamNames << "Team " + QString::number(t);
@@ -17,8 +17,8 @@ DruckStaffel staffel(const kbfixture::Plan &p) {
 
 // Six matchdays of four teams: game 2 cancelled and set anew after the last matchday, game 7 cancelled
 // and games 3 and 5 postponed, all three set anew between matchdays 4 and 5; two extra dates.
-kbfixture::Plan season() {
-    const kbfixture::Plan p = kbfixture::makePlan(4, 6);
+kbtest::Plan season() {
+    const kbtest::Plan p = kbtest::makePlan(4, 6);
     kbtest::exec(
         "UPDATE Spielplan SET ToreV1 = -5, ToreV2 = -5, DatumAngesetzt = '2017-09-30' WHERE SpielNr = 2");
     kbtest::exec(
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, groups);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = season();
+        const kbtest::Plan p = season();
         SpielplanDruck::Auswahl a;
         a.sortierung = mode;
         a.chronologisch = chrono;
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void placedRowsAndBlanks() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = season();
+        const kbtest::Plan p = season();
         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Schmidt', 'Karl'), "
                      "('SR8', 'Meier', '')");
         kbtest::exec(
@@ -170,9 +170,9 @@ private Q_SLOTS:
     void maxGeladen() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan p = season();
+        const kbtest::Plan p = season();
         QCOMPARE(SpielplanDruck::maxGeladen(p.id).value(), 1);
-        QVERIFY(kbfixture::setResult(p.id, 6, 1, 0));
+        QVERIFY(kbtest::setResult(p.id, 6, 1, 0));
         QCOMPARE(SpielplanDruck::maxGeladen(p.id).value(), 3);
         kbtest::exec("UPDATE Spielplan SET ToreV2 = -7 WHERE SpielNr = 8");
         QCOMPARE(SpielplanDruck::maxGeladen(p.id).value(), 4);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         kbtest::installTemplates(pf.folders);
-        const kbfixture::Plan p = season();
+        const kbtest::Plan p = season();
         SpielplanDruck::Auswahl a;
         a.chronologisch = true;
         a.von = 1;
@@ -238,9 +238,9 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         kbtest::installTemplates(pf.folders);
-        const kbfixture::Plan p = kbfixture::makePlan(4, 3);
-        QVERIFY(kbfixture::setResult(p.id, 1, 2, 0));
-        QVERIFY(kbfixture::setResult(p.id, 3, 3, 1));
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 1, 2, 0));
+        QVERIFY(kbtest::setResult(p.id, 3, 3, 1));
         QVERIFY(league::TabellenBerechnen(p.id, 1, 3).ok());
         ErgTabDruck::Auswahl a;
         a.anzeige = anzeige;

@@ -3,7 +3,7 @@
 #include "app/updatehandoff.h"
 #include "core/database.h"
 #include "testutil.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QToolButton>
 

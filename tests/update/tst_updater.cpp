@@ -3,7 +3,7 @@
 #include "domain/updateinfo.h"
 #include "ui/tstart.h"
 #include "updateserver.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +20,8 @@
 using kb::ui::Icon;
 using kb::update::Places;
 using kb::update::TStart;
+using kbtest::child;
+using kbtest::click;
 using kbtest::published;
 using kbtest::readAll;
 using kbtest::snapshot;
@@ -69,15 +71,6 @@ class TestUpdater : public QObject {
         return w;
     }
 
-    template <class T> static T *child(TStart &w, const char *name) {
-        T *c = w.findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return c;
-    }
-    static void click(TStart &w, const char *button) {
-        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-    }
     static QStringList memo(TStart &w) {
         return child<QPlainTextEdit>(w, "Memo1")->toPlainText().split(u'\n');
     }
@@ -373,7 +366,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].text, message);
         QCOMPARE(child<QTableWidget>(*w, "G")->rowCount(), 0);
         QVERIFY(!child<QPushButton>(*w, "btnUpdate")->isEnabled());
-        click(*w, "btnUpdate");
+        // A click on the disabled button fetches nothing.
+        QTest::mouseClick(child<QPushButton>(*w, "btnUpdate"), Qt::LeftButton);
         QCOMPARE(site.http.requests,
                  (QStringList{"/U_KB8/TEST_KB8.CSV", "/U_KB8/TEST_KB8.CSV.sig"})); // no file was fetched
         QCOMPARE(snapshot(site.local.path()), before);

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/dateedit.h"
-#include "widgets/dialogs.h"
+#include "widgettestutil.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "sicherung.h"
 
 #include "backup/datensicherung.h"
-#include "backup/ui/mailsenden_ui.h"
+#include "backup/ui/mailsendendialog.h"
 #include "core/appinfo.h"
 #include "core/calendar.h"
 #include "core/clock.h"

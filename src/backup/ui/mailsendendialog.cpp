@@ -1,4 +1,4 @@
-#include "mailsenden_ui.h"
+#include "mailsendendialog.h"
 
 #include "backup/mailsenden.h"
 #include "widgets/dialogs.h"
