@@ -7,6 +7,10 @@ target_sources(kb_domain PRIVATE
   core/result.h
   core/schema.cpp core/schema.h
   core/sqlrows.cpp core/sqlrows.h
+  core/sqlstatement.cpp core/sqlstatement.h
   core/startup.cpp core/startup.h
   core/version.cpp
 )
+# The bulk writers bind through SQLite's own statements on the Qt driver's handle.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(kb_domain PRIVATE SQLite::SQLite3)

@@ -1,6 +1,7 @@
 #include "standings.h"
 
 #include "core/database.h"
+#include "core/sqlstatement.h"
 #include "leaguestate.h"
 
 #include <QSqlQuery>
@@ -94,24 +95,24 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
         if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
             !s.ok())
             return s;
-        QSqlQuery insert(Database::connection());
-        if (!insert.prepare(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+        SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
                                            "GSpiele, GGew, GUnent, GVerl, GTore, "
                                            "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
                                            "HGegen, HPlus, HMinus, ASpiele, AGew, "
                                            "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
                                            "HTorquotient, ATorquotient) VALUES "
                                            "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
-            return Database::errorOf(insert);
+                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        if (!insert.status().ok())
+            return insert.status();
         for (int day = 1; day <= highest; ++day)
             for (int d = 1; d <= n; ++d) {
-                insert.bindValue(0, planId);
-                insert.bindValue(1, d);
-                insert.bindValue(2, day);
-                insert.bindValue(3, d);
-                if (!insert.exec())
-                    return Database::errorOf(insert);
+                insert.bind(0, planId);
+                insert.bind(1, d);
+                insert.bind(2, day);
+                insert.bind(3, d);
+                if (Status s = insert.run(); !s.ok())
+                    return s;
             }
         rows.rebuilt = true;
     }
@@ -144,8 +145,7 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
 
 // Writes the computed standings of matchdays `first` and later into their prepared rows.
 Status storeStandings(const std::vector<MatchdayStandings> &standings, const TableRows &rows, int first) {
-    QSqlQuery update(Database::connection());
-    if (!update.prepare(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
+    SqlStatement update(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
                                        "?, GGew = ?, GUnent = ?, GVerl = ?, "
                                        "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
                                        "HUnent = ?, HVerl = ?, HTore = ?, "
@@ -153,10 +153,14 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                                        "?, AVerl = ?, ATore = ?, AGegen = ?, "
                                        "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
                                        "HTorquotient = COALESCE(?, HTorquotient), "
-                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
-        return Database::errorOf(update);
-    const auto quotient = [](const std::optional<double> &v) {
-        return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"));
+    if (!update.status().ok())
+        return update.status();
+    const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
+        if (v)
+            update.bind(index, *v);
+        else
+            update.bindNull(index);
     };
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
@@ -177,18 +181,14 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                 sameQuotient(r.hQuot, ids[i].quotients[1]) && sameQuotient(r.aQuot, ids[i].quotients[2]))
                 continue;
             int b = 0;
-            update.bindValue(b++, r.verein);
-            update.bindValue(b++, r.platz);
-            update.bindValue(b++, r.platzVor);
-            for (const Counters *c : {&r.g, &r.h, &r.a})
-                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
-                    update.bindValue(b++, v);
-            update.bindValue(b++, quotient(r.gQuot));
-            update.bindValue(b++, quotient(r.hQuot));
-            update.bindValue(b++, quotient(r.aQuot));
-            update.bindValue(b++, ids[i].id);
-            if (!update.exec())
-                return Database::errorOf(update);
+            for (const int v : computed)
+                update.bind(b++, v);
+            bindQuotient(b++, r.gQuot);
+            bindQuotient(b++, r.hQuot);
+            bindQuotient(b++, r.aQuot);
+            update.bind(b, ids[i].id);
+            if (Status s = update.run(); !s.ok())
+                return s;
         }
     }
     return Status::success();
