@@ -167,7 +167,10 @@ double median(int runs, const std::function<void()> &work) {
 // Floor of the import: the plan's rows inserted through one prepared statement per table, in one
 // transaction, without reading the file or looking up shared rows.
 double bareInsert(const kb::league::ScheduleRows &rows, int runs) {
-    return median(runs, [&] {
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        clock.restart();
         kb::Database::transaction([&] {
             const struct {
                 const char *table;
@@ -190,9 +193,12 @@ double bareInsert(const kb::league::ScheduleRows &rows, int runs) {
             }
             return kb::Status::success();
         });
+        times.push_back(clock.nsecsElapsed() / 1e6);
         for (const char *table : {"Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen"})
             kb::Database::exec(QStringLiteral("DELETE FROM %1 WHERE PlanID = -1").arg(QLatin1String(table)));
-    });
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 const QString kTableValues = QStringLiteral(
@@ -297,11 +303,16 @@ int main(int argc, char *argv[]) {
         // mended; the standings are computed again for every matchday.
         const int game = (teams / 2) * (matchdays / 2);
         int flip = 0;
-        const double oneChanged = median(31, [&] {
+        std::vector<double> changedTimes;
+        for (int run = 0; run < 31; ++run) {
             kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
             ++flip;
+            clock.restart();
             failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
-        });
+            changedTimes.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(changedTimes.begin(), changedTimes.end());
+        const double oneChanged = changedTimes[changedTimes.size() / 2];
         const QHash<int, QVariantList> before = storedStandings(plan);
         kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
         failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();

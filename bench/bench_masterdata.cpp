@@ -66,7 +66,7 @@ double timeStart(const kb::Folders &folders) {
         kb::ui::TStart window(session);
         if (window.FormCreate().ok()) {
             window.show();
-            QTest::qWaitForWindowExposed(&window);
+            (void)QTest::qWaitForWindowExposed(&window);
             QApplication::processEvents();
             shown = clock.nsecsElapsed() / 1e6;
         }

@@ -101,6 +101,30 @@ Status SqlStatement::run() {
     return result;
 }
 
+bool SqlStatement::next() {
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_status = failure(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+    sqlite3_reset(m_stmt);
+    return false;
+}
+
+bool SqlStatement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+int SqlStatement::intValue(int column) const {
+    return sqlite3_column_int(m_stmt, column);
+}
+
+double SqlStatement::doubleValue(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
 Status backupMainDatabase(const QString &fileName) {
     sqlite3 *source = handle();
     if (!source)

@@ -31,6 +31,13 @@ public:
     // Runs the statement once and makes it ready for the next values.
     Status run();
 
+    // Reading: steps to the next row; false after the last one or on a failure, which status()
+    // then tells. The statement is then ready to run again.
+    bool next();
+    bool isNull(int column) const;
+    int intValue(int column) const;
+    double doubleValue(int column) const;
+
 private:
     Status failure(const QString &what) const;
 

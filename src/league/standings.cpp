@@ -31,18 +31,22 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
     while (q.next())
         in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
                             q.value(4).toInt()});
-    if (!Database::run(
-            q,
-            QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
-                           "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
-                           "ORDER BY Spieltag, Zaehler"),
-            {planId}))
-        return Database::errorOf(q);
-    while (q.next()) {
-        const auto value = [&](int i, int none) { return q.isNull(i) ? none : q.value(i).toInt(); };
+    // The games and the stored rows are read through SQLite's own statement: a season has
+    // thousands of values, each of which QSqlQuery would hand over in a QVariant.
+    SqlStatement games(
+        QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
+                       "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
+                       "ORDER BY Spieltag, Zaehler"));
+    if (!games.status().ok())
+        return games.status();
+    games.bind(0, planId);
+    while (games.next()) {
+        const auto value = [&](int i, int none) { return games.isNull(i) ? none : games.intValue(i); };
         in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
                             value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
     }
+    if (!games.status().ok())
+        return games.status();
     return in;
 }
 
@@ -118,28 +122,29 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
     }
 
     // The rows of each matchday in stored order take the teams by position.
-    if (!Database::run(
-            q,
-            QStringLiteral(
-                "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
-                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
-                "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
-                "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
-            {planId}))
-        return Database::errorOf(q);
+    SqlStatement stored(QStringLiteral(
+        "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
+        "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
+        "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
+        "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"));
+    if (!stored.status().ok())
+        return stored.status();
+    stored.bind(0, planId);
     rows.ids.resize(size_t(highest) + 1);
-    while (q.next()) {
+    while (stored.next()) {
         StoredRow row;
-        row.id = q.value(0).toInt();
+        row.id = stored.intValue(0);
         for (int i = 0; i < 27; ++i)
-            row.values[size_t(i)] = q.isNull(2 + i) ? -32768 : q.value(2 + i).toInt();
+            row.values[size_t(i)] = stored.isNull(2 + i) ? -32768 : stored.intValue(2 + i);
         for (int i = 0; i < 3; ++i)
-            if (!q.isNull(29 + i))
-                row.quotients[size_t(i)] = q.value(29 + i).toDouble();
-        const int day = q.value(1).toInt();
+            if (!stored.isNull(29 + i))
+                row.quotients[size_t(i)] = stored.doubleValue(29 + i);
+        const int day = stored.intValue(1);
         if (day >= 0 && day <= highest)
             rows.ids[size_t(day)].push_back(row);
     }
+    if (!stored.status().ok())
+        return stored.status();
     return rows;
 }
 

@@ -122,8 +122,9 @@ struct Cut {
 };
 
 // The top of a row's cells: the highest text of the row less the distance of the text from the
-// top of its cell, which is the same for every row of a list.
-double textTop(QTextDocument &doc, QTextTable *table, int row) {
+// top of its cell, which is the same for every row of a list. `right` grows to the right edge of
+// the row's text.
+double textTop(QTextDocument &doc, QTextTable *table, int row, double &right) {
     double top = std::numeric_limits<double>::max();
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     for (int c = 0; c < table->columns(); ++c) {
@@ -131,7 +132,9 @@ double textTop(QTextDocument &doc, QTextTable *table, int row) {
         if (cell.row() != row || cell.column() != c)
             continue;
         // Blocks by position: cheaper than cursors, which the document keeps track of.
-        top = std::min(top, layout->blockBoundingRect(doc.findBlock(cell.firstPosition())).top());
+        const QRectF text = layout->blockBoundingRect(doc.findBlock(cell.firstPosition()));
+        top = std::min(top, text.top());
+        right = std::max(right, text.right());
     }
     return top;
 }
@@ -140,6 +143,7 @@ struct ListBands {
     QList<double> rowTops; // of the body rows, then the bottom of the table
     double headingTop = 0;
     double headingBottom = 0;
+    double right = 0; // of the widest row, which may reach beyond the page
 };
 
 ListBands listBands(QTextDocument &doc, QTextTable *table) {
@@ -147,12 +151,13 @@ ListBands listBands(QTextDocument &doc, QTextTable *table) {
     const QRectF frame = doc.documentLayout()->frameBoundingRect(table);
     const int heading = std::min(table->format().headerRowCount(), table->rows());
     // The text of the first row shows how far the text lies below the top of its cell.
-    const double inset = table->rows() > 0 ? textTop(doc, table, 0) - frame.top() : 0;
+    const double inset = table->rows() > 0 ? textTop(doc, table, 0, b.right) - frame.top() : 0;
     for (int r = heading; r < table->rows(); ++r)
-        b.rowTops << textTop(doc, table, r) - inset;
+        b.rowTops << textTop(doc, table, r, b.right) - inset;
     b.rowTops << frame.bottom();
     b.headingTop = frame.top();
     b.headingBottom = heading > 0 ? b.rowTops.first() : frame.top();
+    b.right = std::max(b.right + table->format().cellPadding(), frame.right());
     return b;
 }
 
@@ -224,6 +229,7 @@ void ReportDocument::paginate() {
             if (!table)
                 continue;
             const ListBands b = listBands(*m_doc, table);
+            widest = std::max(widest, b.right);
             lists.insert(table, b);
             // Not above the first row: the heading stays with it.
             for (qsizetype r = 1; r + 1 < b.rowTops.size(); ++r)
@@ -233,7 +239,8 @@ void ReportDocument::paginate() {
         }
     }
     cuts.append({end, nullptr});
-    m_fit = m_paintSize.width() / widest;
+    // A cell's own padding may be smaller than the table's that the width above assumes.
+    m_fit = widest > m_paintSize.width() + 2 ? m_paintSize.width() / widest : 1;
 
     m_pages.clear();
     double start = 0;
@@ -304,7 +311,10 @@ void ReportDocument::paintPage(QPainter &p, int page, double scale) {
         p.setClipRect(QRectF(0, 0, columnWidth, h));
         p.translate(0, -band.top);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, band.top, columnWidth, h);
+        // Qt draws every cell that reaches into the clip, with all its text: a clip a little inside
+        // the band keeps the cells of the neighbouring rows, which only touch it, out of the page.
+        const double inset = std::min(1.5, h / 4);
+        ctx.clip = QRectF(0, band.top + inset, columnWidth, h - 2 * inset);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         m_doc->documentLayout()->draw(&p, ctx);
         p.restore();

@@ -58,8 +58,9 @@ inline QList<PdfWord> pdfWords(const QString &pdf) {
     QList<PdfWord> words;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return words;
-    static const QRegularExpression page(QStringLiteral(R"(<page width="([0-9.]+)")"));
-    static const QRegularExpression word(QStringLiteral(R"(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)"));
+    static const QRegularExpression page(QStringLiteral(R"x(<page width="([0-9.]+)")x"));
+    static const QRegularExpression word(
+        QStringLiteral(R"x(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)x"));
     double width = 0;
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
         if (const QRegularExpressionMatch m = page.match(line); m.hasMatch())

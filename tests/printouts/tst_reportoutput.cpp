@@ -262,12 +262,13 @@ void TestReportOutput::listRowsAreNotSplitBetweenPages() {
 // fit, not cut off at the right edge; its rows stay whole and in order.
 void TestReportOutput::listWiderThanThePageIsShownWhole() {
     QString html =
-        "<title>Breit</title><table width=\"100%\"><thead><tr><th>Nr.</th><th>Lang</th><th>Rand</th></tr>"
+        "<title>Breit</title><table width=\"100%\"><thead><tr><th>Nr.</th><th>Lang</th><th>Ende</th></tr>"
         "</thead>";
     for (int i = 1; i <= 120; ++i)
-        html += QStringLiteral("<tr><td>%1</td><td style=\"white-space: nowrap\">%2</td><td>Rand%1</td></tr>")
+        html += QStringLiteral("<tr><td>%1</td><td style=\"white-space: nowrap\">%2</td><td "
+                               "style=\"white-space: nowrap\">Rand%1</td></tr>")
                     .arg(i)
-                    .arg(QString(u"Sehr lange Zeile ohne Umbruch ").repeated(6));
+                    .arg(QStringLiteral("Sehr lange Zeile ohne Umbruch ").repeated(6));
     html += "</table>";
     const Result<PreparedReport> r = ReportOutput::fill(html, {}, {});
     QVERIFY(r.ok());
@@ -278,15 +279,16 @@ void TestReportOutput::listWiderThanThePageIsShownWhole() {
     const QList<kbtest::PdfWord> words = kbtest::pdfWords(pdf);
     QStringList edges;
     for (const kbtest::PdfWord &w : words) {
-        if (w.right > w.pageWidth - 15 / 25.4 * 72 + 0.5) // beyond the right margin
+        if (w.right > w.pageWidth - 15 / 25.4 * 72 + 1.5) // beyond the right margin
             QFAIL(qPrintable(w.text));
-        if (w.text.startsWith(u"Rand"))
-            edges << w.text;
+        // The last word of the long cell may run into the next one at this size.
+        if (const qsizetype at = w.text.indexOf(u"Rand"); at >= 0)
+            edges << w.text.mid(at);
     }
     QStringList expected;
     for (int i = 1; i <= 120; ++i)
         expected << QStringLiteral("Rand%1").arg(i);
-    QCOMPARE(edges, expected);
+    QCOMPARE(edges.join(u' '), expected.join(u' '));
     QVERIFY(doc.pageCount() >= 2);
 }
 

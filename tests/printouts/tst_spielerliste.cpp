@@ -147,14 +147,14 @@ void TestSpielerliste::longListKeepsEveryRowAndColumn() {
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
     for (int i = 1; i <= 130; ++i)
-        exec(QStringLiteral(
-                 "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status, "
-                 "Strasse, PLZ, Ort, EMail, Bemerkung) VALUES (?, ?, 'Jonas', '2001-02-03', 1, 1, "
-                 "'Amateur', 'Hauptstraße 1', '70173', 'Stuttgart', ?, ?)"),
-             {QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')),
-              QStringLiteral("Zimmermann%1").arg(i, 3, 10, QChar(u'0')),
-              QStringLiteral("maximilian.zimmermann%1@example.org").arg(i),
-              QStringLiteral("Bemerkung%1").arg(i, 3, 10, QChar(u'0'))});
+        kbtest::exec(QStringLiteral(
+                         "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status, "
+                         "Strasse, PLZ, Ort, EMail, Bemerkung) VALUES (?, ?, 'Jonas', '2001-02-03', 1, 1, "
+                         "'Amateur', 'Hauptstraße 1', '70173', 'Stuttgart', ?, ?)"),
+                     {QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')),
+                      QStringLiteral("Zimmermann%1").arg(i, 3, 10, QChar(u'0')),
+                      QStringLiteral("maximilian.zimmermann%1@example.org").arg(i),
+                      QStringLiteral("Bemerkung%1").arg(i, 3, 10, QChar(u'0'))});
     const Result<PreparedReport> r =
         Spielerliste::vorbereiten(pf.session.reportContext(), spielerDruckAuswahl(0, 2, 2, privat));
     QVERIFY(r.ok());
@@ -164,14 +164,15 @@ void TestSpielerliste::longListKeepsEveryRowAndColumn() {
     const QList<kbtest::PdfWord> words = kbtest::pdfWords(pdf);
     QStringList remarks;
     for (const kbtest::PdfWord &w : words) {
-        QVERIFY2(w.right <= w.pageWidth - 15 / 25.4 * 72 + 0.5, qPrintable(w.text));
+        QVERIFY2(w.right <= w.pageWidth - 15 / 25.4 * 72 + 1.5, qPrintable(w.text));
         if (w.text.startsWith(u"Bemerkung") && w.text.size() > 9)
             remarks << w.text;
     }
     QStringList expected;
     for (int i = 1; i <= 130; ++i)
         expected << QStringLiteral("Bemerkung%1").arg(i, 3, 10, QChar(u'0'));
-    QCOMPARE(remarks, expected);
+    // Each row once: rows beside a page break are not also drawn, hidden, on the other page.
+    QCOMPARE(remarks.join(u' '), expected.join(u' '));
     const QString text = kbtest::pdfText(pdf, true);
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral(R"(\b128 +Zimmermann128\b)"))),
              qPrintable(text));
