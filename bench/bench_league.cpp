@@ -222,20 +222,26 @@ QHash<int, QVariantList> storedStandings(int plan) {
 }
 
 // Floor of the standings after one changed result: the UPDATE of the rows that change (all their
-// values), in one transaction.
-double changedRowsUpdate(const QHash<int, QVariantList> &changed, int runs) {
+// values), in one transaction. The runs write the values before and after the change in turn: SQLite
+// skips rows written with the values they hold.
+double changedRowsUpdate(const QHash<int, QVariantList> &before, const QHash<int, QVariantList> &after,
+                         int runs) {
     QStringList sets;
     for (const QString &c : kTableValues.split(QStringLiteral(", ")))
         sets << c + QStringLiteral(" = ?");
+    int run = 0;
     return median(runs, [&] {
+        const QHash<int, QVariantList> &values = run++ % 2 == 0 ? before : after;
         kb::Database::transaction([&] {
             kb::SqlStatement update(QStringLiteral("UPDATE Tabellen SET %1 WHERE LfdNr = ?")
                                         .arg(sets.join(QStringLiteral(", "))));
-            for (auto it = changed.begin(); it != changed.end(); ++it) {
+            for (auto it = after.begin(); it != after.end(); ++it) {
+                const QVariantList &row = values[it.key()];
                 for (int i = 0; i < 30; ++i)
-                    update.bind(i, it.value()[i]);
+                    update.bind(i, row[i]);
                 update.bind(30, it.key());
-                update.run();
+                if (const kb::Status s = update.run(); !s.ok())
+                    return s;
             }
             return kb::Status::success();
         });
@@ -319,7 +325,7 @@ int main(int argc, char *argv[]) {
         QHash<int, QVariantList> changed = storedStandings(plan);
         for (auto it = changed.begin(); it != changed.end();)
             it = before.value(it.key()) == it.value() ? changed.erase(it) : std::next(it);
-        const double updateFloor = changedRowsUpdate(changed, 31);
+        const double updateFloor = changedRowsUpdate(before, changed, 31);
         if (failed) {
             out << "Fehler bei " << teams << " Mannschaften\n";
             return 1;
