@@ -1,17 +1,25 @@
 // Times the league operations on full seasons: the import of a schedule file, the recomputation of
 // all standings with loading and storing (as after every save of results), and the computation alone.
 // Plans: 18 teams with 34 matchdays and 24 teams with 46 matchdays, every result entered.
+// Each figure is set against its floor measured in the same run: the bare insert of the file's rows
+// through prepared SQLite statements for the import, and for the standings after one changed
+// result the UPDATE of just the rows that change, in one transaction.
 #include "core/database.h"
 #include "core/folders.h"
+#include "core/sqlrows.h"
+#include "core/sqlstatement.h"
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
 #include "league/standings.h"
 #include "session/session.h"
 
+#include "../tests/league/leaguefixture.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -156,6 +164,94 @@ double median(int runs, const std::function<void()> &work) {
     return times[times.size() / 2];
 }
 
+// Floor of the import: the plan's rows inserted through one prepared statement per table, in one
+// transaction, without reading the file or looking up shared rows.
+double bareInsert(const kb::league::ScheduleRows &rows, int runs) {
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        clock.restart();
+        kb::Database::transaction([&] {
+            const struct {
+                const char *table;
+                QStringList columns;
+                const QList<kb::league::Row> &rows;
+            } tables[] = {{"Spielplan", kb::league::gameColumns(), rows.games},
+                          {"Termine", kb::league::dateColumns(), rows.dates},
+                          {"PSpielfrei", kb::league::byeColumns(), rows.byes},
+                          {"StVereine", kb::league::teamColumns(), rows.teams},
+                          {"Tabellen", kb::league::tableColumns(), rows.tables}};
+            for (const auto &t : tables) {
+                kb::SqlStatement insert(kb::Database::insertStatement(
+                    QLatin1String(t.table), QStringList{QStringLiteral("PlanID")} + t.columns));
+                for (const kb::league::Row &row : t.rows) {
+                    insert.bind(0, -1);
+                    for (int i = 0; i < row.size(); ++i)
+                        insert.bind(i + 1, row[i]);
+                    insert.run();
+                }
+            }
+            return kb::Status::success();
+        });
+        times.push_back(clock.nsecsElapsed() / 1e6);
+        for (const char *table : {"Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen"})
+            kb::Database::exec(QStringLiteral("DELETE FROM %1 WHERE PlanID = -1").arg(QLatin1String(table)));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+const QString kTableValues = QStringLiteral(
+    "Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, GGegen, GPlus, GMinus, HSpiele, HGew, "
+    "HUnent, HVerl, HTore, HGegen, HPlus, HMinus, ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, "
+    "AMinus, GTorquotient, HTorquotient, ATorquotient");
+
+// The stored standings rows of a plan by key, each as its values.
+QHash<int, QVariantList> storedStandings(int plan) {
+    QHash<int, QVariantList> rows;
+    QSqlQuery q(kb::Database::connection());
+    kb::Database::run(q, QStringLiteral("SELECT LfdNr, %1 FROM Tabellen WHERE PlanID = ?").arg(kTableValues),
+                      {plan});
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 1; i <= 30; ++i)
+            values << q.value(i);
+        rows.insert(q.value(0).toInt(), values);
+    }
+    return rows;
+}
+
+// Floor of the standings after one changed result: the UPDATE of the rows that change (all their
+// values), in one transaction. The runs write the values before and after the change in turn: SQLite
+// skips rows written with the values they hold.
+double changedRowsUpdate(const QHash<int, QVariantList> &before, const QHash<int, QVariantList> &after,
+                         int runs) {
+    QStringList sets;
+    for (const QString &c : kTableValues.split(QStringLiteral(", ")))
+        sets << c + QStringLiteral(" = ?");
+    int run = 0;
+    return median(runs, [&] {
+        const QHash<int, QVariantList> &values = run++ % 2 == 0 ? before : after;
+        kb::Database::transaction([&] {
+            kb::SqlStatement update(QStringLiteral("UPDATE Tabellen SET %1 WHERE LfdNr = ?")
+                                        .arg(sets.join(QStringLiteral(", "))));
+            for (auto it = after.begin(); it != after.end(); ++it) {
+                const QVariantList &row = values[it.key()];
+                for (int i = 0; i < 30; ++i)
+                    update.bind(i, row[i]);
+                update.bind(30, it.key());
+                if (const kb::Status s = update.run(); !s.ok())
+                    return s;
+            }
+            return kb::Status::success();
+        });
+    });
+}
+
+QString ratio(double now, double floor) {
+    return QString::number(now / floor, 'f', 1) + u'x';
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -168,8 +264,10 @@ int main(int argc, char *argv[]) {
         out << s.error() << '\n';
         return 1;
     }
-    out << "Mannschaften x Spieltage | Import (ms) | Tabellen neu inkl. Laden/Speichern (ms) | erste "
-           "Berechnung mit Anlegen (ms) | nur Berechnung (ms)\n";
+    out << "Mannschaften x Spieltage | Import (ms) | Boden: Zeilen einfügen (ms) | Verhältnis | Tabellen neu "
+           "inkl. Laden/Speichern (ms) | erste Berechnung mit Anlegen (ms) | nur Berechnung (ms) | ein "
+           "Ergebnis "
+           "geändert: Tabellen (ms) | geänderte Zeilen | Boden: deren UPDATE (ms) | Verhältnis\n";
     for (const int teams : {18, 24}) {
         const QString path = dir.path() + QStringLiteral("/saison%1.MSP").arg(teams);
         QFile file(path);
@@ -188,6 +286,9 @@ int main(int argc, char *argv[]) {
             plan = id.ok() ? id.value() : 0;
         };
         const double import = median(15, importOnce);
+        const kb::Result<kb::league::ScheduleRows> converted =
+            kb::league::convertSchedule(kb::league::readScheduleFile(path).value());
+        const double insertFloor = bareInsert(converted.value(), 15);
         const int matchdays = 2 * (teams - 1);
 
         // The file's own standings rows do not fit teams x matchdays after the rows are touched, so
@@ -206,12 +307,36 @@ int main(int argc, char *argv[]) {
 
         kb::Result<kb::league::StandingsInput> input = kb::league::loadStandingsInput(plan, matchdays);
         const double pure = median(201, [&] { failed |= !kb::league::computeStandings(input.value()).ok(); });
+
+        // One result of the middle of the season changes back and forth, as when a typing error is
+        // mended; the standings are computed again for every matchday.
+        const int game = (teams / 2) * (matchdays / 2);
+        int flip = 0;
+        std::vector<double> changedTimes;
+        for (int run = 0; run < 31; ++run) {
+            kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
+            ++flip;
+            clock.restart();
+            failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
+            changedTimes.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(changedTimes.begin(), changedTimes.end());
+        const double oneChanged = changedTimes[changedTimes.size() / 2];
+        const QHash<int, QVariantList> before = storedStandings(plan);
+        kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
+        failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
+        QHash<int, QVariantList> changed = storedStandings(plan);
+        for (auto it = changed.begin(); it != changed.end();)
+            it = before.value(it.key()) == it.value() ? changed.erase(it) : std::next(it);
+        const double updateFloor = changedRowsUpdate(before, changed, 31);
         if (failed) {
             out << "Fehler bei " << teams << " Mannschaften\n";
             return 1;
         }
         out << teams << " x " << matchdays << " (" << input->games.size() << " Spiele) | " << import << " | "
-            << full << " | " << first << " | " << pure << '\n';
+            << insertFloor << " | " << ratio(import, insertFloor) << " | " << full << " | " << first << " | "
+            << pure << " | " << oneChanged << " | " << changed.size() << " | " << updateFloor << " | "
+            << ratio(oneChanged, updateFloor) << '\n';
     }
     return 0;
 }

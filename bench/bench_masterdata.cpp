@@ -1,6 +1,7 @@
 // Times the start sequence against a register of 10,000 players up to the shown and painted main
 // window (age classes recomputed on the way), then showing the player page, searching it and the
-// recomputation of the classes on its own.
+// recomputation of the classes on its own. The start is set against the start on an empty program
+// folder in the same run.
 #include "app/mainwindow.h"
 #include "core/database.h"
 #include "core/folders.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +56,26 @@ bool fillRegister(const kb::Folders &folders) {
         .ok();
 }
 
+// The time from the start to the shown main window, in milliseconds.
+double timeStart(const kb::Folders &folders) {
+    QElapsedTimer clock;
+    clock.start();
+    double shown = -1;
+    {
+        kb::Session session(folders);
+        kb::ui::TStart window(session);
+        if (window.FormCreate().ok()) {
+            window.show();
+            (void)QTest::qWaitForWindowExposed(&window);
+            QApplication::processEvents();
+            shown = clock.nsecsElapsed() / 1e6;
+        }
+        window.close();
+    }
+    kb::Database::close();
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -68,7 +90,17 @@ int main(int argc, char *argv[]) {
     kb::Database::close();
     out << "Spielerbestand: " << kPlayers << " Spieler\n";
 
+    // The empty folder: its first start creates the database, the later ones are timed.
+    QTemporaryDir emptyDir;
+    const kb::Folders empty = kb::Folders::under(emptyDir.path());
+    timeStart(empty);
+    QList<double> emptyStarts;
+    for (int i = 0; i < 5; ++i)
+        emptyStarts << timeStart(empty);
+    std::sort(emptyStarts.begin(), emptyStarts.end());
+
     QElapsedTimer clock;
+    double filledStart = 0;
     for (const char *round : {"erster Start (alle Altersklassen neu)", "zweiter Start"}) {
         clock.restart();
         {
@@ -83,8 +115,9 @@ int main(int argc, char *argv[]) {
             if (!QTest::qWaitForWindowExposed(&window))
                 out << "Fenster nicht gezeigt\n";
             QApplication::processEvents();
+            filledStart = clock.nsecsElapsed() / 1e6;
             out << round << ": Startablauf " << created / 1e6 << " ms, Hauptfenster gezeigt nach "
-                << clock.nsecsElapsed() / 1e6 << " ms\n";
+                << filledStart << " ms\n";
 
             clock.restart();
             window.findChild<QToolButton *>(QStringLiteral("btnSpieler"))->click();
@@ -105,6 +138,15 @@ int main(int argc, char *argv[]) {
         kb::Database::close();
     }
 
+    QList<double> filledStarts{filledStart};
+    for (int i = 0; i < 4; ++i)
+        filledStarts << timeStart(folders);
+    std::sort(filledStarts.begin(), filledStarts.end());
+    const double filledMedian = filledStarts[filledStarts.size() / 2];
+    const double emptyMedian = emptyStarts[emptyStarts.size() / 2];
+    out << "Start bis gezeigtes Fenster (Median aus 5): " << kPlayers << " Spieler " << filledMedian
+        << " ms, leerer Ordner " << emptyMedian << " ms, Verhältnis "
+        << QString::number(filledMedian / emptyMedian, 'f', 2) << "x\n";
     if (!kb::Database::open(folders).ok())
         return 1;
     clock.restart();

@@ -1,5 +1,6 @@
 // Times the list file work on lists of growing size: scrambling a buffer, writing a list
-// (text, scrambling, file) and reading it back (file, scrambling, splitting).
+// (text, scrambling, file) and reading it back (file, scrambling, splitting). The scrambler is
+// set against its floor in the same run: XOR over 64-bit words with the key repeated into one word.
 #include "lists/meldung.h"
 #include "lists/scrambler.h"
 
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +50,22 @@ template <class F> double bestOf(int rounds, F f) {
     return best;
 }
 
+// The floor of the scrambler: an eight-byte key as one 64-bit word over whole words.
+void xorWords(QByteArray &data, quint64 key) {
+    char *d = data.data();
+    const qsizetype words = data.size() / 8;
+    for (qsizetype i = 0; i < words; ++i) {
+        quint64 v;
+        std::memcpy(&v, d + 8 * i, 8);
+        v ^= key;
+        std::memcpy(d + 8 * i, &v, 8);
+    }
+}
+
+double gbPerSecond(qsizetype bytes, double ms) {
+    return bytes / (ms / 1000) / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -57,6 +75,19 @@ int main(int argc, char *argv[]) {
     const QString key = kb::defaultListFileKey();
     const QString path = dir.filePath(QStringLiteral("4711-beliebig-0.SKBc"));
 
+    {
+        // 16 MB, as many times over as a short list would take in the same time.
+        QByteArray big(16 << 20, 'x');
+        const QByteArray key8 = kb::keyBytes(key);
+        quint64 word = 0;
+        std::memcpy(&word, key8.leftJustified(8, '\0').constData(), 8);
+        const double program = bestOf(15, [&] { kb::DateiCodieren(big, key8, 3); });
+        const double floor = bestOf(15, [&] { xorWords(big, word); });
+        out << "Verschlüsseln 16 MB: " << QString::number(gbPerSecond(big.size(), program), 'f', 1)
+            << " GB/s, Boden (XOR über 64-Bit-Wörter) "
+            << QString::number(gbPerSecond(big.size(), floor), 'f', 1) << " GB/s, Verhältnis "
+            << QString::number(program / floor, 'f', 1) << "x\n";
+    }
     for (int players : {30, 1000, 10000}) {
         kb::MeldungKopf k;
         k.verein = QStringLiteral("SV Grün-Weiß Musterstadt");

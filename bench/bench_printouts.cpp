@@ -2,6 +2,8 @@
 // the player list without and with private data, and the address list. Each render to PDF is split
 // into filling the template (scratch table included), reading the HTML into a text document, laying
 // out the pages with rows kept together, and painting the pages into the PDF.
+// The cost per row (between the smallest and the largest register) is set against its floor
+// measured in the same run: the same rows painted straight onto PDF pages with QPainter.
 // Usage: bench_printouts [repeats] [counts...]   e.g. bench_printouts 3 100 300 600
 // With KB_BENCH_PDF_DIR set, the PDFs are kept there ("<printout>-<count>.pdf") for a look.
 #include "core/database.h"
@@ -13,11 +15,14 @@
 #include "session/session.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -149,6 +154,38 @@ Phases render(const std::function<kb::Result<kb::PreparedReport>()> &prepare, co
     return ph;
 }
 
+// The floor: every field of every row painted as text in its column onto PDF pages, a new page
+// when one is full. No layout beyond a fixed row height.
+double paintRows(const kb::ReportDataset &ds, bool landscape) {
+    QElapsedTimer t;
+    t.start();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    writer.setPageLayout(kb::ReportDocument::pageLayoutFor(landscape));
+    QPainter p(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    p.setFont(font);
+    const double rowHeight = QFontMetricsF(font, &writer).height() * 1.3;
+    const double pageHeight = writer.height();
+    const double columnWidth = writer.width() / std::max<qsizetype>(1, ds.columns.size());
+    double y = rowHeight;
+    for (int r = 0; r < ds.rows.size(); ++r) {
+        if (y + rowHeight > pageHeight) {
+            writer.newPage();
+            y = rowHeight;
+        }
+        for (int c = 0; c < ds.columns.size(); ++c)
+            p.drawText(QPointF(c * columnWidth, y), ds.text(r, c));
+        p.drawLine(QPointF(0, y + rowHeight * 0.3), QPointF(writer.width(), y + rowHeight * 0.3));
+        y += rowHeight;
+    }
+    p.end();
+    return msSince(t);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -204,6 +241,7 @@ int main(int argc, char *argv[]) {
                .arg(QStringLiteral("Seiten"), 8)
                .arg(QStringLiteral("PDF"), 8)
                .arg(QStringLiteral("gesamt"), 8);
+    QHash<QString, QList<double>> totalsByPrintout, floorsByPrintout; // by count, in order
     for (const int count : counts) {
         if (!fillRegister(count)) {
             out << "Bestand konnte nicht angelegt werden\n";
@@ -229,6 +267,15 @@ int main(int argc, char *argv[]) {
             for (const Phases &p : runs)
                 totals << p.total();
             std::sort(totals.begin(), totals.end());
+            totalsByPrintout[name] << totals[totals.size() / 2];
+            if (const kb::Result<kb::PreparedReport> report = prepare();
+                report && !report->datasets.isEmpty()) {
+                QList<double> floors;
+                for (int i = 0; i < repeats; ++i)
+                    floors << paintRows(report->datasets.first(), report->landscape);
+                std::sort(floors.begin(), floors.end());
+                floorsByPrintout[name] << floors[floors.size() / 2];
+            }
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                        .arg(name, -20)
                        .arg(count, 6)
@@ -239,6 +286,25 @@ int main(int argc, char *argv[]) {
                        .arg(median(&Phases::paint), 8, 'f', 1)
                        .arg(totals[totals.size() / 2], 8, 'f', 1);
             out.flush();
+        }
+    }
+    if (counts.size() >= 2) {
+        const int rows = counts.last() - counts.first();
+        out << "\nKosten je Zeile (" << counts.last() << " minus " << counts.first()
+            << " Zeilen), Boden: dieselben Zeilen direkt mit QPainter auf PDF-Seiten\n";
+        for (const auto &entry : printouts) {
+            const QString &name = entry.first;
+            const QList<double> &t = totalsByPrintout[name];
+            const QList<double> &f = floorsByPrintout[name];
+            if (t.size() < 2 || f.size() < 2)
+                continue;
+            const double perRow = (t.last() - t.first()) / rows;
+            const double floorPerRow = (f.last() - f.first()) / rows;
+            out << QStringLiteral("%1 %2 ms/Zeile, Boden %3 ms/Zeile, Verhältnis %4x\n")
+                       .arg(name, -20)
+                       .arg(perRow, 0, 'f', 3)
+                       .arg(floorPerRow, 0, 'f', 3)
+                       .arg(perRow / floorPerRow, 0, 'f', 1);
         }
     }
     kb::Database::close();

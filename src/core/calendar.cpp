@@ -170,6 +170,14 @@ QString FileVersionText(const QString &fileName) {
     const QString noVersion = QStringLiteral("Keine Version angegeben");
     const QString name =
         fileName.trimmed().isEmpty() ? QCoreApplication::applicationFilePath() : fileName.trimmed();
+    static const QRegularExpression version(
+        QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})"));
+    // The running program carries its marker in memory: no need to search its whole file.
+    if (QFileInfo(name).canonicalFilePath() ==
+        QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()) {
+        if (const auto own = version.match(programVersion()); own.hasMatch())
+            return own.captured(0);
+    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return noVersion;
@@ -181,8 +189,6 @@ QString FileVersionText(const QString &fileName) {
         data ? QByteArray::fromRawData(reinterpret_cast<const char *>(data), size) : file.readAll();
 
     static const QByteArray needle = QByteArrayLiteral("KBFILEVERSION=");
-    static const QRegularExpression version(
-        QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})"));
     for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + 1)) {
         const QString tail = QString::fromLatin1(bytes.mid(at + needle.size(), 24));
         const auto m = version.match(tail);

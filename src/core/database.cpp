@@ -88,6 +88,10 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
     return query.exec();
 }
 
+Status statementFailure(const QString &detail) {
+    return Status::failure(failedStatement(detail));
+}
+
 Status errorOf(const QSqlQuery &query) {
     const QSqlError e = query.lastError();
     if (e.type() == QSqlError::NoError)

@@ -31,6 +31,8 @@ Status exec(const QString &sql, const QVariantList &values = {});
 // Prepares and runs a query with bound values; check with query.isActive() / lastError().
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
 Status errorOf(const QSqlQuery &query);
+// The German error of a failed statement, with the database's own text.
+Status statementFailure(const QString &detail);
 
 // Runs `work` in one transaction: a failure rolls everything back.
 Status transaction(const std::function<Status()> &work);

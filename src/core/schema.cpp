@@ -12,7 +12,7 @@ namespace {
 struct Index {
     const char *name;
     bool unique;
-    const char *columns; // every column compares without regard to case
+    const char *columns; // text columns compare without regard to case
 };
 
 struct Table {
@@ -115,7 +115,7 @@ const Table kTables[] = {
      "HTore SMALLINT, HGegen SMALLINT, HPlus SMALLINT, HMinus SMALLINT, ASpiele SMALLINT, AGew SMALLINT, "
      "AUnent SMALLINT, AVerl SMALLINT, ATore SMALLINT, AGegen SMALLINT, APlus SMALLINT, AMinus SMALLINT, "
      "GTorquotient FLOAT, HTorquotient FLOAT, ATorquotient FLOAT",
-     {},
+     {{"IdxPlanIdSpieltag", false, "PlanID, Spieltag"}},
      nullptr},
     {"Termine",
      "LfdNr AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Typ VARCHAR(1), Datum DATE, Zeit VARCHAR(5), "
@@ -145,13 +145,31 @@ QString createStatement(const Table &t) {
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
 }
 
-// Index names are unique per database in SQLite, so each carries its table's name.
+QString declaredType(const Table &t, const QString &column) {
+    for (const QString &col : QString::fromLatin1(t.columns).split(u',')) {
+        const QStringList parts = col.trimmed().split(u' ');
+        if (parts[0].compare(column, Qt::CaseInsensitive) == 0)
+            return parts[1];
+    }
+    return {};
+}
+
+QString indexName(const Table &t, const Index &ix) {
+    return QLatin1String(t.name) + u'_' + QLatin1String(ix.name);
+}
+
+// Index names are unique per database in SQLite, so each carries its table's name. Only text
+// columns get NOCASE: SQLite uses an index on a number column with that collation for no
+// comparison with a number, so every look-up by plan would read the whole table.
 QString indexStatement(const Table &t, const Index &ix) {
     QStringList cols;
-    for (const QString &c : QString::fromLatin1(ix.columns).split(u','))
-        cols << c.trimmed() + QStringLiteral(" COLLATE NOCASE");
-    return QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), QLatin1String(t.name), QLatin1String(ix.name),
+    for (const QString &c : QString::fromLatin1(ix.columns).split(u',')) {
+        const QString type = declaredType(t, c.trimmed());
+        const bool text = type.startsWith(u"VARCHAR") || type == u"MEMO";
+        cols << c.trimmed() + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), QLatin1String(t.name),
              cols.join(QStringLiteral(", ")));
 }
 
@@ -210,8 +228,34 @@ Status deletePlayersWithoutKey() {
                    QStringLiteral("DELETE FROM Spieler WHERE Name = '' OR Name IS NULL")});
 }
 
+Status repairIndexes() {
+    QSqlQuery q(Database::connection());
+    for (const Table &t : kTables) {
+        for (const Index &ix : t.indexes) {
+            const QString wanted = indexStatement(t, ix);
+            if (!Database::run(
+                    q, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                    {indexName(t, ix)}))
+                return Database::errorOf(q);
+            const bool present = q.next();
+            if (present && q.value(0).toString() == wanted)
+                continue;
+            q.finish();
+            if (present)
+                if (Status s = Database::exec(QStringLiteral("DROP INDEX ") + indexName(t, ix)); !s.ok())
+                    return s;
+            if (Status s = Database::exec(wanted); !s.ok())
+                return s;
+        }
+    }
+    return Status::success();
+}
+
 Status repairsBeforeClubData() {
     return Database::transaction([] {
+        // Files of older versions lack indexes, or have them with a collation no look-up uses.
+        if (Status s = repairIndexes(); !s.ok())
+            return s;
         // A database from before the styles existed gets the column, with style 4.
         if (!tableHasColumn(QStringLiteral("Lizenz"), QStringLiteral("Skin"))) {
             if (Status s = runAll({QStringLiteral("ALTER TABLE Lizenz ADD COLUMN Skin INTEGER"),
@@ -239,7 +283,10 @@ Status repairsBeforeClubData() {
 
 Status repairsAfterClubData(const QString &clubNumber) {
     return Database::transaction([&] {
-        if (Status s = Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ?"), {sqlText(clubNumber)});
+        // Only rows that differ: on a large register an unconditional update rewrites every page.
+        if (Status s = Database::exec(
+                QStringLiteral("UPDATE Spieler SET Verein = ? WHERE Verein IS NULL OR Verein <> ?"),
+                {sqlText(clubNumber), sqlText(clubNumber)});
             !s.ok())
             return s;
         QSqlQuery q(Database::connection());

@@ -12,11 +12,16 @@ QStringList tableNames();
 // Creates every missing table with its indexes and first rows; existing tables stay as they are.
 Status Datenbanken();
 
-// Repairs before the club data are loaded: the Skin column, players without pass number or
+// Creates missing indexes and makes again those that differ from the schema's (files of older
+// versions).
+Status repairIndexes();
+
+// Repairs before the club data are loaded: the indexes, the Skin column, players without pass number or
 // surname, dates before 1900, missing status, activity, gender and style.
 Status repairsBeforeClubData();
 
-// Repairs after the club data are loaded: every player gets the club number, and the "none" rows
+// Repairs after the club data are loaded: every player gets the club number (rows holding it stay
+// untouched), and the "none" rows
 // of pitches and referees exist.
 Status repairsAfterClubData(const QString &clubNumber);
 

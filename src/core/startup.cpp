@@ -3,12 +3,12 @@
 #include "database.h"
 #include "fileutil.h"
 #include "folders.h"
+#include "sqlstatement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace kb {
@@ -51,13 +51,11 @@ void backupAndPrune(const Folders &folders, const QDate &today) {
         QDir().mkpath(folders.backupDir);
         const QString target = folders.backupDir + today.toString(QStringLiteral("yyyy-MM-dd-")) +
                                QStringLiteral("Kaderblatt.mad");
-        // VACUUM INTO writes a consistent copy through the open connection; it needs a new file,
-        // so it goes to a side name first and replaces the day's copy only when complete.
+        // The online backup writes a consistent copy from the open connection; it goes to a side
+        // name first and replaces the day's copy only when complete.
         const QString partial = target + QStringLiteral(".part");
         removeQuietly(partial);
-        QSqlQuery q(Database::connection());
-        if (Database::run(q, QStringLiteral("VACUUM main INTO ?"), {partial})) {
-            q.finish();
+        if (backupMainDatabase(partial).ok()) {
             removeQuietly(target);
             if (!QFile::rename(partial, target))
                 removeQuietly(partial);

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/fileutil.h"
 #include "core/sqlrows.h"
+#include "core/sqlstatement.h"
 #include "plans.h"
 #include "schedulefile.h"
 
@@ -18,15 +19,15 @@ namespace {
 Status insertAll(const QString &table, const QStringList &columns, const QList<Row> &rows, int planId) {
     if (rows.isEmpty())
         return Status::success();
-    QSqlQuery q(Database::connection());
-    if (!q.prepare(Database::insertStatement(table, QStringList{QStringLiteral("PlanID")} + columns)))
-        return Database::errorOf(q);
+    SqlStatement insert(Database::insertStatement(table, QStringList{QStringLiteral("PlanID")} + columns));
+    if (!insert.status().ok())
+        return insert.status();
     for (const Row &row : rows) {
-        q.addBindValue(planId);
-        for (const QVariant &v : row)
-            q.addBindValue(v);
-        if (!q.exec())
-            return Database::errorOf(q);
+        insert.bind(0, planId);
+        for (int i = 0; i < row.size(); ++i)
+            insert.bind(i + 1, row[i]);
+        if (Status s = insert.run(); !s.ok())
+            return s;
     }
     return Status::success();
 }
@@ -38,7 +39,7 @@ Status insertMissing(const QString &table, const QStringList &columns, const QLi
     QSqlQuery find(Database::connection());
     QSqlQuery insert(Database::connection());
     if (!find.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(table, columns.first())))
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(table, columns.first())))
         return Database::errorOf(find);
     if (!insert.prepare(Database::insertStatement(table, columns)))
         return Database::errorOf(insert);

@@ -1,6 +1,7 @@
 #include "standings.h"
 
 #include "core/database.h"
+#include "core/sqlstatement.h"
 #include "leaguestate.h"
 
 #include <QSqlQuery>
@@ -30,18 +31,22 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
     while (q.next())
         in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
                             q.value(4).toInt()});
-    if (!Database::run(
-            q,
-            QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
-                           "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
-                           "ORDER BY Spieltag, Zaehler"),
-            {planId}))
-        return Database::errorOf(q);
-    while (q.next()) {
-        const auto value = [&](int i, int none) { return q.isNull(i) ? none : q.value(i).toInt(); };
+    // The games and the stored rows are read through SQLite's own statement: a season has
+    // thousands of values, each of which QSqlQuery would hand over in a QVariant.
+    SqlStatement games(
+        QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
+                       "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
+                       "ORDER BY Spieltag, Zaehler"));
+    if (!games.status().ok())
+        return games.status();
+    games.bind(0, planId);
+    while (games.next()) {
+        const auto value = [&](int i, int none) { return games.isNull(i) ? none : games.intValue(i); };
         in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
                             value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
     }
+    if (!games.status().ok())
+        return games.status();
     return in;
 }
 
@@ -94,58 +99,58 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
         if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
             !s.ok())
             return s;
-        QSqlQuery insert(Database::connection());
-        if (!insert.prepare(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+        SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
                                            "GSpiele, GGew, GUnent, GVerl, GTore, "
                                            "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
                                            "HGegen, HPlus, HMinus, ASpiele, AGew, "
                                            "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
                                            "HTorquotient, ATorquotient) VALUES "
                                            "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")))
-            return Database::errorOf(insert);
+                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        if (!insert.status().ok())
+            return insert.status();
         for (int day = 1; day <= highest; ++day)
             for (int d = 1; d <= n; ++d) {
-                insert.bindValue(0, planId);
-                insert.bindValue(1, d);
-                insert.bindValue(2, day);
-                insert.bindValue(3, d);
-                if (!insert.exec())
-                    return Database::errorOf(insert);
+                insert.bind(0, planId);
+                insert.bind(1, d);
+                insert.bind(2, day);
+                insert.bind(3, d);
+                if (Status s = insert.run(); !s.ok())
+                    return s;
             }
         rows.rebuilt = true;
     }
 
     // The rows of each matchday in stored order take the teams by position.
-    if (!Database::run(
-            q,
-            QStringLiteral(
-                "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
-                "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
-                "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
-                "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"),
-            {planId}))
-        return Database::errorOf(q);
+    SqlStatement stored(QStringLiteral(
+        "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
+        "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
+        "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
+        "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"));
+    if (!stored.status().ok())
+        return stored.status();
+    stored.bind(0, planId);
     rows.ids.resize(size_t(highest) + 1);
-    while (q.next()) {
+    while (stored.next()) {
         StoredRow row;
-        row.id = q.value(0).toInt();
+        row.id = stored.intValue(0);
         for (int i = 0; i < 27; ++i)
-            row.values[size_t(i)] = q.isNull(2 + i) ? -32768 : q.value(2 + i).toInt();
+            row.values[size_t(i)] = stored.isNull(2 + i) ? -32768 : stored.intValue(2 + i);
         for (int i = 0; i < 3; ++i)
-            if (!q.isNull(29 + i))
-                row.quotients[size_t(i)] = q.value(29 + i).toDouble();
-        const int day = q.value(1).toInt();
+            if (!stored.isNull(29 + i))
+                row.quotients[size_t(i)] = stored.doubleValue(29 + i);
+        const int day = stored.intValue(1);
         if (day >= 0 && day <= highest)
             rows.ids[size_t(day)].push_back(row);
     }
+    if (!stored.status().ok())
+        return stored.status();
     return rows;
 }
 
 // Writes the computed standings of matchdays `first` and later into their prepared rows.
 Status storeStandings(const std::vector<MatchdayStandings> &standings, const TableRows &rows, int first) {
-    QSqlQuery update(Database::connection());
-    if (!update.prepare(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
+    SqlStatement update(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
                                        "?, GGew = ?, GUnent = ?, GVerl = ?, "
                                        "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
                                        "HUnent = ?, HVerl = ?, HTore = ?, "
@@ -153,10 +158,14 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                                        "?, AVerl = ?, ATore = ?, AGegen = ?, "
                                        "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
                                        "HTorquotient = COALESCE(?, HTorquotient), "
-                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?")))
-        return Database::errorOf(update);
-    const auto quotient = [](const std::optional<double> &v) {
-        return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"));
+    if (!update.status().ok())
+        return update.status();
+    const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
+        if (v)
+            update.bind(index, *v);
+        else
+            update.bindNull(index);
     };
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
@@ -177,18 +186,14 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                 sameQuotient(r.hQuot, ids[i].quotients[1]) && sameQuotient(r.aQuot, ids[i].quotients[2]))
                 continue;
             int b = 0;
-            update.bindValue(b++, r.verein);
-            update.bindValue(b++, r.platz);
-            update.bindValue(b++, r.platzVor);
-            for (const Counters *c : {&r.g, &r.h, &r.a})
-                for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
-                    update.bindValue(b++, v);
-            update.bindValue(b++, quotient(r.gQuot));
-            update.bindValue(b++, quotient(r.hQuot));
-            update.bindValue(b++, quotient(r.aQuot));
-            update.bindValue(b++, ids[i].id);
-            if (!update.exec())
-                return Database::errorOf(update);
+            for (const int v : computed)
+                update.bind(b++, v);
+            bindQuotient(b++, r.gQuot);
+            bindQuotient(b++, r.hQuot);
+            bindQuotient(b++, r.aQuot);
+            update.bind(b, ids[i].id);
+            if (Status s = update.run(); !s.ok())
+                return s;
         }
     }
     return Status::success();

@@ -85,8 +85,12 @@ QStringList splitLines(const QString &text) {
     return lines;
 }
 
-QStringList splitFields(const QString &line) {
+namespace {
+
+// The fields of one line, read from a view of the whole text: no copy of the line is made.
+QStringList fieldsOf(QStringView line) {
     QStringList fields;
+    fields.reserve(Feld::Anzahl + 1);
     const qsizetype n = line.size();
     qsizetype p = 0;
     while (p < n) {
@@ -119,7 +123,7 @@ QStringList splitFields(const QString &line) {
             const qsizetype start = p;
             while (p < n && line.at(p) != u'\t')
                 ++p;
-            fields << line.mid(start, p - start);
+            fields << line.mid(start, p - start).toString();
         }
         // Past the tab; what follows it makes a field only when it is not empty.
         ++p;
@@ -127,12 +131,32 @@ QStringList splitFields(const QString &line) {
     return fields;
 }
 
+} // namespace
+
+QStringList splitFields(const QString &line) {
+    return fieldsOf(line);
+}
+
 MeldungTabelle parseMeldung(const QByteArray &plain) {
-    const QStringList lines = splitLines(fromWindows1252(plain));
+    // Line by line on views of the text, by the rules of splitLines(): a list of all lines first
+    // would hold the whole text twice, which slows long lists down more than their length.
+    const QString text = fromWindows1252(plain);
+    const QStringView all(text);
     QList<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const QString &line : lines)
-        rows << splitFields(line);
+    rows.reserve(text.count(u'\n') + 1);
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        rows << fieldsOf(all.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        rows << fieldsOf(all.mid(start));
     return MeldungTabelle(std::move(rows));
 }
 

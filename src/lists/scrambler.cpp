@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cstring>
+#include <numeric>
+#include <vector>
 
 namespace kb {
 
@@ -27,14 +30,42 @@ void DateiCodieren(QByteArray &data, const QByteArray &key, qsizetype keyPos) {
     const qsizetype n = key.size();
     if (n == 0 || data.isEmpty())
         return;
-    char *d = data.data();
-    const char *k = key.constData();
+    unsigned char *d = reinterpret_cast<unsigned char *>(data.data());
+    const unsigned char *k = reinterpret_cast<const unsigned char *>(key.constData());
+    const qsizetype size = data.size();
     qsizetype j = keyPos % n;
-    for (qsizetype i = 0, size = data.size(); i < size; ++i) {
-        d[i] = char(d[i] ^ k[j]);
-        if (++j == n)
-            j = 0;
+    if (j < 0)
+        j += n;
+    // The key repeated from the current position over a whole number of 64-bit words: after
+    // `period` bytes the key position is where it started, so the same words serve every period.
+    // Several periods to a block keep the inner loop long enough to run in vector registers.
+    qsizetype period = std::lcm(n, qsizetype(sizeof(quint64)));
+    if (period > 4096 || size < 2 * period) {
+        for (qsizetype i = 0; i < size; ++i) {
+            d[i] ^= k[j];
+            if (++j == n)
+                j = 0;
+        }
+        return;
     }
+    while (period < 256)
+        period *= 2;
+    std::vector<quint64> words(size_t(period / sizeof(quint64)));
+    auto *pattern = reinterpret_cast<unsigned char *>(words.data());
+    for (qsizetype i = 0; i < period; ++i)
+        pattern[i] = k[(j + i) % n];
+    const size_t count = words.size();
+    qsizetype i = 0;
+    for (const qsizetype whole = size - size % period; i < whole; i += period) {
+        for (size_t w = 0; w < count; ++w) {
+            quint64 v;
+            std::memcpy(&v, d + i + qsizetype(w * sizeof v), sizeof v);
+            v ^= words[w];
+            std::memcpy(d + i + qsizetype(w * sizeof v), &v, sizeof v);
+        }
+    }
+    for (qsizetype r = 0; i < size; ++i, ++r)
+        d[i] ^= pattern[r];
 }
 
 QString saveWhole(const QString &path, const QByteArray &bytes) {

@@ -2,13 +2,13 @@
 
 #include "core/calendar.h"
 #include "core/clock.h"
-#include "printouts/rowpaginator.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,9 +18,11 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kb {
 namespace {
@@ -112,11 +114,58 @@ QByteArray pdfText(const QString &text) {
     return bytes + '>';
 }
 
+// A place where a page may end: between two parts of the flow, or between two body rows of a
+// list, whose heading is then repeated at the top of the next page.
+struct Cut {
+    double y = 0;
+    QTextTable *list = nullptr;
+};
+
+// The top of a row's cells: the highest text of the row less the distance of the text from the
+// top of its cell, which is the same for every row of a list. `right` grows to the right edge of
+// the row's text.
+double textTop(QTextDocument &doc, QTextTable *table, int row, double &right) {
+    double top = std::numeric_limits<double>::max();
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        // Blocks by position: cheaper than cursors, which the document keeps track of.
+        const QRectF text = layout->blockBoundingRect(doc.findBlock(cell.firstPosition()));
+        top = std::min(top, text.top());
+        right = std::max(right, text.right());
+    }
+    return top;
+}
+
+struct ListBands {
+    QList<double> rowTops; // of the body rows, then the bottom of the table
+    double headingTop = 0;
+    double headingBottom = 0;
+    double right = 0; // of the widest row, which may reach beyond the page
+};
+
+ListBands listBands(QTextDocument &doc, QTextTable *table) {
+    ListBands b;
+    const QRectF frame = doc.documentLayout()->frameBoundingRect(table);
+    const int heading = std::min(table->format().headerRowCount(), table->rows());
+    // The text of the first row shows how far the text lies below the top of its cell.
+    const double inset = table->rows() > 0 ? textTop(doc, table, 0, b.right) - frame.top() : 0;
+    for (int r = heading; r < table->rows(); ++r)
+        b.rowTops << textTop(doc, table, r, b.right) - inset;
+    b.rowTops << frame.bottom();
+    b.headingTop = frame.top();
+    b.headingBottom = heading > 0 ? b.rowTops.first() : frame.top();
+    b.right = std::max(b.right + table->format().cellPadding(), frame.right());
+    return b;
+}
+
 } // namespace
 
 ReportDocument::ReportDocument(PreparedReport report)
     : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()),
-      m_layoutDevice(8, 8, QImage::Format_RGB32), m_paginator(std::make_unique<RowPaginator>(*m_doc)) {
+      m_layoutDevice(8, 8, QImage::Format_RGB32) {
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
@@ -126,10 +175,10 @@ ReportDocument::ReportDocument(PreparedReport report)
     QFont font(kFont);
     font.setPointSizeF(9);
     m_doc->setDefaultFont(font);
-    // The page size first: reading the HTML then lays the pages out once.
+    // The width first: reading the HTML then lays the text out once, in one long column that
+    // paginate() cuts into pages. Qt's own pages would be laid out again for every row kept whole.
     const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
-    m_doc->setPageSize(
-        QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()) - kHeaderHeight - kFooterHeight));
+    m_doc->setTextWidth(mmToLayout(paint.width()));
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
     layout(defaultPageLayout());
@@ -144,23 +193,93 @@ QPageLayout ReportDocument::pageLayoutFor(bool landscape) {
 
 int ReportDocument::layout(const QPageLayout &pageLayout) {
     if (m_laidOut && pageLayout.isEquivalentTo(m_pageLayout))
-        return m_doc->pageCount();
+        return pageCount();
     m_laidOut = true;
     m_pageLayout = pageLayout;
     const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
     m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
-    // The rows are paginated on the body of the page, between header and footer.
-    m_paginator->paginate(QSizeF(m_paintSize.width(), m_paintSize.height() - kHeaderHeight - kFooterHeight));
-    return m_doc->pageCount();
+    m_bodyHeight = m_paintSize.height() - kHeaderHeight - kFooterHeight;
+    if (m_doc->textWidth() != m_paintSize.width())
+        m_doc->setTextWidth(m_paintSize.width());
+    paginate();
+    return pageCount();
 }
 
 int ReportDocument::pageCount() const {
-    return m_doc->pageCount();
+    return int(m_pages.size());
+}
+
+// Cuts the column into pages: each page takes the parts of the flow and the list rows that fit
+// whole, below the repeated heading of a list continued from the page before. A part taller than
+// a page is cut where the page ends. One layout and one pass over the rows, however long the list.
+void ReportDocument::paginate() {
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    const double end = layout->documentSize().height();
+    QList<Cut> cuts;
+    QHash<QTextTable *, ListBands> lists;
+    // A list whose columns need more than the page width (long words, columns kept on one line)
+    // is shown smaller rather than cut off at the right edge.
+    double widest = m_paintSize.width();
+    for (auto it = m_doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            const QRectF box = layout->frameBoundingRect(frame);
+            widest = std::max(widest, box.right());
+            cuts.append({box.top(), nullptr});
+            auto *table = qobject_cast<QTextTable *>(frame);
+            if (!table)
+                continue;
+            const ListBands b = listBands(*m_doc, table);
+            widest = std::max(widest, b.right);
+            lists.insert(table, b);
+            // Not above the first row: the heading stays with it.
+            for (qsizetype r = 1; r + 1 < b.rowTops.size(); ++r)
+                cuts.append({b.rowTops[r], table});
+        } else {
+            cuts.append({layout->blockBoundingRect(it.currentBlock()).top(), nullptr});
+        }
+    }
+    cuts.append({end, nullptr});
+    // A cell's own padding may be smaller than the table's that the width above assumes.
+    m_fit = widest > m_paintSize.width() + 2 ? m_paintSize.width() / widest : 1;
+
+    m_pages.clear();
+    double start = 0;
+    QTextTable *continued = nullptr; // the list whose heading opens the page
+    qsizetype next = 0;              // the first cut below the start
+    while (start < end - 0.5) {
+        while (next < cuts.size() && cuts[next].y <= start + 0.01)
+            ++next;
+        Page page;
+        double room = m_bodyHeight / m_fit;
+        if (continued) {
+            const ListBands &b = lists[continued];
+            if (b.headingBottom > b.headingTop) {
+                page.append({b.headingTop, b.headingBottom});
+                room -= b.headingBottom - b.headingTop;
+            }
+        }
+        qsizetype last = -1;
+        for (qsizetype i = next; i < cuts.size() && cuts[i].y - start <= room + 0.01; ++i)
+            last = i;
+        double stop = 0;
+        if (last < 0) {
+            stop = start + room; // a part taller than the page
+            continued = nullptr;
+        } else {
+            stop = cuts[last].y;
+            continued = cuts[last].list;
+        }
+        page.append({start, std::min(stop, end)});
+        m_pages.append(page);
+        start = stop;
+    }
+    if (m_pages.isEmpty())
+        m_pages.append(Page{Slice{0, 0}});
 }
 
 void ReportDocument::paintPage(QPainter &p, int page, double scale) {
     const double w = m_paintSize.width();
-    const double bodyH = m_doc->pageSize().height();
+    const double bodyH = m_bodyHeight;
     p.save();
     p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
@@ -180,15 +299,27 @@ void ReportDocument::paintPage(QPainter &p, int page, double scale) {
     p.setPen(QPen(QColor(60, 60, 60), 1.0));
     p.drawLine(QPointF(0, kHeaderHeight - 8), QPointF(w, kHeaderHeight - 8));
 
-    p.save();
-    p.translate(0, kHeaderHeight);
-    p.setClipRect(QRectF(0, 0, w, bodyH));
-    p.translate(0, -page * bodyH);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, page * bodyH, w, bodyH);
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    m_doc->documentLayout()->draw(&p, ctx);
-    p.restore();
+    // Each band of the column in its place on the page. Text outside a band is not drawn at
+    // all (not only clipped), so exported text holds every row once.
+    double y = kHeaderHeight;
+    const double columnWidth = w / m_fit;
+    for (const Slice &band : m_pages.value(page)) {
+        const double h = band.bottom - band.top;
+        p.save();
+        p.translate(0, y);
+        p.scale(m_fit, m_fit);
+        p.setClipRect(QRectF(0, 0, columnWidth, h));
+        p.translate(0, -band.top);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        // Qt draws every cell that reaches into the clip, with all its text: a clip a little inside
+        // the band keeps the cells of the neighbouring rows, which only touch it, out of the page.
+        const double inset = std::min(1.5, h / 4);
+        ctx.clip = QRectF(0, band.top + inset, columnWidth, h - 2 * inset);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        m_doc->documentLayout()->draw(&p, ctx);
+        p.restore();
+        y += h * m_fit;
+    }
 
     const double footerTop = kHeaderHeight + bodyH;
     p.setPen(QPen(QColor(60, 60, 60), 1.0));

@@ -13,8 +13,6 @@ class QTextDocument;
 
 namespace kb {
 
-class RowPaginator;
-
 class ReportDocument {
 public:
     explicit ReportDocument(PreparedReport report);
@@ -53,15 +51,25 @@ public:
     QString csv() const;
 
 private:
+    // A band of the document laid out in one long column, and the page boxes it goes to.
+    struct Slice {
+        double top = 0;
+        double bottom = 0;
+    };
+    using Page = QList<Slice>;
+
+    void paginate();
     void paintPage(QPainter &painter, int page, double scale);
 
     PreparedReport m_report;
     std::unique_ptr<QTextDocument> m_doc;
     QImage m_layoutDevice;
     QSizeF m_paintSize;       // in layout units (1/96 inch)
+    double m_bodyHeight = 0;  // of a page, between header and footer
+    double m_fit = 1;         // scale that fits the widest part into the page width
     QPageLayout m_pageLayout; // of the current layout
     bool m_laidOut = false;
-    std::unique_ptr<RowPaginator> m_paginator;
+    QList<Page> m_pages;
 };
 
 // Adds author and subject to the information dictionary of a PDF written by Qt, keeping the

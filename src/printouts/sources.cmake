@@ -3,7 +3,6 @@ target_sources(kb_domain PRIVATE
   printouts/kaderblattdruck.cpp printouts/kaderblattdruck.h
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
-  printouts/rowpaginator.cpp printouts/rowpaginator.h
   printouts/scratchrows.h
   printouts/spielerliste.cpp printouts/spielerliste.h
   printouts/spielplandruck.cpp printouts/spielplandruck.h

@@ -64,6 +64,58 @@ private Q_SLOTS:
                      .ok());
     }
 
+    // The look-ups of a plan's rows by number use indexes, also in a file of an older version that
+    // lacks an index or has one with the text collation on a number column.
+    void planLookupsUseIndexes_data() {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("Tabellen") << QStringLiteral(
+                                         "SELECT * FROM Tabellen WHERE PlanID = 3 AND Spieltag = 2")
+                                  << QStringLiteral("Tabellen_IdxPlanIdSpieltag");
+        QTest::newRow("Spielplan") << QStringLiteral("SELECT * FROM Spielplan WHERE PlanID = 3")
+                                   << QStringLiteral("Spielplan_Idx");
+        QTest::newRow("StVereine") << QStringLiteral("SELECT * FROM StVereine WHERE PlanID = 3")
+                                   << QStringLiteral("StVereine_IdxPlanIdStaffNr");
+        QTest::newRow("Termine") << QStringLiteral("SELECT * FROM Termine WHERE PlanID = 3 AND Spieltag = 1")
+                                 << QStringLiteral("Termine_IdxPlanIdSpieltag");
+        QTest::newRow("Vereine") << QStringLiteral("SELECT * FROM Vereine WHERE VNr = 'ab' COLLATE NOCASE")
+                                 << QStringLiteral("Vereine_IdxVNr");
+    }
+    void planLookupsUseIndexes() {
+        QFETCH(QString, select);
+        QFETCH(QString, index);
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const auto plan = [&select] {
+            QSqlQuery q(kb::Database::connection());
+            QString text;
+            if (kb::Database::run(q, QStringLiteral("EXPLAIN QUERY PLAN ") + select))
+                while (q.next())
+                    text += q.value(3).toString() + u'\n';
+            return text;
+        };
+        QVERIFY2(plan().contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan()));
+        // An older file: indexes as they were made before.
+        exec(QStringLiteral("DROP INDEX Tabellen_IdxPlanIdSpieltag"));
+        for (const char *old :
+             {"Spielplan_IdxIDNr ON Spielplan (PlanID COLLATE NOCASE)",
+              "StVereine_IdxPlanIdStaffNr ON StVereine (PlanID COLLATE NOCASE, StaffNr COLLATE NOCASE)",
+              "Termine_IdxPlanIdSpieltag ON Termine (PlanID COLLATE NOCASE, Spieltag COLLATE NOCASE)",
+              "Spielplan_IdxPlanIDSpielNr ON Spielplan (PlanID COLLATE NOCASE, SpielNr COLLATE NOCASE)"}) {
+            const QString name = QString::fromLatin1(old).section(u' ', 0, 0);
+            exec(QStringLiteral("DROP INDEX ") + name);
+            exec(QStringLiteral("CREATE INDEX ") + QLatin1String(old));
+        }
+        QVERIFY(!plan().contains(QStringLiteral("USING INDEX ") + index) || index.startsWith(u"Vereine"));
+        kb::Database::close();
+        QVERIFY(pf.open());
+        QVERIFY2(plan().contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan()));
+        // Indexes on text columns keep comparing without regard to case.
+        QCOMPARE(scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Spieler_IdxPassnummer'"))
+                     .toString(),
+                 QStringLiteral("CREATE INDEX Spieler_IdxPassnummer ON Spieler (Passnummer COLLATE NOCASE)"));
+    }
+
     void skinColumnMigration() {
         ProgramFolder pf;
         QVERIFY(pf.open());
@@ -167,6 +219,28 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler WHERE Verein = '0815'")).toInt(), 2);
         QCOMPARE(pf.session.club().club.number, QStringLiteral("0815"));
+    }
+
+    // At start only players with another club number are written: a register that holds the
+    // number is not rewritten at every start.
+    void clubNumberWritesOnlyDifferingPlayers() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec(QStringLiteral("UPDATE Lizenz SET VereinNr = '4711'"));
+        exec(
+            QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Verein, Status, Aktiv, Geschlecht) VALUES "
+                           "('1', 'A', '4711', 'Amateur', 1, 1), ('2', 'B', '0815', 'Amateur', 1, 1), "
+                           "('3', 'C', NULL, 'Amateur', 1, 1), ('4', 'D', '4711', 'Amateur', 1, 1)"));
+        exec(QStringLiteral("CREATE TABLE Geschrieben (Passnummer TEXT)"));
+        exec(QStringLiteral("CREATE TRIGGER Mitschrift AFTER UPDATE ON Spieler BEGIN "
+                            "INSERT INTO Geschrieben VALUES (new.Passnummer); END"));
+        kb::Database::close();
+        QVERIFY(pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(Passnummer, ',') FROM "
+                                       "(SELECT DISTINCT Passnummer FROM Geschrieben ORDER BY Passnummer)"))
+                     .toString(),
+                 QStringLiteral("2,3"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler WHERE Verein = '4711'")).toInt(), 4);
     }
 
     void noneRowsRestored() {

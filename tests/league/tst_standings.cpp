@@ -1,3 +1,4 @@
+#include "league/leaguefixture.h"
 #include "league/leaguestate.h"
 #include "league/standings.h"
 #include "testutil.h"
@@ -408,6 +409,39 @@ private Q_SLOTS:
         QCOMPARE(
             scalar("SELECT COUNT(DISTINCT Platz) FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3").toInt(),
             4);
+    }
+
+    // After one changed result only rows whose values change are written, and the stored table is
+    // the one a computation from scratch gives.
+    void changedResultWritesOnlyChangedRows() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbfixture::Plan plan = kbfixture::makePlan(8, 14);
+        for (int nr = 1; nr <= 40; ++nr)
+            QVERIFY(kbfixture::setResult(plan.id, nr, nr % 4, (nr / 3) % 3));
+        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        exec("CREATE TEMP TABLE Geschrieben (LfdNr INTEGER)");
+        exec("CREATE TEMP TRIGGER Mitschrift AFTER UPDATE ON Tabellen BEGIN "
+             "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
+        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben").toInt(), 0); // nothing changed
+        QVERIFY(kbfixture::setResult(plan.id, 30, 9, 0));                // matchday 8
+        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        const int written = scalar("SELECT COUNT(*) FROM Geschrieben").toInt();
+        QVERIFY(written > 0);
+        QVERIFY(written < 7 * 8); // matchdays 8 to 14 at most
+        const QString all = QStringLiteral(
+            "SELECT group_concat(v, ';') FROM (SELECT Spieltag || ',' || Verein || ',' || Platz || ',' || "
+            "PlatzVor || ',' || GSpiele || ',' || GGew || ',' || GUnent || ',' || GVerl || ',' || GTore || "
+            "',' "
+            "|| GGegen || ',' || GPlus || ',' || GMinus || ',' || HSpiele || ',' || HTore || ',' || ASpiele "
+            "|| "
+            "',' || AGegen || ',' || IFNULL(GTorquotient, '-') AS v FROM Tabellen WHERE PlanID = ? "
+            "ORDER BY Spieltag, Platz)");
+        const QString inPlace = scalar(all, {plan.id}).toString();
+        exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan.id});
+        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        QCOMPARE(inPlace, scalar(all, {plan.id}).toString());
     }
 
     void planWithoutGamesChangesNothing() {

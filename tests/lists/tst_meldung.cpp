@@ -173,6 +173,54 @@ private Q_SLOTS:
         QCOMPARE(a + b, once);
     }
 
+    // The word-wise routine gives the bytes of one key byte after the other, from any key
+    // position, for any length and start in the buffer, with keys of lengths that do and do not
+    // divide eight.
+    void scramblingMatchesByteWise_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("8 Zeichen") << kKey.toLatin1();
+        QTest::newRow("1 Zeichen") << QByteArray("\xA5");
+        QTest::newRow("3 Zeichen") << QByteArray("x\x01\xFF");
+        QTest::newRow("12 Zeichen") << QByteArray("Schluessel12");
+        QTest::newRow("13 Zeichen") << QByteArray("Ungerade13ab\x80");
+    }
+    void scramblingMatchesByteWise() {
+        QFETCH(QByteArray, key);
+        const auto byteWise = [&key](QByteArray bytes, qsizetype keyPos) {
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                bytes[i] = char(bytes[i] ^ key[(keyPos + i) % key.size()]);
+            return bytes;
+        };
+        QByteArray all;
+        for (int i = 0; i < 3000; ++i)
+            all.append(char((i * 131 + 7) & 0xFF));
+        for (const qsizetype length : {0, 1, 7, 8, 9, 255, 256, 257, 1023, 2900}) {
+            for (qsizetype start = 0; start < 9; ++start) {
+                for (qsizetype keyPos = 0; keyPos < 2 * key.size() + 1; ++keyPos) {
+                    const QByteArray part = all.mid(start, length);
+                    // Cut from the front of a buffer: the data need not start on a word.
+                    QByteArray slice = all;
+                    slice.detach();
+                    slice.remove(0, start);
+                    slice.truncate(length);
+                    DateiCodieren(slice, key, keyPos);
+                    QCOMPARE(slice, byteWise(part, keyPos));
+                }
+            }
+        }
+        // Handled in blocks of any size, the file gives the bytes of one piece.
+        const QByteArray whole = byteWise(all, 0);
+        for (const qsizetype block : {1, 5, 8, 100, 1000}) {
+            QByteArray joined;
+            for (qsizetype pos = 0; pos < all.size(); pos += block) {
+                QByteArray chunk = all.mid(pos, block);
+                DateiCodieren(chunk, key, pos);
+                joined += chunk;
+            }
+            QCOMPARE(joined, whole);
+        }
+    }
+
     void nineByteFileUsesKeyOneToEightThenOne() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("neun"));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace kbtest {
 
@@ -42,6 +43,32 @@ inline QString pdfText(const QString &pdf, bool layout = false) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of a PDF with their right edge and the width of their page, in points.
+struct PdfWord {
+    QString text;
+    double right = 0;
+    double pageWidth = 0;
+};
+inline QList<PdfWord> pdfWords(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression page(QStringLiteral(R"x(<page width="([0-9.]+)")x"));
+    static const QRegularExpression word(
+        QStringLiteral(R"x(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)x"));
+    double width = 0;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch())
+            width = m.captured(1).toDouble();
+        else if (const QRegularExpressionMatch w = word.match(line); w.hasMatch())
+            words.append({w.captured(2), w.captured(1).toDouble(), width});
+    }
+    return words;
 }
 
 // Renders a prepared report to a PDF in `dir` and returns its text.

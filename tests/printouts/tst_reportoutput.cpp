@@ -32,6 +32,7 @@ private Q_SLOTS:
     void everyTemplateFillsAndLaysOut();
     void pagesCarryHeaderAndPageNumbers();
     void listRowsAreNotSplitBetweenPages();
+    void listWiderThanThePageIsShownWhole();
     void pdfMetadata();
     void exportsTextCsvHtmlOdtPng();
 };
@@ -255,6 +256,40 @@ void TestReportOutput::listRowsAreNotSplitBetweenPages() {
     }
     for (const QString &p : pages.mid(1, pages.size() - 2))
         QVERIFY(p.contains("Kopf")); // the heading of the list on every page
+}
+
+// A list whose columns cannot share the page width (words that do not break) is made smaller to
+// fit, not cut off at the right edge; its rows stay whole and in order.
+void TestReportOutput::listWiderThanThePageIsShownWhole() {
+    QString html =
+        "<title>Breit</title><table width=\"100%\"><thead><tr><th>Nr.</th><th>Lang</th><th>Ende</th></tr>"
+        "</thead>";
+    for (int i = 1; i <= 120; ++i)
+        html += QStringLiteral("<tr><td>%1</td><td style=\"white-space: nowrap\">%2</td><td "
+                               "style=\"white-space: nowrap\">Rand%1</td></tr>")
+                    .arg(i)
+                    .arg(QStringLiteral("Sehr lange Zeile ohne Umbruch ").repeated(6));
+    html += "</table>";
+    const Result<PreparedReport> r = ReportOutput::fill(html, {}, {});
+    QVERIFY(r.ok());
+    QTemporaryDir dir;
+    ReportDocument doc(r.value());
+    const QString pdf = dir.filePath("breit.pdf");
+    QVERIFY(doc.writePdf(pdf).ok());
+    const QList<kbtest::PdfWord> words = kbtest::pdfWords(pdf);
+    QStringList edges;
+    for (const kbtest::PdfWord &w : words) {
+        if (w.right > w.pageWidth - 15 / 25.4 * 72 + 1.5) // beyond the right margin
+            QFAIL(qPrintable(w.text));
+        // The last word of the long cell may run into the next one at this size.
+        if (const qsizetype at = w.text.indexOf(u"Rand"); at >= 0)
+            edges << w.text.mid(at);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 120; ++i)
+        expected << QStringLiteral("Rand%1").arg(i);
+    QCOMPARE(edges.join(u' '), expected.join(u' '));
+    QVERIFY(doc.pageCount() >= 2);
 }
 
 void TestReportOutput::pdfMetadata() {

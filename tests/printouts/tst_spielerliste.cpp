@@ -35,6 +35,8 @@ private Q_SLOTS:
     void privateDataOnlyWhenAsked_data();
     void privateDataOnlyWhenAsked();
     void clubNameWithApostrophe();
+    void longListKeepsEveryRowAndColumn_data();
+    void longListKeepsEveryRowAndColumn();
     void printButtonShowsErrorForMissingTemplate();
     void playerPagePrintsItsDialogsSelection();
     void commandLineWritesPdf();
@@ -129,6 +131,56 @@ void TestSpielerliste::privateDataOnlyWhenAsked() {
     // Nor do they reach the scratch table, from which the data export reads.
     ReportDocument doc(r.value());
     QCOMPARE(doc.csv().contains("Amselweg"), privat);
+}
+
+void TestSpielerliste::longListKeepsEveryRowAndColumn_data() {
+    QTest::addColumn<bool>("privat");
+    QTest::newRow("mit privaten Daten") << true;
+    QTest::newRow("ohne private Daten") << false;
+}
+
+// A register of more than a hundred players: every row once, numbers of three digits on one line,
+// and the remark column whole within the page, with the heading on every page.
+void TestSpielerliste::longListKeepsEveryRowAndColumn() {
+    QFETCH(bool, privat);
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    kbtest::installTemplates(pf.folders);
+    for (int i = 1; i <= 130; ++i)
+        kbtest::exec(QStringLiteral(
+                         "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status, "
+                         "Strasse, PLZ, Ort, EMail, Bemerkung) VALUES (?, ?, 'Jonas', '2001-02-03', 1, 1, "
+                         "'Amateur', 'Hauptstraße 1', '70173', 'Stuttgart', ?, ?)"),
+                     {QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')),
+                      QStringLiteral("Zimmermann%1").arg(i, 3, 10, QChar(u'0')),
+                      QStringLiteral("maximilian.zimmermann%1@example.org").arg(i),
+                      QStringLiteral("Bemerkung%1").arg(i, 3, 10, QChar(u'0'))});
+    const Result<PreparedReport> r =
+        Spielerliste::vorbereiten(pf.session.reportContext(), spielerDruckAuswahl(0, 2, 2, privat));
+    QVERIFY(r.ok());
+    ReportDocument doc(r.value());
+    const QString pdf = pf.dir.filePath("liste.pdf");
+    QVERIFY(doc.writePdf(pdf).ok());
+    const QList<kbtest::PdfWord> words = kbtest::pdfWords(pdf);
+    QStringList remarks;
+    for (const kbtest::PdfWord &w : words) {
+        QVERIFY2(w.right <= w.pageWidth - 15 / 25.4 * 72 + 1.5, qPrintable(w.text));
+        if (w.text.startsWith(u"Bemerkung") && w.text.size() > 9)
+            remarks << w.text;
+    }
+    QStringList expected;
+    for (int i = 1; i <= 130; ++i)
+        expected << QStringLiteral("Bemerkung%1").arg(i, 3, 10, QChar(u'0'));
+    // Each row once: rows beside a page break are not also drawn, hidden, on the other page.
+    QCOMPARE(remarks.join(u' '), expected.join(u' '));
+    const QString text = kbtest::pdfText(pdf, true);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(R"(\b128 +Zimmermann128\b)"))),
+             qPrintable(text));
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), doc.pageCount());
+    QVERIFY(pages.size() >= 3);
+    for (const QString &page : pages.first(pages.size() - 1))
+        QVERIFY(page.contains(QStringLiteral("Spielberechtigung")));
 }
 
 void TestSpielerliste::clubNameWithApostrophe() {

@@ -1,0 +1,52 @@
+#pragma once
+// A statement prepared straight on the SQLite handle of the program's connection, for the few
+// places that write thousands of rows in one go (schedule import, standings). Binding through
+// QSqlQuery costs more than the SQLite work itself there.
+#include "result.h"
+
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace kb {
+
+class SqlStatement {
+public:
+    // Prepares `sql` ("?" placeholders) on the open connection; check status() before use.
+    explicit SqlStatement(const QString &sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    const Status &status() const { return m_status; }
+
+    // Placeholders count from 0 here, as with QSqlQuery::bindValue.
+    void bind(int index, int value);
+    void bind(int index, double value);
+    void bind(int index, const QString &text);
+    void bindNull(int index);
+    // Null for a null variant; else by its type: integers, floating point, all else as text.
+    void bind(int index, const QVariant &value);
+
+    // Runs the statement once and makes it ready for the next values.
+    Status run();
+
+    // Reading: steps to the next row; false after the last one or on a failure, which status()
+    // then tells. The statement is then ready to run again.
+    bool next();
+    bool isNull(int column) const;
+    int intValue(int column) const;
+    double doubleValue(int column) const;
+
+private:
+    Status failure(const QString &what) const;
+
+    sqlite3_stmt *m_stmt = nullptr;
+    Status m_status = Status::success();
+};
+
+// Copies the main database page by page into a new file through SQLite's online backup: a
+// consistent copy while the connection stays open, faster than rebuilding it with VACUUM INTO.
+Status backupMainDatabase(const QString &fileName);
+
+} // namespace kb
