@@ -24,6 +24,24 @@ public:
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
+    Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override {
+        QMessageBox box(QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        parent ? parent : QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
     QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
         return QFileDialog::getOpenFileName(parent, title, dir, filter);
@@ -83,7 +101,12 @@ void ScriptedDialogs::message(QWidget *, Icon icon, const QString &title, const 
 
 bool ScriptedDialogs::question(QWidget *, const QString &title, const QString &text, bool defaultYes) {
     shown << Shown{Icon::Question, title, text};
-    return m_answers.isEmpty() ? defaultYes : m_answers.takeFirst();
+    return m_answers.isEmpty() ? defaultYes : m_answers.takeFirst() == Answer::Yes;
+}
+
+Answer ScriptedDialogs::questionWithCancel(QWidget *, const QString &title, const QString &text) {
+    shown << Shown{Icon::Question, title, text};
+    return m_answers.isEmpty() ? Answer::Yes : m_answers.takeFirst();
 }
 
 QString ScriptedDialogs::nextFileName(const QString &title) {

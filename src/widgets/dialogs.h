@@ -11,6 +11,7 @@ class QWidget;
 namespace kb::ui {
 
 enum class Icon { Information, Warning, Error, Question };
+enum class Answer { Yes, No, Cancel };
 
 class Dialogs {
 public:
@@ -18,6 +19,8 @@ public:
     virtual void message(QWidget *parent, Icon icon, const QString &title, const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) = 0;
+    // Yes/No/Cancel question (Ja, Nein, Abbrechen); Yes is the default, Escape cancels.
+    virtual Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
@@ -43,6 +46,9 @@ inline void error(QWidget *p, const QString &title, const QString &text) {
 inline bool question(QWidget *p, const QString &title, const QString &text, bool defaultYes = true) {
     return Dialogs::instance().question(p, title, text, defaultYes);
 }
+inline Answer questionWithCancel(QWidget *p, const QString &title, const QString &text) {
+    return Dialogs::instance().questionWithCancel(p, title, text);
+}
 
 // The test double: records what was shown and gives queued answers.
 class ScriptedDialogs : public Dialogs {
@@ -56,7 +62,9 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    void setNextAnswer(bool yes) { m_answers << yes; }
+    void setNextAnswer(bool yes) { m_answers << (yes ? Answer::Yes : Answer::No); }
+    // For a Yes/No question a queued Cancel counts as No.
+    void setNextAnswer(Answer answer) { m_answers << answer; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
 
     QList<Shown> shown; // messages and questions, in order
@@ -64,6 +72,7 @@ public:
 
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override;
+    Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override;
     QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString existingDirectory(QWidget *, const QString &title, const QString &) override;
@@ -73,7 +82,7 @@ public:
 
 private:
     QString nextFileName(const QString &title);
-    QList<bool> m_answers;
+    QList<Answer> m_answers;
     QStringList m_fileNames;
 };
 

@@ -160,6 +160,11 @@ QWidget *PlayerPage::buildToolBar() {
     m_summary = new QLabel(bar);
     m_summary->setObjectName(QStringLiteral("lblSpielerAuswahl"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long selection takes a second line instead of being cut; the tooltip holds it too.
+    m_summary->setWordWrap(true);
+    m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_summary->setMinimumWidth(160);
     row->addWidget(m_summary, 1);
     setButtons(tb.neu, tb.speichern, tb.loeschen);
     connect(tb.own.first(), &QToolButton::clicked, this, &PlayerPage::btnSpielerAuswahlClick);
@@ -182,6 +187,8 @@ QWidget *PlayerPage::buildFields() {
     m_gebDat->setMinimumDate(QDate(1901, 1, 1));
     m_alter = new QLabel(panel);
     m_alter->setObjectName(QStringLiteral("lblAlter"));
+    // Room for the longest age, so the grid does not move when the label fills or empties.
+    m_alter->setFixedWidth(m_alter->fontMetrics().horizontalAdvance(QStringLiteral("999 Jahre")));
     m_pflicht = dateField(QStringLiteral("edSpielBerPflicht"), panel);
     m_freund = dateField(QStringLiteral("edSpielBerFreund"), panel);
     m_strasse = textField(QStringLiteral("EditStrasse"), QStringLiteral("Strasse"), panel);
@@ -324,6 +331,7 @@ void PlayerPage::showPage() {
 void PlayerPage::Spielerauswahl() {
     const SelectionPresets &p = m_session.club().presets;
     m_summary->setText(selectionSummary(m_auswahl->selection(p.aktiv, p.geschlecht)));
+    m_summary->setToolTip(m_summary->text());
     reload(currentId());
 }
 
@@ -569,6 +577,15 @@ QString PlayerPage::caption() const {
 QString PlayerPage::pendingQuestion() const {
     return QStringLiteral("Die Änderungen am Spieler wurden noch nicht gespeichert.\n"
                           "Sollen sie jetzt gespeichert werden?");
+}
+
+QString PlayerPage::notListedText() const {
+    const QString name = QString(m_vorname->text().trimmed() + u' ' + m_name->text().trimmed()).trimmed();
+    return QStringLiteral("Der Spieler ") + (name.isEmpty() ? m_pass->text().trimmed() : name) +
+           QStringLiteral(" wurde gespeichert, passt aber nicht zur aktuellen Auswahl (") +
+           m_summary->text().trimmed().chopped(m_summary->text().trimmed().endsWith(u',') ? 1 : 0) +
+           QStringLiteral(")\nund wird deshalb in der Liste nicht angezeigt.\n\n"
+                          "Über \"Auswahl\" können Sie die Auswahl ändern.");
 }
 
 QWidget *PlayerPage::firstField() const {
