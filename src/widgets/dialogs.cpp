@@ -3,11 +3,33 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace kb::ui {
 namespace {
+
+// Size and date columns of the file dialog in the program's locale.
+class GermanFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            const QLocale locale;
+            if (index.column() == 3)
+                return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return locale.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 class WidgetDialogs final : public Dialogs {
 public:
@@ -44,18 +66,36 @@ public:
     }
     QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
-        return QFileDialog::getOpenFileName(parent, title, dir, filter);
+        return chooseFile(parent, title, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
     }
     QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
-        return QFileDialog::getSaveFileName(parent, title, dir, filter);
+        return chooseFile(parent, title, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
     }
     QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) override {
-        return QFileDialog::getExistingDirectory(parent, title, dir);
+        return chooseFile(parent, title, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
     }
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 
 private:
+    // Qt's own file dialog in the program's look and language: the desktop's dialog would follow the
+    // desktop's locale and style, and Qt's lists dates and sizes in the system locale otherwise.
+    static QString chooseFile(QWidget *parent, const QString &title, const QString &dir,
+                              const QString &filter, QFileDialog::FileMode mode,
+                              QFileDialog::AcceptMode accept) {
+        QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, dir, filter);
+        dialog.setObjectName(QStringLiteral("kbFileDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(mode);
+        dialog.setAcceptMode(accept);
+        if (mode == QFileDialog::Directory)
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setProxyModel(new GermanFileColumns(&dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
     static QMessageBox::Icon boxIcon(Icon icon) {
         switch (icon) {
         case Icon::Information:
