@@ -2,12 +2,16 @@
 #include "tstart.h"
 
 #include "core/calendar.h"
+#include "core/folders.h"
+#include "core/viewsettings.h"
+#include "masterdata/ui/appearance.h"
 
 #include "widgets/appsetup.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QNetworkProxyFactory>
+#include <algorithm>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -18,6 +22,8 @@ int main(int argc, char *argv[]) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     kb::update::TStart window;
+    // The look the main program was given last; the updater never opens the database.
+    kb::ui::ApplyAppearanceStyle(std::max(0, kb::ViewSettings(kb::Folders::locate()).style()), &window);
     window.show();
     return app.exec();
 }

@@ -9,4 +9,5 @@ target_sources(kb_domain PRIVATE
   core/sqlrows.cpp core/sqlrows.h
   core/startup.cpp core/startup.h
   core/version.cpp
+  core/viewsettings.cpp core/viewsettings.h
 )

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace kb::ui {
 namespace {
@@ -116,6 +117,10 @@ Dialogs *g_installed = nullptr;
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+void markCloseButton(QAbstractButton *button) {
+    button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
 
 Dialogs &Dialogs::instance() {
     static WidgetDialogs production;

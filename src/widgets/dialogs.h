@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QAbstractButton;
 class QWidget;
 
 namespace kb::ui {
@@ -49,6 +50,9 @@ inline bool question(QWidget *p, const QString &title, const QString &text, bool
 inline Answer questionWithCancel(QWidget *p, const QString &title, const QString &text) {
     return Dialogs::instance().questionWithCancel(p, title, text);
 }
+
+// Every window's close button carries the same icon; its caption stays the window's own.
+void markCloseButton(QAbstractButton *button);
 
 // The test double: records what was shown and gives queued answers.
 class ScriptedDialogs : public Dialogs {

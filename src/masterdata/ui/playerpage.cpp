@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -346,7 +347,8 @@ void PlayerPage::btnSpielerAuswahlClick() {
     m_auswahl->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia1"), QStringLiteral("Spielerauswahl"), m_auswahl, this);
     dialog.addButton(QStringLiteral("btnAuswahlSpeichern"), QStringLiteral("speichern"), Speichern);
-    dialog.addButton(QStringLiteral("btnAuswahlSchliessen"), QStringLiteral("schließen"), Schliessen);
+    markCloseButton(
+        dialog.addButton(QStringLiteral("btnAuswahlSchliessen"), QStringLiteral("schließen"), Schliessen));
     const int result = dialog.exec();
     TDia1DialogButtonClick(result == Speichern ? Speichern : Schliessen);
 }
@@ -365,7 +367,7 @@ void PlayerPage::btnDruckenClick() {
     m_druck->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia2"), QStringLiteral("Spielerdaten drucken"), m_druck, this);
     dialog.addButton(QStringLiteral("btnDruckDrucken"), QStringLiteral("drucken"), 100, false);
-    dialog.addButton(QStringLiteral("btnDruckSchliessen"), QStringLiteral("schließen"), 101);
+    markCloseButton(dialog.addButton(QStringLiteral("btnDruckSchliessen"), QStringLiteral("schließen"), 101));
     connect(&dialog, &TaskDialog::buttonClicked, this, [this, &dialog](int button) {
         if (button == 100)
             druckeSpielerliste(&dialog, m_session.reportContext(), m_druck->auswahl());
