@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace kb::ui {
@@ -76,7 +80,33 @@ public:
     QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) override {
         return chooseFile(parent, title, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
     }
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    // Through xdg-open when it is there, so that a desktop without a viewer for the file is told to the
+    // user (xdg-open ends with an error then) instead of nothing happening.
+    bool openUrl(const QUrl &url) override {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) {
+            if (QDesktopServices::openUrl(url))
+                return true;
+            showNoViewer(url);
+            return true; // told the user already
+        }
+        auto *process = new QProcess(qApp);
+        // Its complaints are for the user's message, not the terminal.
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, url](int code, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if (status != QProcess::NormalExit || code != 0)
+                                 showNoViewer(url);
+                         });
+        process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+        if (!process->waitForStarted(5000)) {
+            process->deleteLater();
+            return false;
+        }
+        return true;
+    }
 
 private:
     // Qt's own file dialog in the program's look and language: the desktop's dialog would follow the
@@ -95,6 +125,11 @@ private:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().constFirst();
+    }
+
+    static void showNoViewer(const QUrl &url) {
+        Dialogs::instance().message(QApplication::activeWindow(), Icon::Error, QStringLiteral("KADERBLATT"),
+                                    noViewerText(url));
     }
 
     static QMessageBox::Icon boxIcon(Icon icon) {
@@ -117,6 +152,22 @@ Dialogs *g_installed = nullptr;
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+QString noViewerText(const QUrl &url) {
+    if (url.scheme() == u"mailto")
+        return QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die Nachricht an\n") +
+               url.path() +
+               QStringLiteral("\nöffnen kann.\n\nBitte richten Sie ein E-Mail-Programm als Standard ein.");
+    const QString shown = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    const QString suffix = QFileInfo(url.path()).suffix().toLower();
+    const QString viewer = suffix.startsWith(u"htm") ? QStringLiteral("einen Webbrowser")
+                           : suffix == u"pdf" ? QStringLiteral("ein Programm zum Anzeigen von PDF-Dateien")
+                                              : QStringLiteral("ein Programm, das diese Datei öffnen kann");
+    return shown +
+           QStringLiteral("\nkann nicht geöffnet werden: Es ist kein Programm eingerichtet, das sie "
+                          "anzeigen kann.\n\nBitte installieren Sie ") +
+           viewer + QStringLiteral(" und legen Sie es als Standard fest.");
+}
 
 void markCloseButton(QAbstractButton *button) {
     button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));

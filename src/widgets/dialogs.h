@@ -51,6 +51,9 @@ inline Answer questionWithCancel(QWidget *p, const QString &title, const QString
     return Dialogs::instance().questionWithCancel(p, title, text);
 }
 
+// What the user is told when no program on the desktop can open the file or link.
+QString noViewerText(const QUrl &url);
+
 // Every window's close button carries the same icon; its caption stays the window's own.
 void markCloseButton(QAbstractButton *button);
 
