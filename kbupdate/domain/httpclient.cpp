@@ -16,6 +16,40 @@ bool isSuccessStatus(const QNetworkReply *reply) {
     return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
 }
 
+HttpClient::Cause causeOf(const QNetworkReply *reply, bool tooLong, bool writeFailed) {
+    using Cause = HttpClient::Cause;
+    if (tooLong)
+        return Cause::TooLarge;
+    if (writeFailed)
+        return Cause::WriteError;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() == 404 || status.toInt() == 410))
+        return Cause::NotFound;
+    if (status.isValid() && !isSuccessStatus(reply))
+        return Cause::ServerError;
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        return Cause::None;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the stall timeout
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Cause::Unreachable;
+    case QNetworkReply::ContentNotFoundError:
+        return Cause::NotFound;
+    default:
+        return Cause::Other;
+    }
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
@@ -27,6 +61,7 @@ HttpClient::~HttpClient() {
 Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     if (m_reply)
         return Status::failure(QStringLiteral("Es läuft bereits ein Download."));
+    m_cause = Cause::None;
     QNetworkRequest request(url);
     request.setTransferTimeout(stallTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -71,6 +106,7 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     reply->deleteLater();
     Q_EMIT transferEnded();
 
+    m_cause = causeOf(reply, tooLong, !writeError.isEmpty());
     if (tooLong)
         return Status::failure(QStringLiteral("%1 ist größer als die erwarteten %2 Bytes; der Download wurde "
                                               "abgebrochen.")

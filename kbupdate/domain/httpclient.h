@@ -27,6 +27,10 @@ public:
     // True when the last transfer was stopped at its size limit.
     bool exceededLimit() const { return m_exceededLimit; }
 
+    // Why the last transfer failed, for telling the user what to do.
+    enum class Cause { None, Unreachable, NotFound, ServerError, TooLarge, WriteError, Other };
+    Cause lastCause() const { return m_cause; }
+
 Q_SIGNALS:
     void transferStarted();
     void transferProgress(qint64 received);
@@ -36,6 +40,7 @@ private:
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     bool m_exceededLimit = false;
+    Cause m_cause = Cause::None;
 };
 
 } // namespace kb::update

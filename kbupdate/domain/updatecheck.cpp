@@ -14,13 +14,49 @@
 namespace kb::update {
 namespace {
 
-// The plain "Download abgebrochen", with what was too large when a limit stopped it.
-CheckResult downloadFailed(const HttpClient &http, const Status &s) {
+// "Download abgebrochen" first, then why and what the user can do.
+QString downloadFailedText(const QString &cause, const QString &advice) {
+    return QStringLiteral("Download abgebrochen\n\n") + cause + u'\n' + advice;
+}
+
+CheckResult downloadFailed(const HttpClient &http, const Status &s, const Settings &settings,
+                           const QString &fileName) {
+    const QString later = QStringLiteral("Bitte versuchen Sie es später noch einmal.");
+    QString cause, advice;
+    switch (http.lastCause()) {
+    case HttpClient::Cause::Unreachable:
+        cause = QStringLiteral("Der Update-Server ") + QUrl(settings.baseUrl).host() +
+                QStringLiteral(" ist nicht erreichbar.");
+        advice = QStringLiteral("Bitte prüfen Sie die Verbindung zum Internet (und gegebenenfalls die "
+                                "Proxy-Einstellungen) und versuchen Sie es dann noch einmal.");
+        break;
+    case HttpClient::Cause::NotFound:
+        cause = QStringLiteral("Die Datei ") + fileName + QStringLiteral(" fehlt auf dem Update-Server.");
+        advice = later +
+                 QStringLiteral(" Besteht der Fehler weiter, wenden Sie sich bitte an das Kaderblatt-Team.");
+        break;
+    case HttpClient::Cause::ServerError:
+        cause = QStringLiteral("Der Update-Server meldet einen Fehler:\n") + s.error();
+        advice = later;
+        break;
+    case HttpClient::Cause::WriteError:
+        cause = s.error();
+        advice = QStringLiteral(
+            "Bitte prüfen Sie, ob der Programmordner beschreibbar ist und genug Platz bietet.");
+        break;
+    case HttpClient::Cause::TooLarge:
+        cause = s.error();
+        advice = QStringLiteral("Es wird nichts installiert. ") + later;
+        break;
+    case HttpClient::Cause::None:
+    case HttpClient::Cause::Other:
+        cause = s.error();
+        advice = later;
+        break;
+    }
     CheckResult r;
     r.failure = CheckResult::Failure::DownloadFailed;
-    r.message = QStringLiteral("Download abgebrochen");
-    if (http.exceededLimit())
-        r.message += u"\n\n" + s.error();
+    r.message = downloadFailedText(cause, advice);
     return r;
 }
 
@@ -37,19 +73,29 @@ CheckResult checkForUpdates(HttpClient &http, const Settings &settings, const Pl
     using Failure = CheckResult::Failure;
     QDir().mkpath(places.tempDbDir);
     QFile file(places.infoFile());
+    const QString notWritten =
+        QStringLiteral("Bitte prüfen Sie, ob der Ordner beschreibbar ist und genug Platz bietet.");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(Failure::DownloadFailed, QStringLiteral("Download abgebrochen"));
+        return failed(
+            Failure::DownloadFailed,
+            downloadFailedText(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(file.fileName()) +
+                                   QStringLiteral(" kann nicht angelegt werden: ") + file.errorString(),
+                               notWritten));
     if (Status s = http.get(fileUrl(settings, infoFileName), file, maxInfoBytes); !s.ok())
-        return downloadFailed(http, s);
+        return downloadFailed(http, s, settings, infoFileName);
     if (!file.flush())
-        return failed(Failure::DownloadFailed, QStringLiteral("Download abgebrochen"));
+        return failed(
+            Failure::DownloadFailed,
+            downloadFailedText(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(file.fileName()) +
+                                   QStringLiteral(" kann nicht geschrieben werden: ") + file.errorString(),
+                               notWritten));
     file.close();
     QByteArray signature;
     QBuffer sig(&signature);
     sig.open(QIODevice::WriteOnly);
     if (Status s = http.get(fileUrl(settings, infoFileName + signatureSuffix), sig, maxSignatureBytes);
         !s.ok())
-        return downloadFailed(http, s);
+        return downloadFailed(http, s, settings, infoFileName + signatureSuffix);
     if (!QFileInfo::exists(places.infoFile()) || !file.open(QIODevice::ReadOnly))
         return failed(
             Failure::NotFound,
@@ -59,9 +105,12 @@ CheckResult checkForUpdates(HttpClient &http, const Settings &settings, const Pl
 
     // Nothing of the file is trusted before its signature is.
     if (info.size() > maxInfoBytes || !verifySignature(info, signature, settings.publicKey))
-        return failed(Failure::Untrusted,
-                      QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des Herstellers "
-                                     "und werden nicht verwendet.\nEs wird nichts installiert."));
+        return failed(
+            Failure::Untrusted,
+            QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des Herstellers "
+                           "und werden nicht verwendet.\nEs wird nichts installiert.\n\n"
+                           "Bitte versuchen Sie es später noch einmal. Besteht der Fehler weiter, wenden "
+                           "Sie sich bitte an das Kaderblatt-Team."));
     Result<QList<InfoRow>> rows = parseInfo(info);
     if (!rows)
         return failed(Failure::Invalid, rows.error() + QStringLiteral("\nEs wird nichts installiert."));

@@ -3,6 +3,8 @@
 
 #include "core/calendar.h"
 #include "core/folders.h"
+#include "core/viewsettings.h"
+#include "masterdata/ui/appearance.h"
 
 #include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QNetworkProxyFactory>
+#include <algorithm>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -27,6 +30,8 @@ int main(int argc, char *argv[]) {
     }
 
     kb::update::TStart window;
+    // The look the main program was given last; the updater never opens the database.
+    kb::ui::ApplyAppearanceStyle(std::max(0, kb::ViewSettings(kb::Folders::locate()).style()), &window);
     window.show();
     return app.exec();
 }

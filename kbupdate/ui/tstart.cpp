@@ -138,6 +138,7 @@ QHBoxLayout *TStart::buildButtons() {
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     btnEnde = new QPushButton(QStringLiteral("beenden"), this);
     btnEnde->setObjectName(QStringLiteral("btnEnde"));
+    kb::ui::markCloseButton(btnEnde);
     btnTest->setDefault(true);
     connect(btnTest, &QPushButton::clicked, this, &TStart::btnTestClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TStart::btnUpdateClick);

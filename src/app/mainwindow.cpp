@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/schema.h"
 #include "core/startup.h"
+#include "core/viewsettings.h"
 #include "infodialog.h"
 #include "league/ui/spielbetrieb.h"
 #include "lists/ui/exportdateien.h"
@@ -33,9 +34,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The icons live in the ui library; a static library needs its resources pulled in by hand.
 static void initResources() {
@@ -49,8 +52,8 @@ TStart::TStart(Session &session, QWidget *parent) : QMainWindow(parent), m_sessi
     setObjectName(QStringLiteral("TStart"));
     setWindowTitle(QStringLiteral("Spielerkaderblatt"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kaderblatt.png")));
-    // The window is resized freely but never kept maximised.
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // The window is resized freely but never kept maximised: maximising enlarges it to the screen
+    // in the normal state (changeEvent).
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -189,6 +192,7 @@ Status TStart::FormCreate() {
         return opened.status();
 
     applyStoredStyle();
+    restorePlace();
     reportOpenProblems(opened.value());
     showVersionInTitle();
     return Status::success();
@@ -205,6 +209,24 @@ void TStart::applyStoredStyle() {
     if (skin >= 0 && skin < m_skin->count())
         m_skin->setCurrentIndex(skin);
     applyStyle(skin);
+}
+
+void TStart::restorePlace() {
+    const QByteArray stored = ViewSettings(m_session.folders()).mainWindowGeometry();
+    if (stored.isEmpty() || !restoreGeometry(stored))
+        return;
+    // A place stored on a larger or another screen is brought back onto the available one.
+    const QScreen *where = screen();
+    if (!where)
+        return;
+    const QRect available = where->availableGeometry();
+    QRect frame = geometry();
+    frame.setSize(frame.size().boundedTo(available.size()).expandedTo(minimumSize()));
+    frame.moveLeft(std::clamp(frame.left(), available.left(),
+                              std::max(available.left(), available.right() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() - frame.height())));
+    setGeometry(frame);
 }
 
 void TStart::reportOpenProblems(const OpenFolderReport &report) {
@@ -350,6 +372,7 @@ void TStart::cmbSkinClick(int index) {
 void TStart::applyStyle(int index) {
     if (!ApplyAppearanceStyle(index, this))
         return;
+    ViewSettings(m_session.folders()).setStyle(index);
     if (Status s = ClubRepository::storeSkin(index); !s.ok())
         error(this, QStringLiteral("Erscheinungsbild"), s.error());
 }
@@ -372,8 +395,12 @@ void TStart::FormActivate() {
 
 void TStart::changeEvent(QEvent *e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && isMaximized())
+    if (e->type() == QEvent::WindowStateChange && isMaximized()) {
+        // Not kept maximised: the normal window takes the whole available screen instead.
         setWindowState(windowState() & ~Qt::WindowMaximized);
+        if (const QScreen *s = screen())
+            QTimer::singleShot(0, this, [this, area = s->availableGeometry()] { setGeometry(area); });
+    }
 }
 
 bool TStart::eventFilter(QObject *watched, QEvent *e) {
@@ -414,6 +441,7 @@ void TStart::FormCloseQuery() {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    ViewSettings(m_session.folders()).setMainWindowGeometry(saveGeometry());
     if (Status s = m_clubPage->savePending(); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s.error());
     Database::close();

@@ -91,6 +91,8 @@ private:
     // Window-only steps of the start sequence.
     void makeStartupCopy();
     void applyStoredStyle();
+    // Size and place of the last session, kept on the available screen.
+    void restorePlace();
     void reportOpenProblems(const OpenFolderReport &report);
     void showVersionInTitle();
 

@@ -10,6 +10,7 @@ target_sources(kb_domain PRIVATE
   core/sqlstatement.cpp core/sqlstatement.h
   core/startup.cpp core/startup.h
   core/version.cpp
+  core/viewsettings.cpp core/viewsettings.h
 )
 # Where an installed copy finds its shipped data, relative to its programs.
 set_property(SOURCE core/folders.cpp APPEND PROPERTY COMPILE_DEFINITIONS KB_DATA_FROM_BIN="${KB_DATA_FROM_BIN}")

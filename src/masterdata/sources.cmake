@@ -8,7 +8,6 @@ target_sources(kb_domain PRIVATE
 )
 target_sources(kb_ui PRIVATE
   masterdata/ui/addresspage.cpp masterdata/ui/addresspage.h
-  masterdata/ui/appearance.cpp masterdata/ui/appearance.h
   masterdata/ui/clubpage.cpp masterdata/ui/clubpage.h
   masterdata/ui/playerpage.cpp masterdata/ui/playerpage.h
   masterdata/ui/playerselectionpanels.cpp masterdata/ui/playerselectionpanels.h

@@ -7,7 +7,10 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -35,6 +38,16 @@ int main(int argc, char *argv[]) {
     const bool prints = argc > 1 && qstrcmp(argv[1], "drucken") == 0;
     if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A GUI application looks into the session's runtime folder when it starts and warns on stderr
+    // when there is none, as under cron. The printing run gets a private one for its lifetime, so
+    // stderr carries only kbtool's own messages.
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (prints && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kbtool-runtime-XXXXXX"));
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
     std::unique_ptr<QCoreApplication> application = prints ? std::make_unique<QGuiApplication>(argc, argv)
                                                            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;

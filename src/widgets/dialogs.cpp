@@ -2,12 +2,39 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
 
 namespace kb::ui {
 namespace {
+
+// Size and date columns of the file dialog in the program's locale.
+class GermanFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            const QLocale locale;
+            if (index.column() == 3)
+                return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return locale.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 class WidgetDialogs final : public Dialogs {
 public:
@@ -24,20 +51,87 @@ public:
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
+    Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override {
+        QMessageBox box(QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        parent ? parent : QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
     QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
-        return QFileDialog::getOpenFileName(parent, title, dir, filter);
+        return chooseFile(parent, title, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
     }
     QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
-        return QFileDialog::getSaveFileName(parent, title, dir, filter);
+        return chooseFile(parent, title, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
     }
     QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) override {
-        return QFileDialog::getExistingDirectory(parent, title, dir);
+        return chooseFile(parent, title, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
     }
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    // Through xdg-open when it is there, so that a desktop without a viewer for the file is told to the
+    // user (xdg-open ends with an error then) instead of nothing happening.
+    bool openUrl(const QUrl &url) override {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) {
+            if (QDesktopServices::openUrl(url))
+                return true;
+            showNoViewer(url);
+            return true; // told the user already
+        }
+        auto *process = new QProcess(qApp);
+        // Its complaints are for the user's message, not the terminal.
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, url](int code, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if (status != QProcess::NormalExit || code != 0)
+                                 showNoViewer(url);
+                         });
+        process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+        if (!process->waitForStarted(5000)) {
+            process->deleteLater();
+            return false;
+        }
+        return true;
+    }
 
 private:
+    // Qt's own file dialog in the program's look and language: the desktop's dialog would follow the
+    // desktop's locale and style, and Qt's lists dates and sizes in the system locale otherwise.
+    static QString chooseFile(QWidget *parent, const QString &title, const QString &dir,
+                              const QString &filter, QFileDialog::FileMode mode,
+                              QFileDialog::AcceptMode accept) {
+        QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, dir, filter);
+        dialog.setObjectName(QStringLiteral("kbFileDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(mode);
+        dialog.setAcceptMode(accept);
+        if (mode == QFileDialog::Directory)
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setProxyModel(new GermanFileColumns(&dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    static void showNoViewer(const QUrl &url) {
+        Dialogs::instance().message(QApplication::activeWindow(), Icon::Error, QStringLiteral("KADERBLATT"),
+                                    noViewerText(url));
+    }
+
     static QMessageBox::Icon boxIcon(Icon icon) {
         switch (icon) {
         case Icon::Information:
@@ -63,6 +157,26 @@ ScriptedDialogs::FailureHandler g_scriptFault = stopOnScriptFault;
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+QString noViewerText(const QUrl &url) {
+    if (url.scheme() == u"mailto")
+        return QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die Nachricht an\n") +
+               url.path() +
+               QStringLiteral("\nöffnen kann.\n\nBitte richten Sie ein E-Mail-Programm als Standard ein.");
+    const QString shown = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    const QString suffix = QFileInfo(url.path()).suffix().toLower();
+    const QString viewer = suffix.startsWith(u"htm") ? QStringLiteral("einen Webbrowser")
+                           : suffix == u"pdf" ? QStringLiteral("ein Programm zum Anzeigen von PDF-Dateien")
+                                              : QStringLiteral("ein Programm, das diese Datei öffnen kann");
+    return shown +
+           QStringLiteral("\nkann nicht geöffnet werden: Es ist kein Programm eingerichtet, das sie "
+                          "anzeigen kann.\n\nBitte installieren Sie ") +
+           viewer + QStringLiteral(" und legen Sie es als Standard fest.");
+}
+
+void markCloseButton(QAbstractButton *button) {
+    button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
 
 Dialogs &Dialogs::instance() {
     static WidgetDialogs production;
@@ -102,10 +216,20 @@ void ScriptedDialogs::message(QWidget *, Icon icon, const QString &title, const 
 
 bool ScriptedDialogs::question(QWidget *, const QString &title, const QString &text, bool defaultYes) {
     shown << Shown{Icon::Question, title, text};
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst().value_or(defaultYes);
+    if (!m_answers.isEmpty()) {
+        const std::optional<Answer> answer = m_answers.takeFirst();
+        return answer ? *answer == Answer::Yes : defaultYes;
+    }
     g_scriptFault(QStringLiteral("question without a queued answer: ") + title + QStringLiteral(": ") + text);
     return defaultYes;
+}
+
+Answer ScriptedDialogs::questionWithCancel(QWidget *, const QString &title, const QString &text) {
+    shown << Shown{Icon::Question, title, text};
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst().value_or(Answer::Cancel);
+    g_scriptFault(QStringLiteral("question without a queued answer: ") + title + QStringLiteral(": ") + text);
+    return Answer::Cancel;
 }
 
 QString ScriptedDialogs::nextFileName(const QString &title) {

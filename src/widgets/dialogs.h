@@ -7,11 +7,13 @@
 #include <QUrl>
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace kb::ui {
 
 enum class Icon { Information, Warning, Error, Question };
+enum class Answer { Yes, No, Cancel };
 
 class Dialogs {
 public:
@@ -19,6 +21,8 @@ public:
     virtual void message(QWidget *parent, Icon icon, const QString &title, const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) = 0;
+    // Yes/No/Cancel question (Ja, Nein, Abbrechen); Yes is the default, Escape cancels.
+    virtual Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
@@ -44,6 +48,15 @@ inline void error(QWidget *p, const QString &title, const QString &text) {
 inline bool question(QWidget *p, const QString &title, const QString &text, bool defaultYes = true) {
     return Dialogs::instance().question(p, title, text, defaultYes);
 }
+inline Answer questionWithCancel(QWidget *p, const QString &title, const QString &text) {
+    return Dialogs::instance().questionWithCancel(p, title, text);
+}
+
+// What the user is told when no program on the desktop can open the file or link.
+QString noViewerText(const QUrl &url);
+
+// Every window's close button carries the same icon; its caption stays the window's own.
+void markCloseButton(QAbstractButton *button);
 
 // The test double: records what was shown and gives queued answers. A question asked with no
 // answer queued, and answers still queued when it goes, are faults of the test: they are reported
@@ -62,8 +75,11 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    void setNextAnswer(bool yes) { m_answers << yes; }
-    // The next question is closed without choosing (Escape): it gets its default answer.
+    void setNextAnswer(bool yes) { m_answers << (yes ? Answer::Yes : Answer::No); }
+    // For a Yes/No question a queued Cancel counts as No.
+    void setNextAnswer(Answer answer) { m_answers << answer; }
+    // The next question is closed without choosing (Escape): a Yes/No question gets its default
+    // answer, a question with Cancel gets Cancel.
     void setNextAnswerDefault() { m_answers << std::nullopt; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
 
@@ -72,6 +88,7 @@ public:
 
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override;
+    Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override;
     QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString existingDirectory(QWidget *, const QString &title, const QString &) override;
@@ -82,7 +99,7 @@ public:
 private:
     QString nextFileName(const QString &title);
     QString lastQuestion() const;
-    QList<std::optional<bool>> m_answers; // nullopt: the question's default
+    QList<std::optional<Answer>> m_answers; // nullopt: closed without choosing
     QStringList m_fileNames;
 };
 

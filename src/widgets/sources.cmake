@@ -2,6 +2,8 @@ target_sources(kb_dialogs PRIVATE
   widgets/dialogs.cpp widgets/dialogs.h
   widgets/appsetup.cpp widgets/appsetup.h
   widgets/waitcursor.cpp widgets/waitcursor.h
+  # Both programs take the same look.
+  masterdata/ui/appearance.cpp masterdata/ui/appearance.h
 )
 target_sources(kb_ui PRIVATE
   widgets/calendarpopup.cpp widgets/calendarpopup.h

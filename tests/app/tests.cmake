@@ -5,6 +5,10 @@ add_test(NAME programs_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_program.sh $<TARGET_FILE:kaderblatt8> $<TARGET_FILE:kbtool>)
 set_tests_properties(programs_end_to_end PROPERTIES TIMEOUT 300)
 
+kb_add_test(tst_german app/tst_german.cpp printouts/printtest.h testutil.h)
+kb_test_uses_kbtool(tst_german)
+target_compile_definitions(tst_german PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+
 # The Debian package: built once, then its contents checked and the installed copy run.
 set(kb_package_dir ${CMAKE_BINARY_DIR}/package)
 add_test(NAME package_build

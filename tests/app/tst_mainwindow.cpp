@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "core/viewsettings.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
@@ -234,6 +236,33 @@ private Q_SLOTS:
         auto w = start(pf);
         QVERIFY(w);
         QCOMPARE(w->findChild<QComboBox *>("cmbSkin")->currentText(), QStringLiteral("Terminal"));
+        // The updater, which never opens the database, finds the same look.
+        QCOMPARE(kb::ViewSettings(pf.folders).style(), 12);
+    }
+
+    void sizeAndPlaceKeptAcrossStarts() {
+        ProgramFolder pf;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Larger than the first size, within the (small) test screen.
+        const QRect chosen(screen.left() + 2, screen.top() + 20, screen.width() - 4, screen.height() - 60);
+        QVERIFY(chosen.height() > 548);
+        {
+            auto w = start(pf);
+            QVERIFY(w);
+            w->show();
+            w->setGeometry(chosen);
+            QTRY_COMPARE(w->geometry(), chosen);
+            w->close();
+        }
+        auto w = start(pf);
+        QVERIFY(w);
+        QCOMPARE(w->size(), chosen.size());
+        QVERIFY(screen.contains(w->geometry()));
+        // Maximising enlarges the normal window to the screen; it does not stay maximised.
+        w->show();
+        w->showMaximized();
+        QTRY_VERIFY(!w->isMaximized());
+        QTRY_COMPARE(w->geometry(), screen);
     }
 
     void leavingTheClubPageSavesAndWarns() {

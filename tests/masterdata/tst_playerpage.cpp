@@ -418,6 +418,70 @@ private Q_SLOTS:
                  QStringLiteral("Abel-Berg"));
     }
 
+    void cancellingTheQuestionKeepsTheEdit_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("another page") << "btnAdressen";
+        QTest::newRow("selection dialog") << "btnSpielerAuswahl";
+        QTest::newRow("closing the program") << "close";
+    }
+    void cancellingTheQuestionKeepsTheEdit() {
+        QFETCH(QString, way);
+        kb::ui::ScriptedDialogs dialogs;
+        typeInto(find<QLineEdit>(m_page, "EditVorname"), QStringLiteral("Annabell"));
+        dialogs.setNextAnswer(kb::ui::Answer::Cancel);
+        if (way == u"close")
+            QVERIFY(!m_w->close());
+        else
+            QTest::mouseClick(find<QToolButton>(m_w.get(), qPrintable(way)), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, kb::ui::Icon::Question);
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(m_w->pages()->currentWidget(), m_page);
+        QCOMPARE(find<QLineEdit>(m_page, "EditVorname")->text(), QStringLiteral("Annabell"));
+        QVERIFY(m_page->isEditing());
+        QVERIFY(find<QToolButton>(m_page, "btnSpeichern")->isEnabled());
+        QCOMPARE(scalar("SELECT Vorname FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Anna"));
+        // The change is still there to be saved.
+        QTest::mouseClick(find<QToolButton>(m_page, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(scalar("SELECT Vorname FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Annabell"));
+    }
+
+    void savedPlayerOutsideTheSelectionIsReported_data() {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("still a D-junior") << "01012006" << false;
+        QTest::newRow("now a senior") << "01011990" << true;
+    }
+    void savedPlayerOutsideTheSelectionIsReported() {
+        QFETCH(QString, birthDate);
+        QFETCH(bool, reported);
+        onNextDialog([](QDialog *d) { choose(d, 5, "alle", "alle", "btnAuswahlSpeichern"); });
+        QTest::mouseClick(find<QToolButton>(m_page, "btnSpielerAuswahl"), Qt::LeftButton);
+        QCOMPARE(listedSurnames(m_page), (QStringList{"Abel", "Müller", "Mustermann"}));
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
+
+        kb::ui::ScriptedDialogs dialogs;
+        typeDate(find<DateEdit>(m_page, "edGebDat"), birthDate);
+        QTest::mouseClick(find<QToolButton>(m_page, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(scalar("SELECT GebDat FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 reported ? QStringLiteral("1990-01-01") : QStringLiteral("2006-01-01"));
+        QList<kb::ui::ScriptedDialogs::Shown> infos;
+        for (const auto &shown : dialogs.shown)
+            if (shown.icon == kb::ui::Icon::Information)
+                infos << shown;
+        QCOMPARE(infos.size(), reported ? 1 : 0);
+        QCOMPARE(listedSurnames(m_page).contains(QStringLiteral("Abel")), !reported);
+        if (reported) {
+            QCOMPARE(infos[0].title, QStringLiteral("Spieler"));
+            QVERIFY2(infos[0].text.startsWith(QStringLiteral("Der Spieler Anna Abel wurde gespeichert, passt "
+                                                             "aber nicht zur aktuellen Auswahl")),
+                     qPrintable(infos[0].text));
+            QVERIFY(infos[0].text.contains(QStringLiteral("D-Junioren, Jahrgang 2005 bis 2006")));
+        }
+    }
+
     void movingToAnotherPlayerStoresTheChange() {
         typeInto(find<QLineEdit>(m_page, "EditOrt"), QStringLiteral("Bonn"));
         QTest::mouseClick(find<QToolButton>(m_page, "btnNaechster"), Qt::LeftButton);

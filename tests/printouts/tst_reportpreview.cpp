@@ -18,7 +18,7 @@ private Q_SLOTS:
     void exportWritesFileAndOpensIt_data();
     void exportWritesFileAndOpensIt();
     void cancelledExportWritesNothing();
-    void opensAtRealSize();
+    void opensFittedToWidthWithinTheScreen();
 
 private:
     static PreparedReport sample() {
@@ -90,13 +90,15 @@ void TestReportPreview::cancelledExportWritesNothing() {
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
-void TestReportPreview::opensAtRealSize() {
+void TestReportPreview::opensFittedToWidthWithinTheScreen() {
     ui::ReportPreviewDialog preview(sample());
     preview.show();
-    auto *zoom = preview.findChild<QComboBox *>();
-    QVERIFY(zoom);
-    QTRY_COMPARE(zoom->currentText(), QStringLiteral("100%"));
-    QCOMPARE(preview.findChild<QPrintPreviewWidget *>()->pageCount(), 1);
+    auto *pages = preview.findChild<QPrintPreviewWidget *>();
+    QVERIFY(pages);
+    QTRY_COMPARE(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QCOMPARE(pages->pageCount(), 1);
+    const QRect screen = preview.screen()->availableGeometry();
+    QVERIFY(preview.width() <= screen.width() && preview.height() <= screen.height());
 }
 
 QTEST_MAIN(TestReportPreview)

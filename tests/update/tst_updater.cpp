@@ -302,7 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString unsigned_ =
             QStringLiteral("Die Update-Informationen tragen keine gültige Signatur des "
-                           "Herstellers und werden nicht verwendet.\nEs wird nichts installiert.");
+                           "Herstellers und werden nicht verwendet.\nEs wird nichts installiert.\n\n"
+                           "Bitte versuchen Sie es später noch einmal. Besteht der Fehler weiter, wenden Sie "
+                           "sich bitte an das Kaderblatt-Team.");
         QTest::newRow("signed with another key") << 0 << unsigned_;
         QTest::newRow("changed after signing") << 1 << unsigned_;
         QTest::newRow("signature damaged") << 2 << unsigned_;
@@ -376,12 +378,18 @@ private Q_SLOTS:
     // Whatever keeps the information from arriving ends the check with the same message.
     void informationNotReceived_data() {
         QTest::addColumn<QString>("missing");
-        QTest::newRow("nobody listening") << "";
-        QTest::newRow("information file missing") << "TEST_KB8.CSV";
-        QTest::newRow("signature missing") << "TEST_KB8.CSV.sig";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("nobody listening") << ""
+                                          << "ist nicht erreichbar.\nBitte prüfen Sie die Verbindung";
+        QTest::newRow("information file missing")
+            << "TEST_KB8.CSV"
+            << "Die Datei TEST_KB8.CSV fehlt auf dem Update-Server.\nBitte versuchen Sie";
+        QTest::newRow("signature missing") << "TEST_KB8.CSV.sig"
+                                           << "Die Datei TEST_KB8.CSV.sig fehlt auf dem Update-Server.";
     }
     void informationNotReceived() {
         QFETCH(QString, missing);
+        QFETCH(QString, cause);
         Site site;
         publish(site, m_key);
         installOld(site);
@@ -396,7 +404,10 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(*w, "btnTest"), Qt::LeftButton);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("KADERBLATT - Update"));
-        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Download abgebrochen"));
+        // The plain text first, then the cause and what to do.
+        const QString text = dialogs.shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Download abgebrochen\n\n")), qPrintable(text));
+        QVERIFY2(text.contains(cause), qPrintable(text));
         QCOMPARE(child<QTableWidget>(*w, "G")->rowCount(), 0);
         QVERIFY(child<QPlainTextEdit>(*w, "Memo1")->toPlainText().isEmpty());
     }

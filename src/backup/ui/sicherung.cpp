@@ -213,6 +213,7 @@ QHBoxLayout *TSicherStart::buildBottomRow() {
     bottom->addWidget(m_lp1, 1);
     m_btnSchliessen = button(QStringLiteral("btnSchliessen"), QStringLiteral("Schließen"), this);
     m_btnSchliessen->setMinimumWidth(0);
+    markCloseButton(m_btnSchliessen);
     m_btnSchliessen->setToolTip(QStringLiteral("beenden"));
     bottom->addWidget(m_btnSchliessen);
     return bottom;

@@ -140,9 +140,8 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     QToolButton *btnHilfe =
         toolButton(programm, "btnHilfe", QStringLiteral("&Hilfe"), QStringLiteral("Hilfe"),
                    QStyle::SP_DialogHelpButton, QStringLiteral(":/icons/hilfe.png"));
-    QToolButton *btnEnde =
-        toolButton(programm, "btnEnde", QStringLiteral("&Ende"), QStringLiteral("Fenster schließen"),
-                   QStyle::SP_DialogCloseButton, QStringLiteral(":/icons/ende.png"));
+    QToolButton *btnEnde = toolButton(programm, "btnEnde", QStringLiteral("&Ende"),
+                                      QStringLiteral("Fenster schließen"), QStyle::SP_DialogCloseButton);
     bar->addStretch();
 
     auto *choices = new QGridLayout;

@@ -176,6 +176,7 @@ QString makeStyleSheet(const Look &l) {
 
     QString s = QStringLiteral(R"(
 #TStart { background-color: @page; }
+QDialog { background-color: @page; }
 QWidget#ToolBarPanel { background: @bar; border: none; border-bottom: 1px solid @barBorder; }
 QFrame[kbToolGroup="true"] { background: @groupFill; border: 1px solid @groupBorder; border-radius: 3px; }
 QFrame[kbToolGroup="true"] QToolButton { background: transparent; color: @toolText; border: 1px solid transparent; border-radius: 3px; padding: 2px; }

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -160,6 +161,11 @@ QWidget *PlayerPage::buildToolBar() {
     m_summary = new QLabel(bar);
     m_summary->setObjectName(QStringLiteral("lblSpielerAuswahl"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long selection takes a second line instead of being cut; the tooltip holds it too.
+    m_summary->setWordWrap(true);
+    m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_summary->setMinimumWidth(160);
     row->addWidget(m_summary, 1);
     setButtons(tb.neu, tb.speichern, tb.loeschen);
     connect(tb.own.first(), &QToolButton::clicked, this, &PlayerPage::btnSpielerAuswahlClick);
@@ -182,6 +188,8 @@ QWidget *PlayerPage::buildFields() {
     m_gebDat->setMinimumDate(QDate(1901, 1, 1));
     m_alter = new QLabel(panel);
     m_alter->setObjectName(QStringLiteral("lblAlter"));
+    // Room for the longest age, so the grid does not move when the label fills or empties.
+    m_alter->setFixedWidth(m_alter->fontMetrics().horizontalAdvance(QStringLiteral("999 Jahre")));
     m_pflicht = dateField(QStringLiteral("edSpielBerPflicht"), panel);
     m_freund = dateField(QStringLiteral("edSpielBerFreund"), panel);
     m_strasse = textField(QStringLiteral("EditStrasse"), QStringLiteral("Strasse"), panel);
@@ -324,6 +332,7 @@ void PlayerPage::showPage() {
 void PlayerPage::Spielerauswahl() {
     const SelectionPresets &p = m_session.club().presets;
     m_summary->setText(selectionSummary(m_auswahl->selection(p.aktiv, p.geschlecht)));
+    m_summary->setToolTip(m_summary->text());
     reload(currentId());
 }
 
@@ -338,7 +347,8 @@ void PlayerPage::btnSpielerAuswahlClick() {
     m_auswahl->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia1"), QStringLiteral("Spielerauswahl"), m_auswahl, this);
     dialog.addButton(QStringLiteral("btnAuswahlSpeichern"), QStringLiteral("speichern"), Speichern);
-    dialog.addButton(QStringLiteral("btnAuswahlSchliessen"), QStringLiteral("schließen"), Schliessen);
+    markCloseButton(
+        dialog.addButton(QStringLiteral("btnAuswahlSchliessen"), QStringLiteral("schließen"), Schliessen));
     const int result = dialog.exec();
     TDia1DialogButtonClick(result == Speichern ? Speichern : Schliessen);
 }
@@ -357,7 +367,7 @@ void PlayerPage::btnDruckenClick() {
     m_druck->restore(m_session.club().presets);
     TaskDialog dialog(QStringLiteral("TDia2"), QStringLiteral("Spielerdaten drucken"), m_druck, this);
     dialog.addButton(QStringLiteral("btnDruckDrucken"), QStringLiteral("drucken"), 100, false);
-    dialog.addButton(QStringLiteral("btnDruckSchliessen"), QStringLiteral("schließen"), 101);
+    markCloseButton(dialog.addButton(QStringLiteral("btnDruckSchliessen"), QStringLiteral("schließen"), 101));
     connect(&dialog, &TaskDialog::buttonClicked, this, [this, &dialog](int button) {
         if (button == 100)
             druckeSpielerliste(&dialog, m_session.reportContext(), m_druck->auswahl());
@@ -569,6 +579,15 @@ QString PlayerPage::caption() const {
 QString PlayerPage::pendingQuestion() const {
     return QStringLiteral("Die Änderungen am Spieler wurden noch nicht gespeichert.\n"
                           "Sollen sie jetzt gespeichert werden?");
+}
+
+QString PlayerPage::notListedText() const {
+    const QString name = QString(m_vorname->text().trimmed() + u' ' + m_name->text().trimmed()).trimmed();
+    return QStringLiteral("Der Spieler ") + (name.isEmpty() ? m_pass->text().trimmed() : name) +
+           QStringLiteral(" wurde gespeichert, passt aber nicht zur aktuellen Auswahl (") +
+           m_summary->text().trimmed().chopped(m_summary->text().trimmed().endsWith(u',') ? 1 : 0) +
+           QStringLiteral(")\nund wird deshalb in der Liste nicht angezeigt.\n\n"
+                          "Über \"Auswahl\" können Sie die Auswahl ändern.");
 }
 
 QWidget *PlayerPage::firstField() const {

@@ -60,6 +60,7 @@ protected:
     bool newRecordIsEmpty() const override;
     QString caption() const override;
     QString pendingQuestion() const override;
+    QString notListedText() const override;
     QWidget *firstField() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

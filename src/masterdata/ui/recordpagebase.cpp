@@ -44,8 +44,13 @@ QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent,
     layout->setSpacing(1);
     auto *label = new QLabel(caption, box);
     label->setBuddy(field);
-    // Long captions take a second line rather than widen their column beyond the window.
+    // Long captions take a second line rather than widen their column beyond the window. Every
+    // caption keeps room for two lines, its text at the bottom beside its field, so a caption that
+    // wraps moves no field and the columns do not follow the length of a text.
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setFixedHeight(2 * label->fontMetrics().lineSpacing());
     layout->addWidget(label);
     if (extra) {
         auto *row = new QHBoxLayout;
@@ -277,12 +282,16 @@ bool RecordPageBase::save() {
         return false;
     if (!isEditing()) // the check dropped the record
         return false;
+    const QString notListed = notListedText();
     const Result<qint64> id = storeFields(m_state == State::Insert ? 0 : m_currentId);
     if (!id.ok()) {
         reportError(id.status());
         return false;
     }
     reload(id.value());
+    // A record that no longer matches the list's filter must not vanish without a word.
+    if (m_model->rowOfId(id.value()) < 0 && !notListed.isEmpty())
+        information(window(), caption(), notListed);
     return true;
 }
 
@@ -303,9 +312,14 @@ bool RecordPageBase::settlePendingEdit() {
         cancel();
         return true;
     }
-    if (!question(window(), caption(), pendingQuestion())) {
+    switch (questionWithCancel(window(), caption(), pendingQuestion())) {
+    case Answer::Cancel:
+        return false; // the user stays with the change
+    case Answer::No:
         cancel();
         return true;
+    case Answer::Yes:
+        break;
     }
     save();
     return !isEditing();

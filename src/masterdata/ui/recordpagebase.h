@@ -27,7 +27,7 @@ public:
     bool isEditing() const { return m_state != State::Browse; }
     // Before the page is left or the program ends: a pending change is saved or dropped as the user
     // answers; a new record still empty is dropped silently. False when the change is still pending
-    // (its save failed), so the page stays.
+    // (the user cancelled, or its save failed), so the page stays.
     bool settlePendingEdit();
 
     RecordListModel *model() const { return m_model; }
@@ -59,6 +59,9 @@ protected:
     // about a pending change.
     virtual QString caption() const = 0;
     virtual QString pendingQuestion() const = 0;
+    // Asked before a save, while the fields show the record: what to tell the user when the saved
+    // record is not in the list afterwards (it does not match the list's filter). Empty: nothing.
+    virtual QString notListedText() const { return {}; }
     // Receives the focus after a new record was started.
     virtual QWidget *firstField() const = 0;
 

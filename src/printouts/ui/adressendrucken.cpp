@@ -44,6 +44,7 @@ TAdrDruck::TAdrDruck(ReportContext context, QWidget *parent)
     QGroupBox *auswahl = buildSelectionBox();
     QGroupBox *mark = buildMarkBox();
     btnEnde = button(this, "btnEnde", QStringLiteral("&beenden"));
+    markCloseButton(btnEnde);
 
     auto *top = new QHBoxLayout;
     top->addWidget(druck);

@@ -89,9 +89,11 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<QPrinter> printer, cons
             [this](QPrinter *p) { m_doc->print(*p, p->pageLayout()); });
 
     buildExportButton();
-    zoomToRealSizeOnce();
+    fitWidthOnce();
+    // Most of the available screen, centred on it: never larger than the screen.
     const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    resize(std::min(1000, screen.width() - 40), std::min(900, screen.height() - 60));
+    resize(std::min(1400, screen.width() * 9 / 10), screen.height() * 9 / 10);
+    move(screen.center() - rect().center());
 }
 
 // The export menu, beside the dialog's own tool buttons.
@@ -116,9 +118,9 @@ void ReportPreviewDialog::buildExportButton() {
     }
 }
 
-// The dialog first fits the page into the window; once the pages exist they are shown at their
-// real size, from the top of the first page.
-void ReportPreviewDialog::zoomToRealSizeOnce() {
+// Once the pages exist they are shown fitted to the window's width, from the top of the first page,
+// so a landscape list shows all its columns on any screen.
+void ReportPreviewDialog::fitWidthOnce() {
     if (auto *preview = findChild<QPrintPreviewWidget *>())
         connect(
             preview, &QPrintPreviewWidget::previewChanged, this,
@@ -126,18 +128,18 @@ void ReportPreviewDialog::zoomToRealSizeOnce() {
                 if (m_zoomSet)
                     return;
                 m_zoomSet = true;
-                // Through the zoom field, so the dialog's own zoom buttons follow.
-                auto *zoom = findChild<QComboBox *>();
-                if (zoom && zoom->lineEdit()) {
-                    zoom->lineEdit()->setText(QStringLiteral("100%"));
-                    Q_EMIT zoom->lineEdit()->editingFinished();
-                } else {
-                    preview->setZoomFactor(1.0);
-                }
-                if (auto *view = preview->findChild<QGraphicsView *>()) {
+                // Through the dialog's own action, so its zoom buttons and field follow.
+                const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+                QAction *fit = nullptr;
+                for (QAction *action : findChildren<QAction *>())
+                    if (action->text() == fitWidth)
+                        fit = action;
+                if (fit)
+                    fit->trigger();
+                else
+                    preview->fitToWidth();
+                if (auto *view = preview->findChild<QGraphicsView *>())
                     view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-                    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-                }
             },
             Qt::QueuedConnection);
 }

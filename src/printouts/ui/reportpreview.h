@@ -27,7 +27,7 @@ public:
 private:
     ReportPreviewDialog(std::unique_ptr<QPrinter> printer, const PreparedReport &report, QWidget *parent);
     void buildExportButton();
-    void zoomToRealSizeOnce();
+    void fitWidthOnce();
     QString askFileName(const QString &filter, const QString &suffix);
     // Asks for a file name and writes the report in one of the export formats.
     void exportAs(const ExportFormat &format);

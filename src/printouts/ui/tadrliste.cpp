@@ -52,6 +52,7 @@ TAdrListe::TAdrListe(QWidget *parent, Session &session, const QString &verein, c
     btnListeDrucken->setDefault(true);
     btnEnde = new QPushButton(QStringLiteral("beenden"), this);
     btnEnde->setObjectName(QStringLiteral("btnEnde"));
+    markCloseButton(btnEnde);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(group, 0, 0, 1, 2);

@@ -78,6 +78,7 @@ QHBoxLayout *pageButtons(QWidget *page, const char *printName, QDialog *dialog, 
     print->setDefault(true);
     row->addWidget(print);
     auto *close = new QPushButton(QStringLiteral("schließen"), page);
+    markCloseButton(close);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(close);
     return row;
