@@ -168,6 +168,23 @@ private Q_SLOTS:
         QCOMPARE(standingsLine(p.id, 1), before);
     }
 
+    // A result typed in keeps its stored points; the standings count a win as the plan's rule says.
+    void twoPointPlanCountsTwoForAWin() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        kbtest::exec("UPDATE PlanID SET Dreipunkte = 0 WHERE IDNr = ?", {p.id});
+        const kb::Status s =
+            ErgebnisseSpeichern(p.id, 3, {input(p.id, 1, "2", "0"), input(p.id, 2, "1", "1")});
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(stored(p.id, 1), "2/0 2/0 2/0 0/2 3/0 2 : 0 0");
+        QList<int> plus, minus;
+        for (const StoredStanding &row : storedStandings(p.id, 1).value())
+            plus << row.plus, minus << row.minus;
+        QCOMPARE(plus, QList<int>({2, 1, 1, 0}));
+        QCOMPARE(minus, QList<int>({0, 1, 1, 2}));
+    }
+
     void rowWithoutGameWritesNothing() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
