@@ -13,7 +13,7 @@
 #include "league/standings.h"
 #include "session/session.h"
 
-#include "../tests/league/leaguefixture.h"
+#include "league/leaguetest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -314,7 +314,7 @@ int main(int argc, char *argv[]) {
         int flip = 0;
         std::vector<double> changedTimes;
         for (int run = 0; run < 31; ++run) {
-            kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
+            kbtest::setResult(plan, game, 7 * (flip % 2), 0);
             ++flip;
             clock.restart();
             failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
@@ -323,7 +323,7 @@ int main(int argc, char *argv[]) {
         std::sort(changedTimes.begin(), changedTimes.end());
         const double oneChanged = changedTimes[changedTimes.size() / 2];
         const QHash<int, QVariantList> before = storedStandings(plan);
-        kbfixture::setResult(plan, game, 7 * (flip % 2), 0);
+        kbtest::setResult(plan, game, 7 * (flip % 2), 0);
         failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
         QHash<int, QVariantList> changed = storedStandings(plan);
         for (auto it = changed.begin(); it != changed.end();)

@@ -1,6 +1,6 @@
-#include "league/leaguefixture.h"
 #include "league/leaguestate.h"
 #include "league/standings.h"
+#include "leaguetest.h"
 #include "testutil.h"
 
 #include <QRegularExpression>
@@ -433,16 +433,16 @@ private Q_SLOTS:
     void changedResultWritesOnlyChangedRows() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbfixture::Plan plan = kbfixture::makePlan(8, 14);
+        const kbtest::Plan plan = kbtest::makePlan(8, 14);
         for (int nr = 1; nr <= 40; ++nr)
-            QVERIFY(kbfixture::setResult(plan.id, nr, nr % 4, (nr / 3) % 3));
+            QVERIFY(kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3));
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         exec("CREATE TEMP TABLE Geschrieben (LfdNr INTEGER)");
         exec("CREATE TEMP TRIGGER Mitschrift AFTER UPDATE ON Tabellen BEGIN "
              "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben").toInt(), 0); // nothing changed
-        QVERIFY(kbfixture::setResult(plan.id, 30, 9, 0));                // matchday 8
+        QVERIFY(kbtest::setResult(plan.id, 30, 9, 0));                   // matchday 8
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         const int written = scalar("SELECT COUNT(*) FROM Geschrieben").toInt();
         QVERIFY(written > 0);

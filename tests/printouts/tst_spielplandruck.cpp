@@ -224,9 +224,9 @@ private Q_SLOTS:
                     const int games = scalar("SELECT MAX(SpielNr) FROM Spielplan").toInt();
                     for (int n = 1; n <= games; ++n) {
                         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName) VALUES (?, ?)",
-                                     {QString::number(n), "R" + QString::number(n)});
+                                     QVariantList{QString::number(n), QStringLiteral("R%1").arg(n)});
                         kbtest::exec("INSERT INTO Schiri (SRNummer, SRName) VALUES (?, ?)",
-                                     {QString::number(5000 + n), "A" + QString::number(n)});
+                                     QVariantList{QString::number(5000 + n), QStringLiteral("A%1").arg(n)});
                     }
                     kbtest::exec("UPDATE Spielplan SET SchiriNr = CAST(SpielNr AS TEXT), Linie1 = CAST(5000 "
                                  "+ SpielNr AS TEXT)");
