@@ -39,7 +39,7 @@ if "$tool" tabelle-berechnen x 2>/dev/null; then fail "plan number"; fi
 sed -e 's/\tS\tA\t1\t90\t/\tS\tA\t0\t90\t/' -e 's/\tKLS\t/\tKL2\t/' "$data/liga.MSP" >"$home/zweipunkte.MSP"
 plan=$("$tool" spielplan-import "$home/zweipunkte.MSP") || fail "two-point import"
 "$tool" ergebnis "$plan" 12 "3:0" || fail "ergebnis in a two-point plan"
-expected=TWOPOINTS
+expected=$'Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n1;FC Nord;1;1;0;0;2;1;1;2;0\n2;SG West;0;0;0;0;0;0;0;0;0\n3;"SV ""Ost""";1;0;0;1;0;4;-4;0;2\n4;TuS Süd;1;1;0;0;3;0;3;2;0'
 [ "$("$tool" tabelle "$plan" 1 --csv)" = "$expected" ] || fail "two-point tabelle: $("$tool" tabelle "$plan" 1 --csv)"
 
 # Games of a plan and one result entered through the results page's save routine.

@@ -436,7 +436,7 @@ private Q_SLOTS:
         QFile page(pf.folders.programDir + QStringLiteral("Hilfe/280.html"));
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
-        DruckStaffel staffel;
+        kb::DruckStaffel staffel;
         staffel.planId = p.id;
         staffel.spieltage = p.matchdays;
         TDruck d(pf.session, staffel, TDruck::Spielplaene);

@@ -179,7 +179,9 @@ private Q_SLOTS:
         QVERIFY2(s.ok(), qPrintable(s.error()));
         QCOMPARE(stored(p.id, 1), "2/0 2/0 2/0 0/2 3/0 2 : 0 0");
         QList<int> plus, minus;
-        for (const StoredStanding &row : storedStandings(p.id, 1).value())
+        const kb::Result<QList<StoredStanding>> rows = storedStandings(p.id, 1);
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        for (const StoredStanding &row : rows.value())
             plus << row.plus, minus << row.minus;
         QCOMPARE(plus, QList<int>({2, 1, 1, 0}));
         QCOMPARE(minus, QList<int>({0, 1, 1, 2}));
