@@ -166,12 +166,12 @@ double median(int runs, const std::function<void()> &work) {
 
 // Floor of the import: the plan's rows inserted through one prepared statement per table, in one
 // transaction, without reading the file or looking up shared rows.
-double bareInsert(const kb::league::ScheduleRows &rows, int runs) {
+double bareInsert(const kb::league::ScheduleRows &rows, int runs, bool &failed) {
     std::vector<double> times;
     QElapsedTimer clock;
     for (int run = 0; run < runs; ++run) {
         clock.restart();
-        kb::Database::transaction([&] {
+        failed |= !kb::Database::transaction([&] {
             const struct {
                 const char *table;
                 QStringList columns;
@@ -188,14 +188,17 @@ double bareInsert(const kb::league::ScheduleRows &rows, int runs) {
                     insert.bind(0, -1);
                     for (int i = 0; i < row.size(); ++i)
                         insert.bind(i + 1, row[i]);
-                    insert.run();
+                    if (const kb::Status s = insert.run(); !s.ok())
+                        return s;
                 }
             }
             return kb::Status::success();
         });
         times.push_back(clock.nsecsElapsed() / 1e6);
         for (const char *table : {"Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen"})
-            kb::Database::exec(QStringLiteral("DELETE FROM %1 WHERE PlanID = -1").arg(QLatin1String(table)));
+            failed |= !kb::Database::exec(
+                           QStringLiteral("DELETE FROM %1 WHERE PlanID = -1").arg(QLatin1String(table)))
+                           .ok();
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -225,14 +228,14 @@ QHash<int, QVariantList> storedStandings(int plan) {
 // values), in one transaction. The runs write the values before and after the change in turn: SQLite
 // skips rows written with the values they hold.
 double changedRowsUpdate(const QHash<int, QVariantList> &before, const QHash<int, QVariantList> &after,
-                         int runs) {
+                         int runs, bool &failed) {
     QStringList sets;
     for (const QString &c : kTableValues.split(QStringLiteral(", ")))
         sets << c + QStringLiteral(" = ?");
     int run = 0;
     return median(runs, [&] {
         const QHash<int, QVariantList> &values = run++ % 2 == 0 ? before : after;
-        kb::Database::transaction([&] {
+        failed |= !kb::Database::transaction([&] {
             kb::SqlStatement update(QStringLiteral("UPDATE Tabellen SET %1 WHERE LfdNr = ?")
                                         .arg(sets.join(QStringLiteral(", "))));
             for (auto it = after.begin(); it != after.end(); ++it) {
@@ -288,7 +291,7 @@ int main(int argc, char *argv[]) {
         const double import = median(15, importOnce);
         const kb::Result<kb::league::ScheduleRows> converted =
             kb::league::convertSchedule(kb::league::readScheduleFile(path).value());
-        const double insertFloor = bareInsert(converted.value(), 15);
+        const double insertFloor = bareInsert(converted.value(), 15, failed);
         const int matchdays = 2 * (teams - 1);
 
         // The file's own standings rows do not fit teams x matchdays after the rows are touched, so
@@ -328,7 +331,7 @@ int main(int argc, char *argv[]) {
         QHash<int, QVariantList> changed = storedStandings(plan);
         for (auto it = changed.begin(); it != changed.end();)
             it = before.value(it.key()) == it.value() ? changed.erase(it) : std::next(it);
-        const double updateFloor = changedRowsUpdate(before, changed, 31);
+        const double updateFloor = changedRowsUpdate(before, changed, 31, failed);
         if (failed) {
             out << "Fehler bei " << teams << " Mannschaften\n";
             return 1;

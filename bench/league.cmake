@@ -1,5 +1,4 @@
 add_executable(bench_league bench_league.cpp)
-# Uses the league fixtures of the tests (tests/league/leaguetest.h) to enter results.
 target_link_libraries(bench_league PRIVATE kb_ui Qt6::Test)
 target_include_directories(bench_league PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 set_target_properties(bench_league PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kb::league {
 namespace {
@@ -59,11 +60,23 @@ Outcome outcomeOf(int e, int g, bool oneSided) {
     return Outcome::None;
 }
 
+// The points a game brings. A result typed in is stored with three points for the winner whatever
+// the plan's rule; in a two-point plan those points count as a win of the plan. Other stored points
+// are a ruling and count as they stand.
+std::pair<int, int> countedPoints(const StandingsGame &game, int w) {
+    const Outcome outcome = outcomeOf(game.toreV1Wert, game.toreV2Wert, false);
+    if (outcome == Outcome::HomeWin && game.pktV1 == 3 && game.pktV2 == 0)
+        return {w, 0};
+    if (outcome == Outcome::AwayWin && game.pktV1 == 0 && game.pktV2 == 3)
+        return {0, w};
+    return {game.pktV1, game.pktV2};
+}
+
 // Both teams in competition, or both out of it: the game counts for both.
 void countForBoth(const StandingsGame &game, TeamRow &c, TeamRow &d, StandingsTeam &tc, StandingsTeam &td,
                   int w) {
     const int e = game.toreV1Wert, f = game.gToreV1Wert, g = game.toreV2Wert, h = game.gToreV2Wert;
-    const int p = game.pktV1, q = game.pktV2;
+    const auto [p, q] = countedPoints(game, w);
     const bool valid = e >= 0 && g >= 0;
     ++c.g.spiele, ++c.h.spiele, ++d.g.spiele, ++d.a.spiele;
     if (valid)
@@ -251,12 +264,13 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
             const int e = game->toreV1Wert, g = game->toreV2Wert;
             const bool valid = e >= 0 && g >= 0;
             const Outcome outcome = outcomeOf(e, g, true);
+            const auto [p, q] = countedPoints(*game, w);
             if (tc.ak)
-                countForOutOfCompetition(rows[c], rows[c].h, tc, e, game->gToreV1Wert, valid, game->pktV1,
-                                         game->pktV2, outcome, true, w);
+                countForOutOfCompetition(rows[c], rows[c].h, tc, e, game->gToreV1Wert, valid, p, q, outcome,
+                                         true, w);
             else
-                countForOutOfCompetition(rows[d], rows[d].a, td, g, game->gToreV2Wert, valid, game->pktV2,
-                                         game->pktV1, outcome, false, w);
+                countForOutOfCompetition(rows[d], rows[d].a, td, g, game->gToreV2Wert, valid, q, p, outcome,
+                                         false, w);
         }
 
         keys.clear();

@@ -35,6 +35,13 @@ if "$tool" spielplan-import "$home/prozent.MSP" 2>"$home/err"; then fail "second
 grep -q "Kennung %1 ist in der Spielzeit 2017/2018 bereits gespeichert (IDNr $plan)" "$home/err" ||
   fail "code with %1: $(cat "$home/err")"
 if "$tool" tabelle-berechnen x 2>/dev/null; then fail "plan number"; fi
+# A two-point plan: a win delivered or typed in with three points counts two.
+sed -e 's/\tS\tA\t1\t90\t/\tS\tA\t0\t90\t/' -e 's/\tKLS\t/\tKL2\t/' "$data/liga.MSP" >"$home/zweipunkte.MSP"
+plan=$("$tool" spielplan-import "$home/zweipunkte.MSP") || fail "two-point import"
+"$tool" ergebnis "$plan" 12 "3:0" || fail "ergebnis in a two-point plan"
+expected=$'Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n1;FC Nord;1;1;0;0;2;1;1;2;0\n2;SG West;0;0;0;0;0;0;0;0;0\n3;"SV ""Ost""";1;0;0;1;0;4;-4;0;2\n4;TuS Süd;1;1;0;0;3;0;3;2;0'
+[ "$("$tool" tabelle "$plan" 1 --csv)" = "$expected" ] || fail "two-point tabelle: $("$tool" tabelle "$plan" 1 --csv)"
+
 # Games of a plan and one result entered through the results page's save routine.
 expected=$'SpielNr;Spieltag;Datum;Zeit;Heim;Gast;Ergebnis\n11;1;13.08.2017;15:00;FC Nord;"SV ""Ost""";2:1\n12;1;;15:00;TuS Süd;SG West;'
 [ "$("$tool" spielplan 2 --csv)" = "$expected" ] || fail "spielplan: $("$tool" spielplan 2 --csv)"

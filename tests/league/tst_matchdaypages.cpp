@@ -9,6 +9,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,6 +424,36 @@ private Q_SLOTS:
             QCOMPARE(page, button == QByteArray("btnSpDruck") ? 0 : 1);
             QCOMPARE(stored(1), "2:2 2 : 2");
         }
+    }
+
+    // F1 opens the dialog's own help page on both pages, wherever the focus is.
+    void f1InPrintDialogOpensItsHelpPage() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(QDir().mkpath(pf.folders.programDir + QStringLiteral("Hilfe")));
+        QFile page(pf.folders.programDir + QStringLiteral("Hilfe/280.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        kb::DruckStaffel staffel;
+        staffel.planId = p.id;
+        staffel.spieltage = p.matchdays;
+        TDruck d(pf.session, staffel, TDruck::Spielplaene);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto *tabs = d.findChild<QTabWidget *>("PC1");
+        for (const char *focus : {"LB", "LB1"}) {
+            tabs->setCurrentIndex(QByteArray(focus) == "LB" ? 0 : 1);
+            auto *list = child<QWidget>(&d, focus);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F1);
+        }
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.openedUrls.size(), 2);
+        for (const QUrl &url : dialogs.openedUrls)
+            QCOMPARE(url.toLocalFile(), page.fileName());
+        d.reject();
     }
 };
 

@@ -168,6 +168,25 @@ private Q_SLOTS:
         QCOMPARE(standingsLine(p.id, 1), before);
     }
 
+    // A result typed in keeps its stored points; the standings count a win as the plan's rule says.
+    void twoPointPlanCountsTwoForAWin() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        kbtest::exec("UPDATE PlanID SET Dreipunkte = 0 WHERE IDNr = ?", {p.id});
+        const kb::Status s =
+            ErgebnisseSpeichern(p.id, 3, {input(p.id, 1, "2", "0"), input(p.id, 2, "1", "1")});
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(stored(p.id, 1), "2/0 2/0 2/0 0/2 3/0 2 : 0 0");
+        QList<int> plus, minus;
+        const kb::Result<QList<StoredStanding>> rows = storedStandings(p.id, 1);
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        for (const StoredStanding &row : rows.value())
+            plus << row.plus, minus << row.minus;
+        QCOMPARE(plus, QList<int>({2, 1, 1, 0}));
+        QCOMPARE(minus, QList<int>({0, 1, 1, 2}));
+    }
+
     void rowWithoutGameWritesNothing() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());

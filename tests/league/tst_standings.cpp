@@ -1,6 +1,7 @@
 #include "league/leaguestate.h"
 #include "league/leaguetest.h"
 #include "league/standings.h"
+#include "leaguetest.h"
 #include "testutil.h"
 
 #include <QRegularExpression>
@@ -112,6 +113,23 @@ private Q_SLOTS:
         QTest::newRow("two points: a win is worth 2 at home and away")
             << "1 2"
             << "1 1-2 0:1" << false << false << 1 << "2.APlus=2 1.HMinus=2 2.GPlus=2 1.GMinus=2";
+        // Results entered here are stored with 3/1/0 points whatever the plan's rule.
+        QTest::newRow("two points: a win stored with 3 points counts 2")
+            << "1 2 3 4"
+            << "1 1-2 raw 2 1 2 1 1 2 3 0; 1 3-4 raw 0 1 0 1 1 0 0 3" << false << false << 1
+            << "1.GPlus=2 1.HPlus=2 2.GMinus=2 4.GPlus=2 4.APlus=2 3.GMinus=2";
+        QTest::newRow("two points: an award stored with 3 points counts 2")
+            << "1 2"
+            << "1 1-2 raw -7 0 -7 0 0 0 3 0" << false << false << 1 << "1.GPlus=2 2.GMinus=2";
+        QTest::newRow("two points: out-of-competition winner stored with 3 points")
+            << "1 2a"
+            << "1 1-2 raw 0 1 0 1 1 0 0 3" << false << false << 1 << "2.GPlus=2 2.APlus=2 1.GSpiele=0";
+        QTest::newRow("two points: other stored points are a ruling and stay")
+            << "1 2"
+            << "1 1-2 raw 2 1 2 1 1 2 0 2" << false << false << 1 << "1.GPlus=0 2.GPlus=2 1.GMinus=2";
+        QTest::newRow("two points: a draw stays 1 point each")
+            << "1 2"
+            << "1 1-2 raw 1 1 1 1 1 1 1 1" << false << false << 1 << "1.GPlus=1 2.GPlus=1 2.GMinus=1";
         QTest::newRow("difference, then goals, then higher team number")
             << "1 2 3 4 5 6"
             << "1 1-2 3:1; 1 3-4 2:0; 1 5-6 2:0" << true << true << 1 << "order=1,5,3,2,6,4";

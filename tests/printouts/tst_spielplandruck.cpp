@@ -213,6 +213,48 @@ private Q_SLOTS:
             QFile::copy(pf.dir.path() + "/out.pdf", qEnvironmentVariable("KB_KEEP_PDF") + "/spielplan.pdf");
     }
 
+    // With referees each game takes two lines (referee, then assistants); a page ends between games.
+    void twoLineRowsStayWhole() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        kbtest::installTemplates(pf.folders);
+        const kbtest::Plan p = kbtest::makePlan(18, 34);
+        // Referee "Rn" on the first line of game n, assistant "An" on its second.
+        QVERIFY(kb::Database::transaction([&]() -> kb::Status {
+                    const int games = scalar("SELECT MAX(SpielNr) FROM Spielplan").toInt();
+                    for (int n = 1; n <= games; ++n) {
+                        kbtest::exec("INSERT INTO Schiri (SRNummer, SRName) VALUES (?, ?)",
+                                     QVariantList{QString::number(n), QStringLiteral("R%1").arg(n)});
+                        kbtest::exec("INSERT INTO Schiri (SRNummer, SRName) VALUES (?, ?)",
+                                     QVariantList{QString::number(5000 + n), QStringLiteral("A%1").arg(n)});
+                    }
+                    kbtest::exec("UPDATE Spielplan SET SchiriNr = CAST(SpielNr AS TEXT), Linie1 = CAST(5000 "
+                                 "+ SpielNr AS TEXT)");
+                    return kb::Status::success();
+                }).ok());
+        SpielplanDruck::Auswahl a;
+        a.von = 1;
+        a.bis = p.matchdays;
+        a.schiri = 1;
+        const QString text = kbtest::renderedText(
+            SpielplanDruck::vorbereiten(pf.session.reportContext(), staffel(p), a), pf.dir.path());
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() > 5, qPrintable(text.left(2000)));
+        static const QRegularExpression mark(QStringLiteral("\\b([RA])(\\d+)\\b"));
+        int seen = 0;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            QSet<QString> referees, assistants;
+            for (const QRegularExpressionMatch &m : mark.globalMatch(pages[i]))
+                (m.captured(1) == u"R" ? referees : assistants) << m.captured(2);
+            QVERIFY2(referees == assistants, qPrintable(QStringLiteral("page %1:\n").arg(i + 1) + pages[i]));
+            seen += int(referees.size());
+        }
+        QCOMPARE(seen, scalar("SELECT COUNT(*) FROM Spielplan").toInt());
+        if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
+            QFile::copy(pf.dir.path() + "/out.pdf",
+                        qEnvironmentVariable("KB_KEEP_PDF") + "/spielplan-lang.pdf");
+    }
+
     void resultsAndStandings_data() {
         QTest::addColumn<int>("anzeige");
         QTest::addColumn<bool>("letzter");

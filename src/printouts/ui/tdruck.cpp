@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Spielpläne, Ergebnisse und Tabellen drucken");
 const QString kNoTeam = QStringLiteral("keinen Verein markieren");
+const int kHelpTopic = 280;
 
 QRadioButton *radio(const char *name, const QString &text, QWidget *parent, QLayout *layout) {
     auto *b = new QRadioButton(text, parent);
@@ -103,6 +105,11 @@ TDruck::TDruck(const Session &session, const DruckStaffel &staffel, Page page, Q
     m_tabs->addTab(buildResultsPage(), QStringLiteral("Ergebnisse und Tabellen"));
     layout->addWidget(m_tabs);
     m_tabs->setCurrentIndex(page);
+    // F1 opens the dialog's own page; the help buttons open the page of their tab.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this,
+            [this] { openHelpTopic(this, m_session.folders(), kHelpTopic); });
     opening();
 }
 
