@@ -155,8 +155,8 @@ EOS
   click $((WIDTH - 72)) 26
   click $((WIDTH - 112)) 26
   for _ in $(seq 30); do [ "$(wc -l <"$root/opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
-  grep -q "^file://$root/sys/usr/share/kaderblatt/Hilfe/[0-9]*\.html$" "$root/opened" || fail "help page: $(cat "$root/opened" 2>/dev/null)"
-  grep -q "^file://$root/sys/usr/share/kaderblatt/Kaderblatt_Handbuch.PDF$" "$root/opened" || fail "manual: $(cat "$root/opened")"
+  grep -Eq "^(file://)?$root/sys/usr/share/kaderblatt/Hilfe/[0-9]+\.html$" "$root/opened" || fail "help page: $(cat "$root/opened" 2>/dev/null)"
+  grep -Eq "^(file://)?$root/sys/usr/share/kaderblatt/Kaderblatt_Handbuch\.PDF$" "$root/opened" || fail "manual: $(cat "$root/opened")"
 
   # Update: the package-management message, after which the program goes on and no updater runs.
   click 373 26
