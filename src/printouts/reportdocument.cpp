@@ -139,8 +139,15 @@ double textTop(QTextDocument &doc, QTextTable *table, int row, double &right) {
     return top;
 }
 
+// A row of one cell over the whole width is a heading or a separator within the list (a matchday,
+// a date): a page never ends right below it.
+bool keptWithNext(QTextTable *table, int row) {
+    return table->columns() > 1 && table->cellAt(row, 0).columnSpan() == table->columns();
+}
+
 struct ListBands {
-    QList<double> rowTops; // of the body rows, then the bottom of the table
+    QList<double> rowTops;    // of the body rows, then the bottom of the table
+    QList<bool> keptWithNext; // of the body rows
     double headingTop = 0;
     double headingBottom = 0;
     double right = 0; // of the widest row, which may reach beyond the page
@@ -152,8 +159,10 @@ ListBands listBands(QTextDocument &doc, QTextTable *table) {
     const int heading = std::min(table->format().headerRowCount(), table->rows());
     // The text of the first row shows how far the text lies below the top of its cell.
     const double inset = table->rows() > 0 ? textTop(doc, table, 0, b.right) - frame.top() : 0;
-    for (int r = heading; r < table->rows(); ++r)
+    for (int r = heading; r < table->rows(); ++r) {
         b.rowTops << textTop(doc, table, r, b.right) - inset;
+        b.keptWithNext << keptWithNext(table, r);
+    }
     b.rowTops << frame.bottom();
     b.headingTop = frame.top();
     b.headingBottom = heading > 0 ? b.rowTops.first() : frame.top();
@@ -233,7 +242,8 @@ void ReportDocument::paginate() {
             lists.insert(table, b);
             // Not above the first row: the heading stays with it.
             for (qsizetype r = 1; r + 1 < b.rowTops.size(); ++r)
-                cuts.append({b.rowTops[r], table});
+                if (!b.keptWithNext[r - 1])
+                    cuts.append({b.rowTops[r], table});
         } else {
             cuts.append({layout->blockBoundingRect(it.currentBlock()).top(), nullptr});
         }

@@ -238,21 +238,32 @@ private Q_SLOTS:
         a.schiri = 1;
         const QString text = kbtest::renderedText(
             SpielplanDruck::vorbereiten(pf.session.reportContext(), staffel(p), a), pf.dir.path());
+        if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
+            QFile::copy(pf.dir.path() + "/out.pdf",
+                        qEnvironmentVariable("KB_KEEP_PDF") + "/spielplan-lang.pdf");
         const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        // Laid out, each row's text stays on one line in page order.
+        const QStringList laidOut =
+            kbtest::pdfText(pf.dir.path() + "/out.pdf", true).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(laidOut.size(), pages.size());
         QVERIFY2(pages.size() > 5, qPrintable(text.left(2000)));
         static const QRegularExpression mark(QStringLiteral("\\b([RA])(\\d+)\\b"));
+        static const QRegularExpression matchday(QStringLiteral("\\d+\\. Spieltag"));
         int seen = 0;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             QSet<QString> referees, assistants;
             for (const QRegularExpressionMatch &m : mark.globalMatch(pages[i]))
                 (m.captured(1) == u"R" ? referees : assistants) << m.captured(2);
             QVERIFY2(referees == assistants, qPrintable(QStringLiteral("page %1:\n").arg(i + 1) + pages[i]));
+            // A matchday heading never ends a page: a game follows it on the same page.
+            const qsizetype heading = laidOut[i].lastIndexOf(matchday);
+            if (heading >= 0)
+                QVERIFY2(
+                    laidOut[i].indexOf(mark, heading) > heading,
+                    qPrintable(QStringLiteral("page %1 ends with:\n").arg(i + 1) + laidOut[i].right(600)));
             seen += int(referees.size());
         }
         QCOMPARE(seen, scalar("SELECT COUNT(*) FROM Spielplan").toInt());
-        if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
-            QFile::copy(pf.dir.path() + "/out.pdf",
-                        qEnvironmentVariable("KB_KEEP_PDF") + "/spielplan-lang.pdf");
     }
 
     void resultsAndStandings_data() {
