@@ -141,7 +141,7 @@ double textTop(QTextDocument &doc, QTextTable *table, int row, double &right) {
 
 // A row of one cell over the whole width is a heading or a separator within the list (a matchday,
 // a date): a page never ends right below it.
-bool keptWithNext(QTextTable *table, int row) {
+bool spansWholeRow(QTextTable *table, int row) {
     return table->columns() > 1 && table->cellAt(row, 0).columnSpan() == table->columns();
 }
 
@@ -161,7 +161,7 @@ ListBands listBands(QTextDocument &doc, QTextTable *table) {
     const double inset = table->rows() > 0 ? textTop(doc, table, 0, b.right) - frame.top() : 0;
     for (int r = heading; r < table->rows(); ++r) {
         b.rowTops << textTop(doc, table, r, b.right) - inset;
-        b.keptWithNext << keptWithNext(table, r);
+        b.keptWithNext << spansWholeRow(table, r);
     }
     b.rowTops << frame.bottom();
     b.headingTop = frame.top();

@@ -11,6 +11,7 @@ target_sources(kb_ui PRIVATE
   widgets/dateedit.cpp widgets/dateedit.h
   widgets/placeholderpage.cpp widgets/placeholderpage.h
   widgets/shippedfiles.cpp widgets/shippedfiles.h
+  widgets/caption.h
   widgets/toolbar.cpp widgets/toolbar.h
   ../resources/kaderblatt.qrc
 )

@@ -110,37 +110,8 @@ EOS
   bin=$root/sys/usr/bin
   data=$HOME/.local/share/Kaderblatt/Kaderblatt8
 
-  wait_window() {
-    for _ in $(seq 300); do
-      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-      [ -n "$id" ] && { echo "$id"; return 0; }
-      sleep 0.1
-    done
-    return 1
-  }
-  wait_gone() { # pid
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    return 1
-  }
-  answer() { # title: press Return on the message box with this title until it is gone
-    local box seen=""
-    # Qt may replace the box's native window while it settles: answer whichever one is shown.
-    # A loaded machine may take a while to show it.
-    for _ in $(seq 150); do
-      box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-      if [ -n "$box" ]; then
-        seen=1
-        xdotool key --window "$box" Return 2>/dev/null || true
-      elif [ -n "$seen" ]; then
-        # A press whose box vanished before its release would repeat into the next window.
-        xdotool keyup Return 2>/dev/null || true
-        return 0
-      fi
-      sleep 0.2
-    done
-    [ -n "$seen" ] || fail "no message box \"$1\""
-    fail "message box \"$1\" stays open"
-  }
+  # shellcheck source=../e2e/x11.sh
+  . "$(dirname "$0")/../e2e/x11.sh"
 
   "$bin/kaderblatt8" &
   main_pid=$!

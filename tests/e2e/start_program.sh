@@ -14,15 +14,8 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$home"' EXIT
 export KADERBLATT_HOME=$home KADERBLATT_HEUTE=2017-05-10 LC_ALL=C.UTF-8
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-wait_window() { # name pattern -> window id
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=x11.sh
+. "$(dirname "$0")/x11.sh"
 
 "$prog" &
 main_pid=$!
@@ -41,15 +34,8 @@ done
 # A second start on the same folder says so and ends; the first keeps running.
 "$prog" &
 second_pid=$!
-wait_window '^KADERBLATT$' >/dev/null || fail "no message from the second start"
-# Qt may replace the box's native window while it settles: answer whichever one is shown.
-for _ in $(seq 50); do
-  kill -0 "$second_pid" 2>/dev/null || break
-  box=$(xdotool search --onlyvisible --name '^KADERBLATT$' 2>/dev/null | head -n 1 || true)
-  [ -n "$box" ] && xdotool key --window "$box" Return 2>/dev/null || true
-  sleep 0.2
-done
-kill -0 "$second_pid" 2>/dev/null && fail "second start did not end"
+answer '^KADERBLATT$'
+wait_gone "$second_pid" || fail "second start did not end"
 wait "$second_pid" && fail "second start ended with success" || true
 kill -0 "$main_pid" || fail "first program ended"
 
@@ -62,7 +48,6 @@ kill -0 "$main_pid" || fail "first program ended"
 eval "$(xdotool getwindowgeometry --shell "$main_win")"
 button_x=$((WIDTH - 22))
 xdotool mousemove --window "$main_win" "$button_x" 24 click 1
-for _ in $(seq 50); do kill -0 "$main_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$main_pid" 2>/dev/null && fail "exit button did not close the program"
+wait_gone "$main_pid" || fail "exit button did not close the program"
 wait "$main_pid" || fail "program ended with an error"
 echo "end-to-end: 1 passed, 0 failed"

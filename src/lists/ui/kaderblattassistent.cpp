@@ -15,6 +15,7 @@
 #include "printouts/ui/reportpreview.h"
 #include "printouts/ui/tadrliste.h"
 #include "session/session.h"
+#include "widgets/caption.h"
 #include "widgets/dialogs.h"
 
 #include <QButtonGroup>
@@ -55,14 +56,6 @@ QLabel *panelLabel(QWidget *parent, const char *name) {
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumHeight(22);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
-
-QLabel *caption(const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
     return l;
 }
 

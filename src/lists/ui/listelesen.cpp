@@ -9,6 +9,7 @@
 #include "printouts/reportoutput.h"
 #include "printouts/ui/reportpreview.h"
 #include "session/session.h"
+#include "widgets/caption.h"
 #include "widgets/dialogs.h"
 
 #include <QButtonGroup>
@@ -90,14 +91,6 @@ QCheckBox *anzeigeBox(QWidget *parent, const QString &name, const QString &text)
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QLabel *caption(const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
 }
 
 } // namespace
