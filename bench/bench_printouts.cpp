@@ -1,7 +1,7 @@
 // Times the printouts a club official opens every week, on registers of 100, 300 and 600 entries:
 // the player list without and with private data, and the address list. Each render to PDF is split
-// into filling the template (scratch table included), reading the HTML into a text document, laying
-// out the pages with rows kept together, and painting the pages into the PDF.
+// into filling the template (scratch table included), reading and laying out the pages with rows kept
+// together, and painting the pages into the PDF.
 // The cost per row (between the smallest and the largest register) is set against its floor
 // measured in the same run: the same rows painted straight onto PDF pages with QPainter.
 // Usage: bench_printouts [repeats] [counts...]   e.g. bench_printouts 3 100 300 600
@@ -14,7 +14,6 @@
 #include "printouts/spielerliste.h"
 #include "session/session.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
@@ -27,7 +26,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -106,18 +104,17 @@ bool fillRegister(int count) {
 }
 
 struct Phases {
-    double fill = 0, setHtml = 0, pagination = 0, paint = 0;
+    double fill = 0, layout = 0, paint = 0;
     int pages = 0;
-    double total() const { return fill + setHtml + pagination + paint; }
+    double total() const { return fill + layout + paint; }
 };
 
 double msSince(const QElapsedTimer &t) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// One render. Reading the HTML is timed on its own document set up like the report's; the
-// report's constructor reads it again and lays out the pages, so its time less the reading is
-// the pagination.
+// One render: filling the template (scratch table included), reading and laying out the pages
+// (the report document's constructor), painting the pages into the PDF.
 Phases render(const std::function<kb::Result<kb::PreparedReport>()> &prepare, const QString &pdf) {
     Phases ph;
     QElapsedTimer t;
@@ -128,29 +125,16 @@ Phases render(const std::function<kb::Result<kb::PreparedReport>()> &prepare, co
         QTextStream(stderr) << report.error() << '\n';
         return ph;
     }
-    {
-        QImage device(8, 8, QImage::Format_RGB32);
-        device.setDotsPerMeterX(qRound(96 / 0.0254));
-        device.setDotsPerMeterY(qRound(96 / 0.0254));
-        QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(&device);
-        doc.setUseDesignMetrics(true);
-        doc.setDocumentMargin(0);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(9);
-        doc.setDefaultFont(font);
-        t.restart();
-        doc.setHtml(report->html);
-        ph.setHtml = msSince(t);
-    }
     t.restart();
     kb::ReportDocument doc(report.value());
     ph.pages = doc.pageCount();
-    ph.pagination = std::max(0.0, msSince(t) - ph.setHtml);
+    ph.layout = msSince(t);
     t.restart();
     if (const kb::Status s = doc.writePdf(pdf); !s.ok())
         QTextStream(stderr) << s.error() << '\n';
     ph.paint = msSince(t);
+    if (!qEnvironmentVariableIsEmpty("KB_BENCH_PDF_DIR")) // the filled template beside the PDF
+        (void)doc.writeHtml(QString(pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".html")));
     return ph;
 }
 
@@ -232,13 +216,12 @@ int main(int argc, char *argv[]) {
         {QStringLiteral("Adressen"), addresses}};
 
     out << "Zeiten in ms, Median aus " << repeats << " Läufen\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                .arg(QStringLiteral("Ausdruck"), -20)
                .arg(QStringLiteral("Zeilen"), 6)
                .arg(QStringLiteral("Seiten"), 6)
                .arg(QStringLiteral("Füllen"), 8)
-               .arg(QStringLiteral("setHtml"), 8)
-               .arg(QStringLiteral("Seiten"), 8)
+               .arg(QStringLiteral("Layout"), 8)
                .arg(QStringLiteral("PDF"), 8)
                .arg(QStringLiteral("gesamt"), 8);
     QHash<QString, QList<double>> totalsByPrintout, floorsByPrintout; // by count, in order
@@ -276,13 +259,12 @@ int main(int argc, char *argv[]) {
                 std::sort(floors.begin(), floors.end());
                 floorsByPrintout[name] << floors[floors.size() / 2];
             }
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                        .arg(name, -20)
                        .arg(count, 6)
                        .arg(runs.first().pages, 6)
                        .arg(median(&Phases::fill), 8, 'f', 1)
-                       .arg(median(&Phases::setHtml), 8, 'f', 1)
-                       .arg(median(&Phases::pagination), 8, 'f', 1)
+                       .arg(median(&Phases::layout), 8, 'f', 1)
                        .arg(median(&Phases::paint), 8, 'f', 1)
                        .arg(totals[totals.size() / 2], 8, 'f', 1);
             out.flush();

@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "printouts/listrows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -32,6 +33,8 @@ namespace {
 constexpr double kLayoutDpi = 96.0;
 constexpr double kHeaderHeight = 42.0;
 constexpr double kFooterHeight = 30.0;
+// From this many rows on, a list is laid out and painted row by row rather than by Qt.
+constexpr int kLongList = 40;
 const QString kFont = QStringLiteral("DejaVu Sans");
 
 double mmToLayout(double mm) {
@@ -179,18 +182,51 @@ ReportDocument::ReportDocument(PreparedReport report)
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
     m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
-    m_doc->setUseDesignMetrics(true);
-    m_doc->setDocumentMargin(0);
-    QFont font(kFont);
-    font.setPointSizeF(9);
-    m_doc->setDefaultFont(font);
+    setUpDocument(*m_doc);
     // The width first: reading the HTML then lays the text out once, in one long column that
     // paginate() cuts into pages. Qt's own pages would be laid out again for every row kept whole.
     const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
     m_doc->setTextWidth(mmToLayout(paint.width()));
+    if (std::optional<listrows::LongList> list = listrows::findLongList(m_report.html, kLongList))
+        m_longList = std::make_unique<listrows::LongList>(std::move(*list));
+    readHtml();
+    layout(defaultPageLayout());
+}
+
+void ReportDocument::setUpDocument(QTextDocument &doc) const {
+    doc.setUseDesignMetrics(true);
+    doc.setDocumentMargin(0);
+    QFont font(kFont);
+    font.setPointSizeF(9);
+    doc.setDefaultFont(font);
+}
+
+// Reads the report at the document's width: a long list as sample rows, which give its rows their
+// formats and places; the whole report where the samples do not fit that model.
+void ReportDocument::readHtml() {
+    m_list.reset();
+    if (m_longList) {
+        QList<listrows::Row> probeRows;
+        m_doc->setHtml(listrows::probeHtml(m_report.html, *m_longList, probeRows));
+        m_list = listrows::Painter::build(*m_doc, &m_layoutDevice, *m_longList, probeRows);
+        if (m_list)
+            return;
+        m_longList.reset();
+    }
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
-    layout(defaultPageLayout());
+}
+
+const QTextDocument &ReportDocument::fullDocument() const {
+    if (!m_list)
+        return *m_doc;
+    if (!m_fullDoc) {
+        m_fullDoc = std::make_unique<QTextDocument>();
+        setUpDocument(*m_fullDoc);
+        m_fullDoc->setHtml(m_report.html);
+        m_fullDoc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
+    }
+    return *m_fullDoc;
 }
 
 ReportDocument::~ReportDocument() = default;
@@ -208,8 +244,11 @@ int ReportDocument::layout(const QPageLayout &pageLayout) {
     const QRectF paint = pageLayout.paintRect(QPageLayout::Millimeter);
     m_paintSize = QSizeF(mmToLayout(paint.width()), mmToLayout(paint.height()));
     m_bodyHeight = m_paintSize.height() - kHeaderHeight - kFooterHeight;
-    if (m_doc->textWidth() != m_paintSize.width())
+    if (m_doc->textWidth() != m_paintSize.width()) {
         m_doc->setTextWidth(m_paintSize.width());
+        if (m_list)
+            readHtml(); // the sample rows at the new width
+    }
     paginate();
     return pageCount();
 }
@@ -223,7 +262,13 @@ int ReportDocument::pageCount() const {
 // a page is cut where the page ends. One layout and one pass over the rows, however long the list.
 void ReportDocument::paginate() {
     QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
-    const double end = layout->documentSize().height();
+    // A long list's rows replace its sample rows: what follows them moves by the difference.
+    const double rowsTop = m_list ? m_list->probeBodyTop() : 0;
+    const double samplesEnd = m_list ? m_list->probeBodyBottom() : 0;
+    const double shift = m_list ? m_list->height() - (samplesEnd - rowsTop) : 0;
+    const auto inColumn = [&](double y) { return m_list && y >= samplesEnd - 0.01 ? y + shift : y; };
+    // (A list at the very end may reach a little below the document's reported height.)
+    const double end = inColumn(std::max(layout->documentSize().height(), samplesEnd));
     QList<Cut> cuts;
     QHash<QTextTable *, ListBands> lists;
     // A list whose columns need more than the page width (long words, columns kept on one line)
@@ -233,11 +278,22 @@ void ReportDocument::paginate() {
         if (QTextFrame *frame = it.currentFrame()) {
             const QRectF box = layout->frameBoundingRect(frame);
             widest = std::max(widest, box.right());
-            cuts.append({box.top(), nullptr});
+            cuts.append({inColumn(box.top()), nullptr});
             auto *table = qobject_cast<QTextTable *>(frame);
             if (!table)
                 continue;
-            const ListBands b = listBands(*m_doc, table);
+            ListBands b = listBands(*m_doc, table);
+            if (m_list && table == m_list->table()) {
+                b.rowTops.clear();
+                b.keptWithNext.clear();
+                const QList<double> &tops = m_list->rowTops();
+                for (qsizetype r = 0; r + 1 < tops.size(); ++r) {
+                    b.rowTops << rowsTop + tops[r];
+                    b.keptWithNext << m_list->keptWithNext(int(r));
+                }
+                b.rowTops << inColumn(box.bottom());
+                b.headingBottom = rowsTop;
+            }
             widest = std::max(widest, b.right);
             lists.insert(table, b);
             // Not above the first row: the heading stays with it.
@@ -245,7 +301,7 @@ void ReportDocument::paginate() {
                 if (!b.keptWithNext[r - 1])
                     cuts.append({b.rowTops[r], table});
         } else {
-            cuts.append({layout->blockBoundingRect(it.currentBlock()).top(), nullptr});
+            cuts.append({inColumn(layout->blockBoundingRect(it.currentBlock()).top()), nullptr});
         }
     }
     cuts.append({end, nullptr});
@@ -320,13 +376,9 @@ void ReportDocument::paintPage(QPainter &p, int page, double scale) {
         p.scale(m_fit, m_fit);
         p.setClipRect(QRectF(0, 0, columnWidth, h));
         p.translate(0, -band.top);
-        QAbstractTextDocumentLayout::PaintContext ctx;
         // Qt draws every cell that reaches into the clip, with all its text: a clip a little inside
         // the band keeps the cells of the neighbouring rows, which only touch it, out of the page.
-        const double inset = std::min(1.5, h / 4);
-        ctx.clip = QRectF(0, band.top + inset, columnWidth, h - 2 * inset);
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        m_doc->documentLayout()->draw(&p, ctx);
+        paintColumn(p, band.top, band.bottom, columnWidth, std::min(1.5, h / 4));
         p.restore();
         y += h * m_fit;
     }
@@ -342,6 +394,42 @@ void ReportDocument::paintPage(QPainter &p, int page, double scale) {
     p.drawText(footerText, Qt::AlignRight | Qt::AlignTop,
                QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pageCount()));
     p.restore();
+}
+
+// Paints [from, to) of the long column at its place: the document, and a long list's rows in
+// place of its sample rows.
+void ReportDocument::paintColumn(QPainter &p, double from, double to, double columnWidth, double inset) {
+    const auto drawDocument = [&](double top, double bottom, double shift) {
+        if (bottom - top <= 2 * inset)
+            return;
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, top - shift + inset, columnWidth, bottom - top - 2 * inset);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        p.save();
+        // Qt draws the borders of rows just outside its clip too: those of the sample rows stay
+        // off the page.
+        p.setClipRect(QRectF(0, top, columnWidth, bottom - top), Qt::IntersectClip);
+        p.translate(0, shift);
+        m_doc->documentLayout()->draw(&p, ctx);
+        p.restore();
+    };
+    if (!m_list) {
+        drawDocument(from, to, 0);
+        return;
+    }
+    const double rowsTop = m_list->probeBodyTop();
+    const double rowsEnd = rowsTop + m_list->height();
+    const double shift = rowsEnd - m_list->probeBodyBottom();
+    if (from < rowsTop)
+        drawDocument(from, std::min(to, rowsTop), 0);
+    if (to > rowsTop && from < rowsEnd) {
+        p.save();
+        p.translate(0, rowsTop);
+        m_list->paint(p, std::max(from, rowsTop) - rowsTop, std::min(to, rowsEnd) - rowsTop);
+        p.restore();
+    }
+    if (to > rowsEnd)
+        drawDocument(std::max(from, rowsEnd), to, shift);
 }
 
 void ReportDocument::print(QPagedPaintDevice &device, const QPageLayout &pageLayout) {
@@ -389,7 +477,7 @@ Status ReportDocument::writePdf(const QString &fileName) {
 
 Status ReportDocument::writeOdt(const QString &fileName) const {
     QTextDocumentWriter writer(fileName, "odf");
-    if (!writer.write(m_doc.get()))
+    if (!writer.write(&fullDocument()))
         return Status::failure(
             writeError(fileName, writer.device() ? writer.device()->errorString() : QString()));
     return Status::success();
@@ -426,7 +514,7 @@ Result<QStringList> ReportDocument::writePng(const QString &fileName, int dpi) {
 
 QString ReportDocument::plainText() const {
     QStringList lines;
-    frameLines(m_doc->rootFrame(), lines);
+    frameLines(fullDocument().rootFrame(), lines);
     return lines.join(u'\n') + u'\n';
 }
 

@@ -10,6 +10,13 @@
 class QPainter;
 class QPagedPaintDevice;
 class QTextDocument;
+class QTextTable;
+
+namespace kb::listrows {
+class Painter;
+struct LongList;
+struct Row;
+} // namespace kb::listrows
 
 namespace kb {
 
@@ -58,11 +65,20 @@ private:
     };
     using Page = QList<Slice>;
 
+    void setUpDocument(QTextDocument &doc) const;
+    void readHtml();
     void paginate();
     void paintPage(QPainter &painter, int page, double scale);
+    void paintColumn(QPainter &painter, double from, double to, double columnWidth, double inset);
+    const QTextDocument &fullDocument() const;
 
     PreparedReport m_report;
+    // The document laid out: the whole report, or for a long list the report with a few sample
+    // rows of the list, whose rows m_list then lays out and paints.
     std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<listrows::LongList> m_longList;
+    std::unique_ptr<listrows::Painter> m_list;
+    mutable std::unique_ptr<QTextDocument> m_fullDoc; // for exports that need every row
     QImage m_layoutDevice;
     QSizeF m_paintSize;       // in layout units (1/96 inch)
     double m_bodyHeight = 0;  // of a page, between header and footer

@@ -1,6 +1,7 @@
 target_sources(kb_domain PRIVATE
   printouts/adressen.cpp printouts/adressen.h
   printouts/kaderblattdruck.cpp printouts/kaderblattdruck.h
+  printouts/listrows.cpp printouts/listrows.h
   printouts/reportdocument.cpp printouts/reportdocument.h
   printouts/reportoutput.cpp printouts/reportoutput.h
   printouts/scratchrows.h
