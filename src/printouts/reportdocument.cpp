@@ -175,7 +175,7 @@ ListBands listBands(QTextDocument &doc, QTextTable *table) {
 
 } // namespace
 
-ReportDocument::ReportDocument(PreparedReport report)
+ReportDocument::ReportDocument(PreparedReport report, LongLists longLists)
     : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()),
       m_layoutDevice(8, 8, QImage::Format_RGB32) {
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
@@ -187,8 +187,9 @@ ReportDocument::ReportDocument(PreparedReport report)
     // paginate() cuts into pages. Qt's own pages would be laid out again for every row kept whole.
     const QRectF paint = defaultPageLayout().paintRect(QPageLayout::Millimeter);
     m_doc->setTextWidth(mmToLayout(paint.width()));
-    if (std::optional<listrows::LongList> list = listrows::findLongList(m_report.html, kLongList))
-        m_longList = std::make_unique<listrows::LongList>(std::move(*list));
+    if (longLists == LongLists::RowByRow)
+        if (std::optional<listrows::LongList> list = listrows::findLongList(m_report.html, kLongList))
+            m_longList = std::make_unique<listrows::LongList>(std::move(*list));
     readHtml();
     layout(defaultPageLayout());
 }
@@ -266,19 +267,22 @@ void ReportDocument::paginate() {
     const double rowsTop = m_list ? m_list->probeBodyTop() : 0;
     const double samplesEnd = m_list ? m_list->probeBodyBottom() : 0;
     const double shift = m_list ? m_list->height() - (samplesEnd - rowsTop) : 0;
-    const auto inColumn = [&](double y) { return m_list && y >= samplesEnd - 0.01 ? y + shift : y; };
+    bool afterList = false;
+    const auto inColumn = [&](double y) { return afterList ? y + shift : y; };
     // (A list at the very end may reach a little below the document's reported height.)
-    const double end = inColumn(std::max(layout->documentSize().height(), samplesEnd));
+    const double end = std::max(layout->documentSize().height(), samplesEnd) + shift;
     QList<Cut> cuts;
     QHash<QTextTable *, ListBands> lists;
     // A list whose columns need more than the page width (long words, columns kept on one line)
     // is shown smaller rather than cut off at the right edge.
     double widest = m_paintSize.width();
+    double frameBottom = 0; // of the last frame, in the column
     for (auto it = m_doc->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *frame = it.currentFrame()) {
             const QRectF box = layout->frameBoundingRect(frame);
             widest = std::max(widest, box.right());
             cuts.append({inColumn(box.top()), nullptr});
+            frameBottom = inColumn(box.bottom());
             auto *table = qobject_cast<QTextTable *>(frame);
             if (!table)
                 continue;
@@ -291,8 +295,10 @@ void ReportDocument::paginate() {
                     b.rowTops << rowsTop + tops[r];
                     b.keptWithNext << m_list->keptWithNext(int(r));
                 }
-                b.rowTops << inColumn(box.bottom());
+                b.rowTops << rowsTop + tops.last();
                 b.headingBottom = rowsTop;
+                afterList = true;
+                frameBottom = b.rowTops.last();
             }
             widest = std::max(widest, b.right);
             lists.insert(table, b);
@@ -301,7 +307,10 @@ void ReportDocument::paginate() {
                 if (!b.keptWithNext[r - 1])
                     cuts.append({b.rowTops[r], table});
         } else {
-            cuts.append({inColumn(layout->blockBoundingRect(it.currentBlock()).top()), nullptr});
+            // Qt places the empty paragraph that may follow a table inside the table's last row.
+            const double top = inColumn(layout->blockBoundingRect(it.currentBlock()).top());
+            if (top >= frameBottom - 0.5)
+                cuts.append({top, nullptr});
         }
     }
     cuts.append({end, nullptr});

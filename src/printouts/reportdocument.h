@@ -22,12 +22,16 @@ namespace kb {
 
 class ReportDocument {
 public:
-    explicit ReportDocument(PreparedReport report);
+    // Long lists are painted row by row where their rows allow it; InDocument leaves every list
+    // to Qt's layout of the whole report (for comparison).
+    enum class LongLists { RowByRow, InDocument };
+    explicit ReportDocument(PreparedReport report, LongLists longLists = LongLists::RowByRow);
     ~ReportDocument();
     ReportDocument(const ReportDocument &) = delete;
     ReportDocument &operator=(const ReportDocument &) = delete;
 
     const PreparedReport &report() const { return m_report; }
+    bool paintsRowsItself() const { return m_list != nullptr; }
 
     // A4 in the template's orientation with the program's margins.
     QPageLayout defaultPageLayout() const { return pageLayoutFor(m_report.landscape); }

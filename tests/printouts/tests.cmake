@@ -7,3 +7,5 @@ foreach(t reportoutput reportpreview spielerliste adressendrucken kaderblattdruc
 endforeach()
 kb_add_test(tst_spielplandruck printouts/tst_spielplandruck.cpp printouts/printtest.h league/leaguetest.h testutil.h)
 target_compile_definitions(tst_spielplandruck PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+kb_add_test(tst_listrows printouts/tst_listrows.cpp printouts/printtest.h testutil.h)
+target_compile_definitions(tst_listrows PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
