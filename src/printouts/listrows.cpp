@@ -398,8 +398,12 @@ struct Painter::Model {
         double align = 0; // 0 top, 0.5 middle, 1 bottom
         QList<Block> blocks;
     };
-    struct RowGeometry {
-        QList<double> contentHeights; // per cell
+    // A row laid out: per cell the height of its content, the tops of its paragraphs below the
+    // first, and (when asked for) the paragraphs' layouts.
+    struct Laid {
+        QList<double> heights;
+        QList<QList<double>> blockTops;
+        std::vector<std::vector<std::unique_ptr<QTextLayout>>> layouts;
     };
 
     const QPaintDevice *device = nullptr;
@@ -409,17 +413,17 @@ struct Painter::Model {
     double inset = 0;         // from the top of a row to its text
     double rowChrome = 0;     // added to the tallest cell content of a row
     double probeTop = 0, probeBottom = 0;
-    QList<Row> rows;
+    const QList<Row> *rows = nullptr; // of the list, which outlives the painter
     QList<double> tops;
     QList<bool> kept;
 
-    QTextLayout *layoutFor(const Block &b, const QStringList &runs) const;
-    double blockHeight(const Block &b, const QStringList &runs) const;
-    QList<double> contentHeights(const Row &row, QList<QList<double>> *blockTops = nullptr) const;
+    std::unique_ptr<QTextLayout> layoutFor(const Block &b, const QStringList &runs) const;
+    // With `all`, every paragraph is laid out; else only those that may take more than one line.
+    Laid lay(const Row &row, bool all) const;
 };
 
-QTextLayout *Painter::Model::layoutFor(const Block &b, const QStringList &runs) const {
-    auto *layout = new QTextLayout(runs.join(QString()), b.font, device);
+std::unique_ptr<QTextLayout> Painter::Model::layoutFor(const Block &b, const QStringList &runs) const {
+    auto layout = std::make_unique<QTextLayout>(runs.join(QString()), b.font, device);
     layout->setTextOption(b.option);
     QList<QTextLayout::FormatRange> ranges;
     int start = 0;
@@ -433,33 +437,35 @@ QTextLayout *Painter::Model::layoutFor(const Block &b, const QStringList &runs) 
     return layout;
 }
 
-double Painter::Model::blockHeight(const Block &b, const QStringList &runs) const {
-    // A paragraph kept on one line is one line high, whatever its text.
-    if (b.option.wrapMode() == QTextOption::NoWrap && !runs.join(QString()).contains(QChar::LineSeparator))
-        return b.markerHeight;
-    const std::unique_ptr<QTextLayout> layout(layoutFor(b, runs));
-    double h = 0;
-    for (int i = 0; i < layout->lineCount(); ++i)
-        h += layout->lineAt(i).height();
-    return h;
-}
-
-QList<double> Painter::Model::contentHeights(const Row &row, QList<QList<double>> *blockTops) const {
-    QList<double> heights;
+Painter::Model::Laid Painter::Model::lay(const Row &row, bool all) const {
+    Laid laid;
     for (const Cell &cell : row.cells) {
         const CellModel &m = cells[cell.key];
         double extra = 0;
         QList<double> blockTop;
+        std::vector<std::unique_ptr<QTextLayout>> layouts;
         for (qsizetype k = 0; k < m.blocks.size(); ++k) {
             const Block &b = m.blocks[k];
+            const QStringList runs = cell.blocks.value(k);
             blockTop << b.relTop + extra;
-            extra += blockHeight(b, cell.blocks.value(k)) - b.markerHeight;
+            // A paragraph kept on one line is one line high, whatever its text.
+            const bool oneLine = b.option.wrapMode() == QTextOption::NoWrap &&
+                                 !runs.join(QString()).contains(QChar::LineSeparator);
+            std::unique_ptr<QTextLayout> layout = all || !oneLine ? layoutFor(b, runs) : nullptr;
+            double h = b.markerHeight;
+            if (!oneLine) {
+                h = 0;
+                for (int i = 0; i < layout->lineCount(); ++i)
+                    h += layout->lineAt(i).height();
+            }
+            extra += h - b.markerHeight;
+            layouts.push_back(std::move(layout));
         }
-        if (blockTops)
-            *blockTops << blockTop;
-        heights << m.blocks.last().relTop + m.blocks.last().qtHeight + extra;
+        laid.blockTops << blockTop;
+        laid.heights << m.blocks.last().relTop + m.blocks.last().qtHeight + extra;
+        laid.layouts.push_back(std::move(layouts));
     }
-    return heights;
+    return laid;
 }
 
 Painter::Painter(std::unique_ptr<Model> model) : m(std::move(model)) {}
@@ -567,7 +573,7 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
                 }
                 if (next != marks.size())
                     return nullptr;
-                const std::unique_ptr<QTextLayout> own(model->layoutFor(b, cell.blocks[k]));
+                const std::unique_ptr<QTextLayout> own = model->layoutFor(b, cell.blocks[k]);
                 b.markerHeight = 0;
                 for (int i = 0; i < own->lineCount(); ++i)
                     b.markerHeight += own->lineAt(i).height();
@@ -599,9 +605,10 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
     // which must hold for every sample.
     QList<double> textTops; // of each sample row's tallest cell
     QList<QList<double>> heights;
+    QList<double> widest(table->columns(), 0); // text of the samples' columns
     for (int r = 0; r < probeRows.size(); ++r) {
-        QList<QList<double>> blockTops;
-        heights << model->contentHeights(probeRows[r], &blockTops);
+        const Model::Laid laid = model->lay(probeRows[r], true);
+        heights << laid.heights;
         const qsizetype tallest = std::max_element(heights[r].begin(), heights[r].end()) - heights[r].begin();
         textTops << qtRows[r][tallest].rects[0].top();
         // Every paragraph where the model puts it, its width as Qt measured it.
@@ -609,15 +616,16 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
         for (int c = 0; c < probeRows[r].cells.size(); ++c) {
             const Model::CellModel &cm = model->cells[probeRows[r].cells[c].key];
             const double offset = cm.align * (maxHeight - heights[r][c]);
-            for (int k = 0; k < blockTops[c].size(); ++k) {
-                if (std::abs(textTops[r] + offset + blockTops[c][k] - qtRows[r][c].rects[k].top()) >
+            for (int k = 0; k < laid.blockTops[c].size(); ++k) {
+                if (std::abs(textTops[r] + offset + laid.blockTops[c][k] - qtRows[r][c].rects[k].top()) >
                     kTolerance)
                     return nullptr;
-                const std::unique_ptr<QTextLayout> own(
-                    model->layoutFor(cm.blocks[k], probeRows[r].cells[c].blocks[k]));
-                if (std::abs(own->maximumWidth() - qtRows[r][c].blocks[k].layout()->maximumWidth()) >
-                    kTolerance)
+                const double width = laid.layouts[c][k]->maximumWidth();
+                if (std::abs(width - qtRows[r][c].blocks[k].layout()->maximumWidth()) > kTolerance)
                     return nullptr;
+                if (probeRows[r].cells[c].span == 1)
+                    widest[probeRows[r].cells[c].column] =
+                        std::max(widest[probeRows[r].cells[c].column], width);
             }
         }
     }
@@ -645,38 +653,29 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
 
     // The whole list. A column whose widest text is wider than the samples' would be laid out
     // wider by Qt: then the samples were not the widest and the model does not apply.
-    QList<double> widest(table->columns(), 0);
-    for (int r = 0; r < probeRows.size(); ++r)
-        for (const Cell &cell : probeRows[r].cells)
-            if (cell.span == 1)
-                for (int k = 0; k < cell.blocks.size(); ++k) {
-                    const std::unique_ptr<QTextLayout> own(
-                        model->layoutFor(model->cells[cell.key].blocks[k], cell.blocks[k]));
-                    widest[cell.column] = std::max(widest[cell.column], own->maximumWidth());
-                }
-    model->rows = list.rows;
+    model->rows = &list.rows;
     double y = 0;
-    for (const Row &row : std::as_const(model->rows)) {
-        for (const Cell &cell : row.cells) {
+    for (const Row &row : *model->rows) {
+        for (const Cell &cell : row.cells)
             if (!model->cells.contains(cell.key))
                 return nullptr;
-            if (cell.span != 1)
-                continue;
+        const Model::Laid laid = model->lay(row, true);
+        for (int c = 0; c < row.cells.size(); ++c) {
+            const Cell &cell = row.cells[c];
             const Model::CellModel &cm = model->cells[cell.key];
-            for (int k = 0; k < cell.blocks.size(); ++k) {
-                const Model::Block &b = cm.blocks[k];
-                if (b.option.wrapMode() != QTextOption::NoWrap)
-                    continue; // wraps within the column
-                const std::unique_ptr<QTextLayout> own(model->layoutFor(b, cell.blocks[k]));
-                if (own->maximumWidth() > widest[cell.column] + kTolerance)
+            for (qsizetype k = 0; k < cm.blocks.size(); ++k) {
+                const QTextLayout &layout = *laid.layouts[c][k];
+                // A word wider than its column, too, would widen the column in Qt's layout.
+                if (layout.textOption().wrapMode() == QTextOption::NoWrap
+                        ? cell.span == 1 && layout.maximumWidth() > widest[cell.column] + kTolerance
+                        : layout.minimumWidth() > cm.blocks[k].lineWidth + kTolerance)
                     return nullptr;
             }
         }
-        const QList<double> h = model->contentHeights(row);
         model->tops << y;
         model->kept << (row.cells.size() == 1 && row.cells[0].span == table->columns() &&
                         table->columns() > 1);
-        y += model->rowChrome + *std::max_element(h.begin(), h.end());
+        y += model->rowChrome + *std::max_element(laid.heights.begin(), laid.heights.end());
     }
     model->tops << y;
     return std::unique_ptr<Painter>(new Painter(std::move(model)));
@@ -715,10 +714,9 @@ void Painter::paint(QPainter &p, double from, double to) const {
         if (top >= to - kTolerance)
             break;
         const double bottom = m->tops[r + 1];
-        const Row &row = m->rows[r];
-        QList<QList<double>> blockTops;
-        const QList<double> heights = m->contentHeights(row, &blockTops);
-        const double tallest = *std::max_element(heights.begin(), heights.end());
+        const Row &row = (*m->rows)[r];
+        const Model::Laid laid = m->lay(row, true);
+        const double tallest = *std::max_element(laid.heights.begin(), laid.heights.end());
         for (int c = 0; c < row.cells.size(); ++c) {
             const Cell &cell = row.cells[c];
             const Model::CellModel &cm = m->cells[cell.key];
@@ -738,11 +736,9 @@ void Painter::paint(QPainter &p, double from, double to) const {
             edge(cm.format.topBorderStyle(), cm.format.topBorder(), cm.format.topBorderBrush(), rect.top());
             edge(cm.format.bottomBorderStyle(), cm.format.bottomBorder(), cm.format.bottomBorderBrush(),
                  rect.bottom() - cm.format.bottomBorder());
-            const double textTop = top + m->inset + cm.align * (tallest - heights[c]);
-            for (int k = 0; k < cm.blocks.size(); ++k) {
-                const std::unique_ptr<QTextLayout> layout(m->layoutFor(cm.blocks[k], cell.blocks.value(k)));
-                layout->draw(&p, QPointF(cm.blocks[k].x, textTop + blockTops[c][k]));
-            }
+            const double textTop = top + m->inset + cm.align * (tallest - laid.heights[c]);
+            for (int k = 0; k < cm.blocks.size(); ++k)
+                laid.layouts[c][k]->draw(&p, QPointF(cm.blocks[k].x, textTop + laid.blockTops[c][k]));
         }
     }
     p.restore();

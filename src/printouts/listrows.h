@@ -52,7 +52,8 @@ public:
     Painter &operator=(const Painter &) = delete;
 
     // Learns the list's formats and geometry from the probe document (the text of probeHtml(),
-    // laid out), or returns nothing when the probe does not match the model.
+    // laid out), or returns nothing when the probe does not match the model. The painter keeps
+    // using `list`, which must outlive it.
     static std::unique_ptr<Painter> build(QTextDocument &probe, const QPaintDevice *device,
                                           const LongList &list, const QList<Row> &probeRows);
 
