@@ -138,13 +138,6 @@ QList<QStringList> normalized(const QList<QStringList> &raw) {
             }
             out << run;
         }
-        for (qsizetype j = out.size() - 1; j >= 0; --j) {
-            if (out[j].isEmpty())
-                continue;
-            if (out[j].endsWith(u' '))
-                out[j].chop(1);
-            break;
-        }
         if (!empty && !out.join(QString()).isEmpty())
             blocks << out;
     }
@@ -309,7 +302,8 @@ std::optional<LongList> findLongList(const QString &html, int minRows) {
     return list;
 }
 
-QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRows) {
+QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRows,
+                  const QList<int> &widerRows) {
     probeRows.clear();
     // Every kind of cell once, with markers: the rows of one shape (row tag, cell spans) take the
     // kinds of each column in turn.
@@ -370,7 +364,8 @@ QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRo
             if (!widest.contains(key) || w > widest[key].first)
                 widest[key] = {w, r};
         }
-    QList<int> samples{0};
+    QList<int> samples = widerRows;
+    samples << 0;
     for (const auto &[w, r] : std::as_const(widest))
         if (!samples.contains(r))
             samples << r;
@@ -420,6 +415,16 @@ struct Painter::Model {
     std::unique_ptr<QTextLayout> layoutFor(const Block &b, const QStringList &runs) const;
     // With `all`, every paragraph is laid out; else only those that may take more than one line.
     Laid lay(const Row &row, bool all) const;
+    // The least and the most width of a paragraph, as Qt sizes table columns: its widest word and
+    // its width on one line. `layout` is the paragraph laid out in its column.
+    struct Widths {
+        double least = 0, most = 0;
+        void expandTo(const Widths &o) {
+            least = std::max(least, o.least);
+            most = std::max(most, o.most);
+        }
+    };
+    Widths widths(const Block &b, const QStringList &runs, const QTextLayout &layout) const;
 };
 
 std::unique_ptr<QTextLayout> Painter::Model::layoutFor(const Block &b, const QStringList &runs) const {
@@ -435,6 +440,18 @@ std::unique_ptr<QTextLayout> Painter::Model::layoutFor(const Block &b, const QSt
     layout->setFormats(ranges);
     layoutLines(*layout, b.lineWidth);
     return layout;
+}
+
+Painter::Model::Widths Painter::Model::widths(const Block &b, const QStringList &runs,
+                                              const QTextLayout &layout) const {
+    // Laid out on one line, a paragraph shows its widest word and its whole width; one broken
+    // into lines is laid out again on one line.
+    if (layout.lineCount() <= 1)
+        return {layout.minimumWidth(), layout.maximumWidth()};
+    Block oneLine = b;
+    oneLine.lineWidth = 1e6;
+    const std::unique_ptr<QTextLayout> whole = layoutFor(oneLine, runs);
+    return {whole->minimumWidth(), whole->maximumWidth()};
 }
 
 Painter::Model::Laid Painter::Model::lay(const Row &row, bool all) const {
@@ -472,7 +489,8 @@ Painter::Painter(std::unique_ptr<Model> model) : m(std::move(model)) {}
 Painter::~Painter() = default;
 
 std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice *device,
-                                        const LongList &list, const QList<Row> &probeRows) {
+                                        const LongList &list, const QList<Row> &probeRows,
+                                        QList<int> *widerRows) {
     QList<QTextTable *> tables;
     const std::function<void(QTextFrame *)> collect = [&](QTextFrame *frame) {
         for (QTextFrame *child : frame->childFrames()) {
@@ -605,7 +623,7 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
     // which must hold for every sample.
     QList<double> textTops; // of each sample row's tallest cell
     QList<QList<double>> heights;
-    QList<double> widest(table->columns(), 0); // text of the samples' columns
+    QList<Model::Widths> widest(table->columns()); // of the samples' columns
     for (int r = 0; r < probeRows.size(); ++r) {
         const Model::Laid laid = model->lay(probeRows[r], true);
         heights << laid.heights;
@@ -620,12 +638,13 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
                 if (std::abs(textTops[r] + offset + laid.blockTops[c][k] - qtRows[r][c].rects[k].top()) >
                     kTolerance)
                     return nullptr;
-                const double width = laid.layouts[c][k]->maximumWidth();
-                if (std::abs(width - qtRows[r][c].blocks[k].layout()->maximumWidth()) > kTolerance)
+                const QTextLayout &own = *laid.layouts[c][k];
+                if (std::abs(own.maximumWidth() - qtRows[r][c].blocks[k].layout()->maximumWidth()) >
+                    kTolerance)
                     return nullptr;
-                if (probeRows[r].cells[c].span == 1)
-                    widest[probeRows[r].cells[c].column] =
-                        std::max(widest[probeRows[r].cells[c].column], width);
+                const Cell &cell = probeRows[r].cells[c];
+                if (cell.span == 1)
+                    widest[cell.column].expandTo(model->widths(cm.blocks[k], cell.blocks[k], own));
             }
         }
     }
@@ -651,11 +670,14 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
     if (model->probeBottom > frame.bottom() + kTolerance)
         return nullptr;
 
-    // The whole list. A column whose widest text is wider than the samples' would be laid out
-    // wider by Qt: then the samples were not the widest and the model does not apply.
+    // The whole list. Qt sizes a column by the widest word and the widest text of its cells: where
+    // a row has them wider than the samples', Qt would size the column differently and the model
+    // does not apply.
     model->rows = &list.rows;
     double y = 0;
-    for (const Row &row : *model->rows) {
+    QHash<int, std::pair<double, int>> wider; // column -> the widest text beyond the samples, its row
+    for (int r = 0; r < model->rows->size(); ++r) {
+        const Row &row = (*model->rows)[r];
         for (const Cell &cell : row.cells)
             if (!model->cells.contains(cell.key))
                 return nullptr;
@@ -663,13 +685,12 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
         for (int c = 0; c < row.cells.size(); ++c) {
             const Cell &cell = row.cells[c];
             const Model::CellModel &cm = model->cells[cell.key];
-            for (qsizetype k = 0; k < cm.blocks.size(); ++k) {
-                const QTextLayout &layout = *laid.layouts[c][k];
-                // A word wider than its column, too, would widen the column in Qt's layout.
-                if (layout.textOption().wrapMode() == QTextOption::NoWrap
-                        ? cell.span == 1 && layout.maximumWidth() > widest[cell.column] + kTolerance
-                        : layout.minimumWidth() > cm.blocks[k].lineWidth + kTolerance)
-                    return nullptr;
+            for (qsizetype k = 0; k < cm.blocks.size() && cell.span == 1; ++k) {
+                const Model::Widths w = model->widths(cm.blocks[k], cell.blocks[k], *laid.layouts[c][k]);
+                const double excess =
+                    std::max(w.least - widest[cell.column].least, w.most - widest[cell.column].most);
+                if (excess > kTolerance && excess > wider.value(cell.column).first)
+                    wider[cell.column] = {excess, r};
             }
         }
         model->tops << y;
@@ -678,6 +699,12 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
         y += model->rowChrome + *std::max_element(laid.heights.begin(), laid.heights.end());
     }
     model->tops << y;
+    if (!wider.isEmpty()) {
+        if (widerRows)
+            for (const auto &[excess, row] : std::as_const(wider))
+                *widerRows << row;
+        return nullptr;
+    }
     return std::unique_ptr<Painter>(new Painter(std::move(model)));
 }
 

@@ -42,8 +42,9 @@ struct LongList {
 std::optional<LongList> findLongList(const QString &html, int minRows);
 
 // The text of the probe document: the template's output with the list body replaced by sample
-// rows; `probeRows` receives the rows the probe holds, in order.
-QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRows);
+// rows (`widerRows` among them); `probeRows` receives the rows the probe holds, in order.
+QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRows,
+                  const QList<int> &widerRows = {});
 
 class Painter {
 public:
@@ -53,9 +54,11 @@ public:
 
     // Learns the list's formats and geometry from the probe document (the text of probeHtml(),
     // laid out), or returns nothing when the probe does not match the model. The painter keeps
-    // using `list`, which must outlive it.
+    // using `list`, which must outlive it. When rows beyond the samples are wider than their
+    // columns, their indexes go to `widerRows`: a probe with them among its samples may fit.
     static std::unique_ptr<Painter> build(QTextDocument &probe, const QPaintDevice *device,
-                                          const LongList &list, const QList<Row> &probeRows);
+                                          const LongList &list, const QList<Row> &probeRows,
+                                          QList<int> *widerRows = nullptr);
 
     // In the probe document: the list's table, the top of its body and the bottom of its rows.
     QTextTable *table() const;

@@ -206,14 +206,19 @@ void ReportDocument::setUpDocument(QTextDocument &doc) const {
 // formats and places; the whole report where the samples do not fit that model.
 void ReportDocument::readHtml() {
     m_list.reset();
-    if (m_longList) {
+    // Samples are chosen by plain text width; the rows that turn out wider join them once.
+    QList<int> wider;
+    for (int attempt = 0; m_longList && attempt < 2; ++attempt) {
         QList<listrows::Row> probeRows;
-        m_doc->setHtml(listrows::probeHtml(m_report.html, *m_longList, probeRows));
-        m_list = listrows::Painter::build(*m_doc, &m_layoutDevice, *m_longList, probeRows);
+        m_doc->setHtml(listrows::probeHtml(m_report.html, *m_longList, probeRows, wider));
+        const qsizetype known = wider.size();
+        m_list = listrows::Painter::build(*m_doc, &m_layoutDevice, *m_longList, probeRows, &wider);
         if (m_list)
             return;
-        m_longList.reset();
+        if (wider.size() == known)
+            break;
     }
+    m_longList.reset();
     m_doc->setHtml(m_report.html);
     m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_report.title);
 }

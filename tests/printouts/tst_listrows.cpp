@@ -24,21 +24,28 @@ const QString kPage = QStringLiteral(
     "{{#frxDBTemp}}%3{{/frxDBTemp}}</tbody></table><p>{{frxDBTemp_Anzahl}} Zeilen</p></body></html>");
 
 // Names with umlauts and markup characters, texts empty, short, long enough to wrap, with a line
-// break; a heading flag on every tenth row.
+// break, with a word longer than the column's other words (not the widest text); a heading flag
+// on every tenth row.
 ReportDataset dataset(int rows) {
     ReportDataset ds;
     ds.name = QStringLiteral("frxDBTemp");
     ds.columns = {"Name", "Text", "Zahl", "Kopf"};
     ds.types = {"VARCHAR(30)", "MEMO", "SMALLINT", "LOGICAL"};
     const QStringList names = {"Müller", "Özdemir & Söhne", "<Gäste>", "Schmidt-Großkreutz", "Lee"};
-    const QStringList texts = {"", "kurz", "Trikot 12",
+    const QStringList texts = {"",
+                               "kurz",
+                               "Trikot 12",
                                "ein längerer Text, der in der Spalte auf mehrere Zeilen umbrechen muss, "
                                "weil er so lang ist",
-                               "erste Zeile\nzweite Zeile"};
-    for (int r = 0; r < rows; ++r)
+                               "erste Zeile\nzweite Zeile",
+                               "Vereinsmeisterschaftsendspielteilnahmeurkunde"};
+    for (int r = 0; r < rows; ++r) {
+        // Numbered, so that no line of a row is the same on every page, like a page's heading.
+        const QString text = texts[(r * 7) % texts.size()];
         ds.rows << QVariantList{QVariant(names[r % names.size()] + QString::number(r)),
-                                QVariant(texts[(r * 7) % texts.size()]), QVariant(r * 37),
-                                QVariant(r % 10 == 0)};
+                                QVariant(text.isEmpty() ? text : text + u' ' + QString::number(r)),
+                                QVariant(r * 37), QVariant(r % 10 == 0)};
+    }
     return ds;
 }
 
@@ -137,6 +144,18 @@ private Q_SLOTS:
             << true;
         QTest::newRow("cells in the middle of the row") << ""
                                                         << "vertical-align: middle;" << plain << true;
+        QTest::newRow("words longer than their column, broken as Qt breaks them")
+            << ""
+            << "vertical-align: top;"
+            << "<tr><td>{{Text}}</td><td>{{Name}} {{Text}}</td><td>{{Text}}</td></tr>" << true;
+        // Samples are chosen by the width of plain text: the names in large print turn out wider
+        // and join the samples.
+        QTest::newRow("a row wider than the samples")
+            << ""
+            << "vertical-align: top;"
+            << "<tr><td class=\"zahl\">{{#Kopf?}}<span style=\"font-size: 24pt\">{{/Kopf?}}{{Name}}"
+               "{{#Kopf?}}</span>{{/Kopf?}}</td><td>{{Text}}</td><td class=\"zahl\">{{Zahl}}</td></tr>"
+            << true;
         // Rows the painter does not know are left to Qt.
         QTest::newRow("a list inside a cell")
             << ""
