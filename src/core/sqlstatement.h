@@ -5,6 +5,7 @@
 #include "result.h"
 
 #include <QVariant>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -12,8 +13,13 @@ namespace kb {
 
 class SqlStatement {
 public:
+    // Once: prepared here and finalized with this object. Kept: taken from the statements the
+    // connection keeps prepared (and given back to them at the end), for routines run again and
+    // again, such as the standings after every save of results.
+    enum class Lifetime { Once, Kept };
+
     // Prepares `sql` ("?" placeholders) on the open connection; check status() before use.
-    explicit SqlStatement(const QString &sql);
+    explicit SqlStatement(const QString &sql, Lifetime lifetime = Lifetime::Once);
     ~SqlStatement();
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
@@ -35,15 +41,26 @@ public:
     // then tells. The statement is then ready to run again.
     bool next();
     bool isNull(int column) const;
+    bool isInteger(int column) const;
     int intValue(int column) const;
+    // The value, or `null` for NULL.
+    int intValue(int column, int null) const;
     double doubleValue(int column) const;
+    std::optional<double> optionalDouble(int column) const;
+    // The value as QSqlQuery::value() gives it (integers as qlonglong, floating point as double,
+    // text as QString), for columns whose stored form may be other than a number.
+    QVariant value(int column) const;
 
 private:
     Status failure(const QString &what) const;
 
     sqlite3_stmt *m_stmt = nullptr;
+    QString m_keptSql; // set when the statement goes back to the kept ones
     Status m_status = Status::success();
 };
+
+// Finalizes the statements kept for the connection; before it closes.
+void releaseKeptStatements();
 
 // Copies the main database page by page into a new file through SQLite's online backup: a
 // consistent copy while the connection stays open, faster than rebuilding it with VACUUM INTO.

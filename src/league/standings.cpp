@@ -14,37 +14,37 @@ namespace kb::league {
 Result<StandingsInput> loadStandingsInput(int planId, int last) {
     StandingsInput in;
     in.lastMatchday = last;
-    QSqlQuery q(Database::connection());
-    q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
-                       {planId}))
-        return Database::errorOf(q);
-    if (q.next()) {
-        in.rules.dreipunkte = q.value(0).toBool();
-        in.rules.tordifferenz = q.value(1).toBool();
+    // Read through SQLite's own statements, kept prepared: a season has thousands of values, each
+    // of which QSqlQuery would hand over in a QVariant, and the standings are computed after every
+    // save of results.
+    SqlStatement rules(QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
+                       SqlStatement::Lifetime::Kept);
+    rules.bind(0, planId);
+    if (rules.next()) {
+        in.rules.dreipunkte = rules.value(0).toBool();
+        in.rules.tordifferenz = rules.value(1).toBool();
     }
-    if (!Database::run(q,
-                       QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
+    if (!rules.status().ok())
+        return rules.status();
+    SqlStatement teams(QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
                                       "WHERE PlanID = ? ORDER BY Zaehler"),
-                       {planId}))
-        return Database::errorOf(q);
-    while (q.next())
-        in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
-                            q.value(4).toInt()});
-    // The games and the stored rows are read through SQLite's own statement: a season has
-    // thousands of values, each of which QSqlQuery would hand over in a QVariant.
-    SqlStatement games(
-        QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
-                       "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
-                       "ORDER BY Spieltag, Zaehler"));
-    if (!games.status().ok())
-        return games.status();
+                       SqlStatement::Lifetime::Kept);
+    teams.bind(0, planId);
+    while (teams.next())
+        in.teams.push_back({teams.value(0).toInt(), teams.value(1).toBool(), teams.value(2).toInt(),
+                            teams.value(3).toInt(), teams.value(4).toInt()});
+    if (!teams.status().ok())
+        return teams.status();
+    SqlStatement games(QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, "
+                                      "GToreV1Wert, ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan "
+                                      "WHERE PlanID = ? ORDER BY Spieltag, Zaehler"),
+                       SqlStatement::Lifetime::Kept);
     games.bind(0, planId);
-    while (games.next()) {
-        const auto value = [&](int i, int none) { return games.isNull(i) ? none : games.intValue(i); };
-        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
-                            value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
-    }
+    while (games.next())
+        in.games.push_back({games.intValue(0, 0), games.intValue(1, 0), games.intValue(2, 0),
+                            games.intValue(3, -1), games.intValue(4, -1), games.intValue(5, 0),
+                            games.intValue(6, 0), games.intValue(7, 0), games.intValue(8, 0),
+                            games.intValue(9, 0), games.intValue(10, 0)});
     if (!games.status().ok())
         return games.status();
     return in;
@@ -54,18 +54,15 @@ namespace {
 
 // Stored values that the computation cannot read as numbers.
 Status repairTeamColumns() {
-    for (const char *repair : {"UPDATE StVereine SET AusserKon = 0 WHERE AusserKon IS NULL",
-                               "UPDATE StVereine SET KorrTore = 0 WHERE KorrTore IS NULL",
-                               "UPDATE StVereine SET KorrGegen = 0 WHERE KorrGegen IS NULL",
-                               "UPDATE StVereine SET Abzug = 0 WHERE Abzug IS NULL"})
-        if (Status s = Database::exec(QLatin1String(repair)); !s.ok())
-            return s;
-    return Status::success();
+    SqlStatement repair(
+        QStringLiteral("UPDATE StVereine SET AusserKon = COALESCE(AusserKon, 0), "
+                       "KorrTore = COALESCE(KorrTore, 0), KorrGegen = COALESCE(KorrGegen, 0), "
+                       "Abzug = COALESCE(Abzug, 0) WHERE AusserKon IS NULL OR KorrTore IS NULL "
+                       "OR KorrGegen IS NULL OR Abzug IS NULL"),
+        SqlStatement::Lifetime::Kept);
+    return repair.run();
 }
 
-// One row per team and matchday in Tabellen; rebuilt from scratch unless every matchday 1..highest
-// has exactly n rows. Returns the row keys per matchday in stored order, and whether the rows were
-// rebuilt (then every matchday must be written).
 // A stored row with the values it holds, so that only rows the computation changes are rewritten:
 // a save of one matchday's results touches the standings from that matchday on, not the whole season.
 struct StoredRow {
@@ -74,77 +71,83 @@ struct StoredRow {
     std::array<std::optional<double>, 3> quotients;
 };
 
+// One row per team and matchday in Tabellen, by matchday in stored order.
 struct TableRows {
     std::vector<std::vector<StoredRow>> ids; // by matchday
-    bool rebuilt = false;
+    bool rebuilt = false;                    // then every matchday must be written
 };
 
-Result<TableRows> prepareTableRows(int planId, int n, int highest) {
-    QSqlQuery q(Database::connection());
-    q.setForwardOnly(true);
-    if (!Database::run(
-            q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"),
-            {planId}))
-        return Database::errorOf(q);
-    int matchdaysWithRows = 0;
-    bool layoutOk = true;
-    while (q.next()) {
-        const int day = q.value(0).toInt();
-        ++matchdaysWithRows;
-        if (day < 1 || day > highest || q.value(1).toInt() != n)
-            layoutOk = false;
-    }
-    TableRows rows;
-    if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
-        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
-            !s.ok())
-            return s;
-        SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
-                                           "GSpiele, GGew, GUnent, GVerl, GTore, "
-                                           "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
-                                           "HGegen, HPlus, HMinus, ASpiele, AGew, "
-                                           "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
-                                           "HTorquotient, ATorquotient) VALUES "
-                                           "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-        if (!insert.status().ok())
-            return insert.status();
-        for (int day = 1; day <= highest; ++day)
-            for (int d = 1; d <= n; ++d) {
-                insert.bind(0, planId);
-                insert.bind(1, d);
-                insert.bind(2, day);
-                insert.bind(3, d);
-                if (Status s = insert.run(); !s.ok())
-                    return s;
-            }
-        rows.rebuilt = true;
-    }
-
-    // The rows of each matchday in stored order take the teams by position.
-    SqlStatement stored(QStringLiteral(
-        "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
-        "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
-        "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
-        "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"));
-    if (!stored.status().ok())
-        return stored.status();
+// Reads the plan's rows of matchdays 1..highest; false when the table does not have exactly
+// n rows for each of them and no others.
+Result<bool> readTableRows(int planId, int n, int highest, TableRows &rows) {
+    SqlStatement stored(
+        QStringLiteral("SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, "
+                       "GTore, GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, "
+                       "HMinus, ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, "
+                       "GTorquotient, HTorquotient, ATorquotient FROM Tabellen WHERE PlanID = ? "
+                       "ORDER BY Spieltag, LfdNr"),
+        SqlStatement::Lifetime::Kept);
     stored.bind(0, planId);
-    rows.ids.resize(size_t(highest) + 1);
+    rows.ids.assign(size_t(highest) + 1, {});
+    for (std::vector<StoredRow> &day : rows.ids)
+        day.reserve(size_t(n));
+    bool layoutOk = true;
     while (stored.next()) {
-        StoredRow row;
+        const int day = stored.intValue(1);
+        if (day < 1 || day > highest || !stored.isInteger(1) || rows.ids[size_t(day)].size() >= size_t(n)) {
+            layoutOk = false;
+            continue;
+        }
+        StoredRow &row = rows.ids[size_t(day)].emplace_back();
         row.id = stored.intValue(0);
         for (int i = 0; i < 27; ++i)
-            row.values[size_t(i)] = stored.isNull(2 + i) ? -32768 : stored.intValue(2 + i);
+            row.values[size_t(i)] = stored.intValue(2 + i, -32768);
         for (int i = 0; i < 3; ++i)
-            if (!stored.isNull(29 + i))
-                row.quotients[size_t(i)] = stored.doubleValue(29 + i);
-        const int day = stored.intValue(1);
-        if (day >= 0 && day <= highest)
-            rows.ids[size_t(day)].push_back(row);
+            row.quotients[size_t(i)] = stored.optionalDouble(29 + i);
     }
     if (!stored.status().ok())
         return stored.status();
+    for (int day = 1; day <= highest; ++day)
+        if (rows.ids[size_t(day)].size() != size_t(n))
+            layoutOk = false;
+    return layoutOk;
+}
+
+// Reads the rows, rebuilt from scratch unless every matchday 1..highest has exactly n rows.
+Result<TableRows> prepareTableRows(int planId, int n, int highest) {
+    TableRows rows;
+    Result<bool> layoutOk = readTableRows(planId, n, highest, rows);
+    if (!layoutOk.ok())
+        return layoutOk.status();
+    if (layoutOk.value())
+        return rows;
+
+    if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
+        return s;
+    SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+                                       "GSpiele, GGew, GUnent, GVerl, GTore, "
+                                       "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
+                                       "HGegen, HPlus, HMinus, ASpiele, AGew, "
+                                       "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
+                                       "HTorquotient, ATorquotient) VALUES "
+                                       "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    if (!insert.status().ok())
+        return insert.status();
+    for (int day = 1; day <= highest; ++day)
+        for (int d = 1; d <= n; ++d) {
+            insert.bind(0, planId);
+            insert.bind(1, d);
+            insert.bind(2, day);
+            insert.bind(3, d);
+            if (Status s = insert.run(); !s.ok())
+                return s;
+        }
+    // The new rows with their keys.
+    layoutOk = readTableRows(planId, n, highest, rows);
+    if (!layoutOk.ok())
+        return layoutOk.status();
+    rows.rebuilt = true;
     return rows;
 }
 
@@ -158,7 +161,8 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                                        "?, AVerl = ?, ATore = ?, AGegen = ?, "
                                        "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
                                        "HTorquotient = COALESCE(?, HTorquotient), "
-                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"));
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"),
+                        SqlStatement::Lifetime::Kept);
     if (!update.status().ok())
         return update.status();
     const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
