@@ -1,5 +1,6 @@
 #include "league/leaguestate.h"
 #include "league/leaguetest.h"
+#include "league/schedulefile.h"
 #include "league/standings.h"
 #include "leaguetest.h"
 #include "testutil.h"
@@ -429,9 +430,25 @@ private Q_SLOTS:
             4);
     }
 
-    // After one changed result only rows whose values change are written, and the stored table is
-    // the one a computation from scratch gives.
+    // After one changed, new or deleted result only rows whose values change are written, none of an
+    // earlier matchday, and the stored table is, value for value and type for type, the one a
+    // computation from scratch gives.
+    void changedResultWritesOnlyChangedRows_data() {
+        QTest::addColumn<int>("spielNr");
+        QTest::addColumn<int>("home"); // -1: the result is deleted
+        QTest::addColumn<int>("away");
+        QTest::addColumn<int>("matchday");
+        QTest::newRow("changed in the middle") << 30 << 9 << 0 << 8;
+        QTest::newRow("changed on matchday 1") << 1 << 0 << 5 << 1;
+        QTest::newRow("new on the last matchday") << 56 << 2 << 2 << 14;
+        QTest::newRow("deleted") << 18 << -1 << -1 << 5;
+        QTest::newRow("deleted on matchday 1") << 3 << -1 << -1 << 1;
+    }
     void changedResultWritesOnlyChangedRows() {
+        QFETCH(int, spielNr);
+        QFETCH(int, home);
+        QFETCH(int, away);
+        QFETCH(int, matchday);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         const kbtest::Plan plan = kbtest::makePlan(8, 14);
@@ -443,20 +460,30 @@ private Q_SLOTS:
              "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben").toInt(), 0); // nothing changed
-        QVERIFY(kbtest::setResult(plan.id, 30, 9, 0));                   // matchday 8
+        if (home < 0)
+            QVERIFY(kbtest::clearResult(plan.id, spielNr));
+        else
+            QVERIFY(kbtest::setResult(plan.id, spielNr, home, away));
+        QCOMPARE(scalar("SELECT Spieltag FROM Spielplan WHERE PlanID = ? AND SpielNr = ?", {plan.id, spielNr})
+                     .toInt(),
+                 matchday);
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         const int written = scalar("SELECT COUNT(*) FROM Geschrieben").toInt();
         QVERIFY(written > 0);
-        QVERIFY(written < 7 * 8); // matchdays 8 to 14 at most
-        const QString all = QStringLiteral(
-            "SELECT group_concat(v, ';') FROM (SELECT Spieltag || ',' || Verein || ',' || Platz || ',' || "
-            "PlatzVor || ',' || GSpiele || ',' || GGew || ',' || GUnent || ',' || GVerl || ',' || GTore || "
-            "',' "
-            "|| GGegen || ',' || GPlus || ',' || GMinus || ',' || HSpiele || ',' || HTore || ',' || ASpiele "
-            "|| "
-            "',' || AGegen || ',' || IFNULL(GTorquotient, '-') AS v FROM Tabellen WHERE PlanID = ? "
-            "ORDER BY Spieltag, Platz)");
+        QVERIFY(written <= (15 - matchday) * 8);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben g JOIN Tabellen t ON t.LfdNr = g.LfdNr "
+                        "WHERE t.Spieltag < ?",
+                        {matchday})
+                     .toInt(),
+                 0);
+        QStringList values;
+        for (const QString &column : tableColumns())
+            values << QStringLiteral("quote(") + column + u')';
+        const QString all = QStringLiteral("SELECT group_concat(v, ';') FROM (SELECT ") +
+                            values.join(QStringLiteral(" || ',' || ")) +
+                            QStringLiteral(" AS v FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz)");
         const QString inPlace = scalar(all, {plan.id}).toString();
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?", {plan.id}).toInt(), 14 * 8);
         exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan.id});
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         QCOMPARE(inPlace, scalar(all, {plan.id}).toString());
