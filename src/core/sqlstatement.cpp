@@ -188,6 +188,10 @@ int SqlStatement::intValue(int column, int null) const {
     return v == 0 && isNull(column) ? null : v;
 }
 
+qint64 SqlStatement::int64Value(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
 double SqlStatement::doubleValue(int column) const {
     return sqlite3_column_double(m_stmt, column);
 }

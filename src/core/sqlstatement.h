@@ -45,6 +45,7 @@ public:
     int intValue(int column) const;
     // The value, or `null` for NULL.
     int intValue(int column, int null) const;
+    qint64 int64Value(int column) const;
     double doubleValue(int column) const;
     std::optional<double> optionalDouble(int column) const;
     // The value as QSqlQuery::value() gives it (integers as qlonglong, floating point as double,

@@ -35,18 +35,44 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
                             teams.value(3).toInt(), teams.value(4).toInt()});
     if (!teams.status().ok())
         return teams.status();
-    SqlStatement games(QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, "
-                                      "GToreV1Wert, ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan "
-                                      "WHERE PlanID = ? ORDER BY Spieltag, Zaehler"),
-                       SqlStatement::Lifetime::Kept);
-    games.bind(0, planId);
-    while (games.next())
-        in.games.push_back({games.intValue(0, 0), games.intValue(1, 0), games.intValue(2, 0),
-                            games.intValue(3, -1), games.intValue(4, -1), games.intValue(5, 0),
-                            games.intValue(6, 0), games.intValue(7, 0), games.intValue(8, 0),
-                            games.intValue(9, 0), games.intValue(10, 0)});
-    if (!games.status().ok())
+    // The games by matchday in stored order. SQLite sorting them costs more than reading them, so
+    // they are read in stored order and sorted here, the way SQL orders whole numbers and NULL. A
+    // matchday held as text or a fraction (never stored by the program) leaves the sort to SQLite.
+    struct Read {
+        std::pair<bool, qint64> matchday; // NULL first
+        StandingsGame game;
+    };
+    std::vector<Read> read;
+    bool integral = true;
+    const auto readGames = [&](const QString &sql) -> Status {
+        SqlStatement games(sql, SqlStatement::Lifetime::Kept);
+        games.bind(0, planId);
+        read.clear();
+        while (games.next()) {
+            const bool null = games.isNull(0);
+            integral = integral && (null || games.isInteger(0));
+            read.push_back(
+                {{!null, games.int64Value(0)},
+                 {games.intValue(0, 0), games.intValue(1, 0), games.intValue(2, 0), games.intValue(3, -1),
+                  games.intValue(4, -1), games.intValue(5, 0), games.intValue(6, 0), games.intValue(7, 0),
+                  games.intValue(8, 0), games.intValue(9, 0), games.intValue(10, 0)}});
+        }
         return games.status();
+    };
+    const QString columns = QStringLiteral(
+        "SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, ToreV2Wert, "
+        "GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? ORDER BY ");
+    if (Status s = readGames(columns + QStringLiteral("Zaehler")); !s.ok())
+        return s;
+    if (integral) {
+        std::stable_sort(read.begin(), read.end(),
+                         [](const Read &x, const Read &y) { return x.matchday < y.matchday; });
+    } else if (Status s = readGames(columns + QStringLiteral("Spieltag, Zaehler")); !s.ok()) {
+        return s;
+    }
+    in.games.reserve(read.size());
+    for (const Read &r : read)
+        in.games.push_back(r.game);
     return in;
 }
 
