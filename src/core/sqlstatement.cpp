@@ -170,6 +170,10 @@ bool SqlStatement::next() {
     return false;
 }
 
+void SqlStatement::reset() {
+    sqlite3_reset(m_stmt);
+}
+
 bool SqlStatement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }

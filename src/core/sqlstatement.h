@@ -40,6 +40,8 @@ public:
     // Reading: steps to the next row; false after the last one or on a failure, which status()
     // then tells. The statement is then ready to run again.
     bool next();
+    // Ends reading before the last row: ready to run again.
+    void reset();
     bool isNull(int column) const;
     bool isInteger(int column) const;
     int intValue(int column) const;
