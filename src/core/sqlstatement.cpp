@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDriver>
+#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
@@ -37,10 +38,73 @@ KeptStatements &kept() {
     return statements;
 }
 
+// What the hooks of the connection have seen: row writes per watched table and rollbacks.
+struct TableWatch {
+    sqlite3 *db = nullptr;
+    quint64 connection = 1; // counts up whenever what was seen before no longer holds
+    quint64 rollbacks = 0;
+    std::vector<std::pair<const char *, quint64>> writes;
+};
+
+TableWatch &watch() {
+    static TableWatch w;
+    return w;
+}
+
+void rowWritten(void *arg, int, const char *, const char *table, sqlite3_int64) {
+    for (auto &[name, count] : static_cast<TableWatch *>(arg)->writes)
+        if (sqlite3_stricmp(name, table) == 0)
+            ++count;
+}
+
+void rolledBack(void *arg) {
+    ++static_cast<TableWatch *>(arg)->rollbacks;
+}
+
 } // namespace
 
 void releaseKeptStatements() {
     kept().release();
+    TableWatch &w = watch();
+    w.db = nullptr;
+    ++w.connection;
+}
+
+TableMark markTable(const char *table) {
+    sqlite3 *db = handle();
+    // Qt's notifications use the update hook; then nothing is followed here.
+    if (!db || !Database::connection().driver()->subscribedToNotifications().isEmpty())
+        return {};
+    TableWatch &w = watch();
+    // Setting the hooks again tells whether they were still ours: if not, changes may have gone
+    // unseen and no earlier mark holds.
+    void *update = sqlite3_update_hook(db, rowWritten, &w);
+    void *rollback = sqlite3_rollback_hook(db, rolledBack, &w);
+    if (w.db != db || update != &w || rollback != &w) {
+        w.db = db;
+        ++w.connection;
+    }
+    auto it = std::find_if(w.writes.begin(), w.writes.end(),
+                           [table](const auto &t) { return sqlite3_stricmp(t.first, table) == 0; });
+    if (it == w.writes.end()) {
+        w.writes.emplace_back(table, 0);
+        it = w.writes.end() - 1;
+    }
+    // Counts commits of other connections.
+    SqlStatement version(QStringLiteral("PRAGMA data_version"), SqlStatement::Lifetime::Kept);
+    if (!version.next())
+        return {};
+    TableMark mark;
+    mark.valid = true;
+    mark.connection = w.connection;
+    mark.rollbacks = w.rollbacks;
+    mark.writes = it->second;
+    mark.dataVersion = version.int64Value(0);
+    return mark;
+}
+
+bool tableUnchangedSince(const char *table, const TableMark &mark) {
+    return mark.valid && markTable(table) == mark;
 }
 
 SqlStatement::SqlStatement(const QString &sql, Lifetime lifetime) {

@@ -62,8 +62,23 @@ private:
     Status m_status = Status::success();
 };
 
-// Finalizes the statements kept for the connection; before it closes.
+// Finalizes the statements kept for the connection and ends its table marks; before it closes.
 void releaseKeptStatements();
+
+// A mark of one table of the connection, to tell later whether its rows may have changed since:
+// written on this connection (by any statement or trigger), rolled back with a transaction, or
+// changed by a commit of another connection. Taken inside a transaction that has read the
+// database. A mark of a closed connection never holds.
+struct TableMark {
+    bool valid = false;
+    quint64 connection = 0, rollbacks = 0, writes = 0;
+    qint64 dataVersion = 0;
+    bool operator==(const TableMark &) const = default;
+};
+// `table` is one of the program's own names. An invalid mark when changes cannot be followed (the
+// connection's update hook is Qt's, for its notifications).
+TableMark markTable(const char *table);
+bool tableUnchangedSince(const char *table, const TableMark &mark);
 
 // Copies the main database page by page into a new file through SQLite's online backup: a
 // consistent copy while the connection stays open, faster than rebuilding it with VACUUM INTO.

@@ -140,7 +140,44 @@ Result<bool> readTableRows(int planId, int n, int highest, TableRows &rows) {
 }
 
 // Reads the rows, rebuilt from scratch unless every matchday 1..highest has exactly n rows.
+// The rows of the plan whose standings were stored last, with the values written, kept for the next
+// computation after a save of results: reading them back costs more than the rest together. They
+// are used only while the mark says that nothing else can have written the table since.
+struct KeptRows {
+    int planId = 0, n = 0, highest = 0;
+    TableMark mark;
+    TableRows rows;
+};
+
+KeptRows &keptRows() {
+    static KeptRows kept;
+    return kept;
+}
+
+constexpr const char *kTable = "Tabellen";
+
+// The kept rows of the plan if they still hold, or none.
+std::optional<TableRows> takeKeptRows(int planId, int n, int highest) {
+    KeptRows &kept = keptRows();
+    const bool fits = kept.planId == planId && kept.n == n && kept.highest == highest;
+    kept.planId = 0; // taken or out of date
+    if (!fits || !tableUnchangedSince(kTable, kept.mark))
+        return std::nullopt;
+    // Emptying the whole table passes SQLite's hooks by; then the first row is gone.
+    if (!kept.rows.ids.empty() && kept.rows.ids.size() > 1 && !kept.rows.ids[1].empty()) {
+        SqlStatement exists(QStringLiteral("SELECT 1 FROM Tabellen WHERE LfdNr = ? AND PlanID = ?"),
+                            SqlStatement::Lifetime::Kept);
+        exists.bind(0, kept.rows.ids[1].front().id);
+        exists.bind(1, planId);
+        if (!exists.next())
+            return std::nullopt;
+    }
+    return std::move(kept.rows);
+}
+
 Result<TableRows> prepareTableRows(int planId, int n, int highest) {
+    if (std::optional<TableRows> kept = takeKeptRows(planId, n, highest))
+        return std::move(*kept);
     TableRows rows;
     Result<bool> layoutOk = readTableRows(planId, n, highest, rows);
     if (!layoutOk.ok())
@@ -177,8 +214,9 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
     return rows;
 }
 
-// Writes the computed standings of matchdays `first` and later into their prepared rows.
-Status storeStandings(const std::vector<MatchdayStandings> &standings, const TableRows &rows, int first) {
+// Writes the computed standings of matchdays `first` and later into their prepared rows; `rows` then
+// hold what is stored.
+Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows &rows, int first) {
     SqlStatement update(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
                                        "?, GGew = ?, GUnent = ?, GVerl = ?, "
                                        "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
@@ -200,7 +238,7 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
             continue;
-        const std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
+        std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
             std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
@@ -224,6 +262,12 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
             update.bind(b, ids[i].id);
             if (Status s = update.run(); !s.ok())
                 return s;
+            ids[i].values = computed;
+            for (size_t q = 0; q < 3; ++q) {
+                const std::optional<double> &next = q == 0 ? r.gQuot : q == 1 ? r.hQuot : r.aQuot;
+                if (next)
+                    ids[i].quotients[q] = next;
+            }
         }
     }
     return Status::success();
@@ -255,7 +299,18 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
         std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
     if (deduction || rows->rebuilt)
         first = 1;
-    return storeStandings(standings.value(), rows.value(), first);
+    if (Status s = storeStandings(standings.value(), rows.value(), first); !s.ok())
+        return s;
+    // Kept with a mark taken after these writes: a rollback or any other write then tells.
+    KeptRows &kept = keptRows();
+    kept.mark = markTable(kTable);
+    if (kept.mark.valid) {
+        kept.planId = planId;
+        kept.n = int(in->teams.size());
+        kept.highest = highest;
+        kept.rows = std::move(rows.value());
+    }
+    return Status::success();
 }
 
 Status refreshTeamDeductions(LeagueState &state) {

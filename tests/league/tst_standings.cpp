@@ -6,6 +6,9 @@
 #include "testutil.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace kb::league;
 using kb::Result;
@@ -72,6 +75,26 @@ int valueOf(const StandingsRow &r, const QString &name) {
         if (n == QLatin1String(field))
             return value;
     qFatal("unknown value %s", qPrintable(name));
+}
+
+// Every stored value of the plan's standings with its type, by matchday and place.
+QString storedContent(int plan) {
+    QStringList values;
+    for (const QString &column : tableColumns())
+        values << QStringLiteral("quote(") + column + u')';
+    return scalar(QStringLiteral("SELECT group_concat(v, ';') FROM (SELECT ") +
+                      values.join(QStringLiteral(" || ',' || ")) +
+                      QStringLiteral(" AS v FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz)"),
+                  {plan})
+        .toString();
+}
+
+// The standings of the plan as a computation from scratch stores them.
+QString freshContent(int plan, int matchdays) {
+    exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan});
+    if (!TabellenBerechnen(plan, 1, matchdays).ok())
+        return QStringLiteral("failed");
+    return storedContent(plan);
 }
 
 } // namespace
@@ -476,17 +499,67 @@ private Q_SLOTS:
                         {matchday})
                      .toInt(),
                  0);
-        QStringList values;
-        for (const QString &column : tableColumns())
-            values << QStringLiteral("quote(") + column + u')';
-        const QString all = QStringLiteral("SELECT group_concat(v, ';') FROM (SELECT ") +
-                            values.join(QStringLiteral(" || ',' || ")) +
-                            QStringLiteral(" AS v FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz)");
-        const QString inPlace = scalar(all, {plan.id}).toString();
+        const QString inPlace = storedContent(plan.id);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?", {plan.id}).toInt(), 14 * 8);
-        exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan.id});
-        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
-        QCOMPARE(inPlace, scalar(all, {plan.id}).toString());
+        QCOMPARE(inPlace, freshContent(plan.id, 14));
+    }
+
+    // The rows written last are kept for the next computation, but not trusted once something else
+    // may have written the table: the next computation then mends what was changed.
+    void rowsChangedElsewhereAreMended_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("row edited") << "edit";
+        QTest::newRow("save rolled back") << "rollback";
+        QTest::newRow("other connection") << "other";
+        QTest::newRow("table emptied") << "empty";
+        QTest::newRow("database closed and opened") << "reopen";
+    }
+    void rowsChangedElsewhereAreMended() {
+        QFETCH(QString, change);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan plan = kbtest::makePlan(6, 10);
+        for (int nr = 1; nr <= 24; ++nr)
+            QVERIFY(kbtest::setResult(plan.id, nr, nr % 3, (nr / 2) % 4));
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
+        const auto otherConnection = [&pf](const QString &sql) {
+            {
+                QSqlDatabase other =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("andere"));
+                other.setDatabaseName(pf.folders.mainDatabase());
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("andere"));
+        };
+        const QString edit =
+            QStringLiteral("UPDATE Tabellen SET GPlus = 99, GTorquotient = NULL WHERE Spieltag = 3");
+        if (change == u"edit") {
+            exec(edit);
+        } else if (change == u"rollback") {
+            // A save whose standings are written and then rolled back with the rest.
+            QVERIFY(kbtest::setResult(plan.id, 2, 9, 0));
+            const kb::Status s = kb::Database::transaction([&] {
+                const kb::Status written = TabellenBerechnenInTransaction(plan.id, 1, 10);
+                return written.ok() ? kb::Status::failure(QStringLiteral("abgebrochen")) : written;
+            });
+            QCOMPARE(s.error(), QStringLiteral("abgebrochen"));
+        } else if (change == u"other") {
+            otherConnection(edit);
+        } else if (change == u"empty") {
+            exec("DELETE FROM Tabellen");
+        } else {
+            kb::Database::close();
+            otherConnection(edit);
+            QVERIFY(pf.open());
+        }
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
+        const QString mended = storedContent(plan.id);
+        QVERIFY(!mended.contains(QStringLiteral(",99,")));
+        QCOMPARE(mended, freshContent(plan.id, 10));
     }
 
     void planWithoutGamesChangesNothing() {
