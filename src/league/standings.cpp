@@ -163,8 +163,8 @@ std::optional<TableRows> takeKeptRows(int planId, int n, int highest) {
     kept.planId = 0; // taken or out of date
     if (!fits || !tableUnchangedSince(kTable, kept.mark))
         return std::nullopt;
-    // Emptying the whole table passes SQLite's hooks by; then the first row is gone.
-    if (!kept.rows.ids.empty() && kept.rows.ids.size() > 1 && !kept.rows.ids[1].empty()) {
+    // SQLite may empty a whole table without calling the update hook; then the first row is gone.
+    if (kept.rows.ids.size() > 1 && !kept.rows.ids[1].empty()) {
         SqlStatement exists(QStringLiteral("SELECT 1 FROM Tabellen WHERE LfdNr = ? AND PlanID = ?"),
                             SqlStatement::Lifetime::Kept);
         exists.bind(0, kept.rows.ids[1].front().id);
