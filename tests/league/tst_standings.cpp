@@ -89,6 +89,17 @@ QString storedContent(int plan) {
         .toString();
 }
 
+// A plan whose first games have results, with its standings stored.
+kbtest::Plan playedPlan(int teams, int matchdays, int games) {
+    const kbtest::Plan plan = kbtest::makePlan(teams, matchdays);
+    for (int nr = 1; nr <= games; ++nr)
+        if (!kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3))
+            return {};
+    if (!TabellenBerechnen(plan.id, 1, matchdays).ok())
+        return {};
+    return plan;
+}
+
 // The standings of the plan as a computation from scratch stores them.
 QString freshContent(int plan, int matchdays) {
     exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan});
@@ -474,10 +485,8 @@ private Q_SLOTS:
         QFETCH(int, matchday);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbtest::Plan plan = kbtest::makePlan(8, 14);
-        for (int nr = 1; nr <= 40; ++nr)
-            QVERIFY(kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3));
-        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        const kbtest::Plan plan = playedPlan(8, 14, 40);
+        QVERIFY(plan.id > 0);
         exec("CREATE TEMP TABLE Geschrieben (LfdNr INTEGER)");
         exec("CREATE TEMP TRIGGER Mitschrift AFTER UPDATE ON Tabellen BEGIN "
              "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
@@ -518,11 +527,9 @@ private Q_SLOTS:
         QFETCH(QString, change);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbtest::Plan plan = kbtest::makePlan(6, 10);
-        for (int nr = 1; nr <= 24; ++nr)
-            QVERIFY(kbtest::setResult(plan.id, nr, nr % 3, (nr / 2) % 4));
-        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
-        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
+        const kbtest::Plan plan = playedPlan(6, 10, 24);
+        QVERIFY(plan.id > 0);
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok()); // now from the rows kept
         const auto otherConnection = [&pf](const QString &sql) {
             {
                 QSqlDatabase other =
