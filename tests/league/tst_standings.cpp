@@ -92,10 +92,13 @@ QString storedContent(int plan) {
 // A plan whose first games have results, with its standings stored.
 kbtest::Plan playedPlan(int teams, int matchdays, int games) {
     const kbtest::Plan plan = kbtest::makePlan(teams, matchdays);
-    for (int nr = 1; nr <= games; ++nr)
-        if (!kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3))
-            return {};
-    if (!TabellenBerechnen(plan.id, 1, matchdays).ok())
+    const kb::Status played = kb::Database::transaction([&] {
+        for (int nr = 1; nr <= games; ++nr)
+            if (!kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3))
+                return kb::Status::failure(QStringLiteral("result"));
+        return kb::Status::success();
+    });
+    if (!played.ok() || !TabellenBerechnen(plan.id, 1, matchdays).ok())
         return {};
     return plan;
 }
