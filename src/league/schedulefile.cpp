@@ -394,22 +394,29 @@ namespace {
 
 // Splits one line into views of `line`, or of `unquoted` for a field that was quoted.
 void splitInto(QStringView line, QList<QStringView> &fields, QStringList &unquoted) {
-    if (!line.contains(u'"')) {
+    const char16_t *chars = line.utf16();
+    const qsizetype size = line.size();
+    qsizetype tabs = 0;
+    bool quoted = false;
+    for (qsizetype k = 0; k < size; ++k) {
+        tabs += chars[k] == u'\t';
+        quoted |= chars[k] == u'"';
+    }
+    if (!quoted) {
         // The usual line: no quotes, so only the leading blanks need care.
-        fields.reserve(line.count(u'\t') + 1);
+        const qsizetype first = fields.size();
+        fields.resize(first + tabs + 1);
+        QStringView *out = fields.data() + first;
         qsizetype start = 0;
-        while (true) {
-            qsizetype tab = line.indexOf(u'\t', start);
-            if (tab < 0)
-                tab = line.size();
-            qsizetype i = start;
-            while (i < tab && line[i] == u' ')
-                ++i;
-            fields << line.sliced(i, tab - i);
-            if (tab == line.size())
-                return;
-            start = tab + 1;
+        for (qsizetype k = 0; k <= size; ++k) {
+            if (k < size && chars[k] != u'\t')
+                continue;
+            while (start < k && chars[start] == u' ')
+                ++start;
+            *out++ = QStringView(chars + start, k - start);
+            start = k + 1;
         }
+        return;
     }
     qsizetype i = 0;
     const qsizetype n = line.size();
