@@ -1,6 +1,8 @@
 // Times the league operations on full seasons: the import of a schedule file, the recomputation of
 // all standings with loading and storing (as after every save of results), and the computation alone.
 // Plans: 18 teams with 34 matchdays and 24 teams with 46 matchdays, every result entered.
+// After one changed result the stored rows are those the previous computation kept; the last
+// column times the same without them, as the first save after the folder is opened.
 // Each figure is set against its floor measured in the same run: the bare insert of the file's rows
 // through prepared SQLite statements for the import, and for the standings after one changed
 // result the UPDATE of just the rows that change, in one transaction.
@@ -270,7 +272,8 @@ int main(int argc, char *argv[]) {
     out << "Mannschaften x Spieltage | Import (ms) | Boden: Zeilen einfügen (ms) | Verhältnis | Tabellen neu "
            "inkl. Laden/Speichern (ms) | erste Berechnung mit Anlegen (ms) | nur Berechnung (ms) | ein "
            "Ergebnis "
-           "geändert: Tabellen (ms) | geänderte Zeilen | Boden: deren UPDATE (ms) | Verhältnis\n";
+           "geändert: Tabellen (ms) | geänderte Zeilen | Boden: deren UPDATE (ms) | Verhältnis | dasselbe "
+           "ohne behaltene Zeilen und Anweisungen (ms) | Verhältnis\n";
     for (const int teams : {18, 24}) {
         const QString path = dir.path() + QStringLiteral("/saison%1.MSP").arg(teams);
         QFile file(path);
@@ -325,6 +328,17 @@ int main(int argc, char *argv[]) {
         }
         std::sort(changedTimes.begin(), changedTimes.end());
         const double oneChanged = changedTimes[changedTimes.size() / 2];
+        std::vector<double> coldTimes;
+        for (int run = 0; run < 31; ++run) {
+            kbtest::setResult(plan, game, 7 * (flip % 2), 0);
+            ++flip;
+            kb::releaseKeptStatements(); // as a connection just opened
+            clock.restart();
+            failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
+            coldTimes.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(coldTimes.begin(), coldTimes.end());
+        const double oneChangedCold = coldTimes[coldTimes.size() / 2];
         const QHash<int, QVariantList> before = storedStandings(plan);
         kbtest::setResult(plan, game, 7 * (flip % 2), 0);
         failed |= !kb::league::TabellenBerechnen(plan, 1, matchdays).ok();
@@ -339,7 +353,8 @@ int main(int argc, char *argv[]) {
         out << teams << " x " << matchdays << " (" << input->games.size() << " Spiele) | " << import << " | "
             << insertFloor << " | " << ratio(import, insertFloor) << " | " << full << " | " << first << " | "
             << pure << " | " << oneChanged << " | " << changed.size() << " | " << updateFloor << " | "
-            << ratio(oneChanged, updateFloor) << '\n';
+            << ratio(oneChanged, updateFloor) << " | " << oneChangedCold << " | "
+            << ratio(oneChangedCold, updateFloor) << '\n';
     }
     return 0;
 }

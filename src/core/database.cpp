@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "folders.h"
+#include "sqlstatement.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -65,6 +66,8 @@ Status open(const Folders &folders) {
 void close() {
     if (!QSqlDatabase::contains(kConnection))
         return;
+    // A connection with statements still prepared on it does not close.
+    releaseKeptStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnection, false);
         db.close();

@@ -2,8 +2,11 @@
 
 #include "database.h"
 
+#include <QHash>
 #include <QSqlDriver>
+#include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 namespace kb {
 namespace {
@@ -15,20 +18,138 @@ sqlite3 *handle() {
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+// Statements kept prepared for the connection, by their text; idle ones only (a statement in use
+// is taken out, so that a routine may run the same text twice at once).
+struct KeptStatements {
+    sqlite3 *db = nullptr;
+    QHash<QString, std::vector<sqlite3_stmt *>> idle;
+
+    void release() {
+        for (const std::vector<sqlite3_stmt *> &list : std::as_const(idle))
+            for (sqlite3_stmt *stmt : list)
+                sqlite3_finalize(stmt);
+        idle.clear();
+        db = nullptr;
+    }
+};
+
+KeptStatements &kept() {
+    static KeptStatements statements;
+    return statements;
+}
+
+// What the hooks of the connection have seen: row writes per watched table and rollbacks.
+struct TableWatch {
+    sqlite3 *db = nullptr;
+    quint64 connection = 1; // counts up whenever what was seen before no longer holds
+    quint64 rollbacks = 0;
+    std::vector<std::pair<const char *, quint64>> writes;
+};
+
+TableWatch &watch() {
+    static TableWatch w;
+    return w;
+}
+
+void rowWritten(void *arg, int, const char *, const char *table, sqlite3_int64) {
+    for (auto &[name, count] : static_cast<TableWatch *>(arg)->writes)
+        if (sqlite3_stricmp(name, table) == 0)
+            ++count;
+}
+
+void rolledBack(void *arg) {
+    ++static_cast<TableWatch *>(arg)->rollbacks;
+}
+
 } // namespace
 
-SqlStatement::SqlStatement(const QString &sql) {
+void releaseKeptStatements() {
+    kept().release();
+    TableWatch &w = watch();
+    w.db = nullptr;
+    ++w.connection;
+}
+
+TableMark markTable(const char *table) {
+    sqlite3 *db = handle();
+    // Qt's notifications use the update hook; then nothing is followed here.
+    if (!db || !Database::connection().driver()->subscribedToNotifications().isEmpty())
+        return {};
+    TableWatch &w = watch();
+    // Setting the hooks again tells whether they were still ours: if not, changes may have gone
+    // unseen and no earlier mark holds.
+    void *update = sqlite3_update_hook(db, rowWritten, &w);
+    void *rollback = sqlite3_rollback_hook(db, rolledBack, &w);
+    if (w.db != db || update != &w || rollback != &w) {
+        w.db = db;
+        ++w.connection;
+    }
+    auto it = std::find_if(w.writes.begin(), w.writes.end(),
+                           [table](const auto &t) { return sqlite3_stricmp(t.first, table) == 0; });
+    if (it == w.writes.end()) {
+        w.writes.emplace_back(table, 0);
+        it = w.writes.end() - 1;
+    }
+    // Counts commits of other connections.
+    SqlStatement version(QStringLiteral("PRAGMA data_version"), SqlStatement::Lifetime::Kept);
+    if (!version.next())
+        return {};
+    TableMark mark;
+    mark.valid = true;
+    mark.connection = w.connection;
+    mark.rollbacks = w.rollbacks;
+    mark.writes = it->second;
+    mark.dataVersion = version.int64Value(0);
+    return mark;
+}
+
+bool tableUnchangedSince(const char *table, const TableMark &mark) {
+    return mark.valid && markTable(table) == mark;
+}
+
+SqlStatement::SqlStatement(const QString &sql, Lifetime lifetime) {
     sqlite3 *db = handle();
     if (!db) {
         m_status = Database::statementFailure(QStringLiteral("keine SQLite-Verbindung"));
         return;
     }
+    if (lifetime == Lifetime::Kept) {
+        KeptStatements &k = kept();
+        if (k.db != db) {
+            // Kept statements are released before their connection closes; these belong to a
+            // connection that is still open, so finalizing them is safe.
+            k.release();
+            k.db = db;
+        }
+        m_keptSql = sql;
+        auto it = k.idle.find(sql);
+        if (it != k.idle.end() && !it->empty()) {
+            m_stmt = it->back();
+            it->pop_back();
+            return;
+        }
+    }
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+    const unsigned flags = lifetime == Lifetime::Kept ? SQLITE_PREPARE_PERSISTENT : 0;
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), flags, &m_stmt, nullptr) != SQLITE_OK) {
         m_status = failure(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_keptSql.clear();
+    }
 }
 
 SqlStatement::~SqlStatement() {
+    if (!m_stmt)
+        return;
+    KeptStatements &k = kept();
+    if (!m_keptSql.isNull() && k.db == sqlite3_db_handle(m_stmt)) {
+        // Given back as new: no row pending, no values bound.
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        k.idle[m_keptSql].push_back(m_stmt);
+        return;
+    }
     sqlite3_finalize(m_stmt);
 }
 
@@ -113,16 +234,58 @@ bool SqlStatement::next() {
     return false;
 }
 
+void SqlStatement::reset() {
+    sqlite3_reset(m_stmt);
+}
+
 bool SqlStatement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool SqlStatement::isInteger(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
 int SqlStatement::intValue(int column) const {
     return sqlite3_column_int(m_stmt, column);
 }
 
+int SqlStatement::intValue(int column, int null) const {
+    // NULL reads as 0: only then is the type worth asking for.
+    const int v = sqlite3_column_int(m_stmt, column);
+    return v == 0 && isNull(column) ? null : v;
+}
+
+qint64 SqlStatement::int64Value(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
 double SqlStatement::doubleValue(int column) const {
     return sqlite3_column_double(m_stmt, column);
+}
+
+std::optional<double> SqlStatement::optionalDouble(int column) const {
+    const double v = sqlite3_column_double(m_stmt, column);
+    if (v == 0.0 && isNull(column))
+        return std::nullopt;
+    return v;
+}
+
+QVariant SqlStatement::value(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_stmt, column)),
+                       sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
+    }
 }
 
 Status backupMainDatabase(const QString &fileName) {

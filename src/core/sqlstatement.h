@@ -5,6 +5,7 @@
 #include "result.h"
 
 #include <QVariant>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -12,8 +13,13 @@ namespace kb {
 
 class SqlStatement {
 public:
+    // Once: prepared here and finalized with this object. Kept: taken from the statements the
+    // connection keeps prepared (and given back to them at the end), for routines run again and
+    // again, such as the standings after every save of results.
+    enum class Lifetime { Once, Kept };
+
     // Prepares `sql` ("?" placeholders) on the open connection; check status() before use.
-    explicit SqlStatement(const QString &sql);
+    explicit SqlStatement(const QString &sql, Lifetime lifetime = Lifetime::Once);
     ~SqlStatement();
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
@@ -34,16 +40,45 @@ public:
     // Reading: steps to the next row; false after the last one or on a failure, which status()
     // then tells. The statement is then ready to run again.
     bool next();
+    // Ends reading before the last row: ready to run again.
+    void reset();
     bool isNull(int column) const;
+    bool isInteger(int column) const;
     int intValue(int column) const;
+    // The value, or `null` for NULL.
+    int intValue(int column, int null) const;
+    qint64 int64Value(int column) const;
     double doubleValue(int column) const;
+    std::optional<double> optionalDouble(int column) const;
+    // The value as QSqlQuery::value() gives it (integers as qlonglong, floating point as double,
+    // text as QString), for columns whose stored form may be other than a number.
+    QVariant value(int column) const;
 
 private:
     Status failure(const QString &what) const;
 
     sqlite3_stmt *m_stmt = nullptr;
+    QString m_keptSql; // set when the statement goes back to the kept ones
     Status m_status = Status::success();
 };
+
+// Finalizes the statements kept for the connection and ends its table marks; before it closes.
+void releaseKeptStatements();
+
+// A mark of one table of the connection, to tell later whether its rows may have changed since:
+// written on this connection (by any statement or trigger), rolled back with a transaction, or
+// changed by a commit of another connection. Taken inside a transaction that has read the
+// database. A mark of a closed connection never holds.
+struct TableMark {
+    bool valid = false;
+    quint64 connection = 0, rollbacks = 0, writes = 0;
+    qint64 dataVersion = 0;
+    bool operator==(const TableMark &) const = default;
+};
+// `table` is one of the program's own names. An invalid mark when changes cannot be followed (the
+// connection's update hook is Qt's, for its notifications).
+TableMark markTable(const char *table);
+bool tableUnchangedSince(const char *table, const TableMark &mark);
 
 // Copies the main database page by page into a new file through SQLite's online backup: a
 // consistent copy while the connection stays open, faster than rebuilding it with VACUUM INTO.

@@ -6,27 +6,31 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace kb::league {
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; used when the ICU codec is missing.
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F (the bytes no character is assigned to
+// stand for the control characters of the same number, as ICU's converter has them).
 constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeCp1252(const QByteArray &bytes) {
-    QStringDecoder icu("windows-1252");
-    if (icu.isValid())
-        return icu.decode(bytes);
+    const auto high = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
+    };
+    if (std::none_of(bytes.begin(), bytes.end(), high))
+        return QString::fromLatin1(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+        *out++ = high(c) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
     }
     return text;
 }
@@ -211,11 +215,36 @@ QString withLineBreaks(QString text) {
     return text;
 }
 
-QDate parseScheduleDate(const QString &text) {
+// The digits of `text` from `from`, at least `least` and at most `most` of them, as a number; -1
+// when there are not so many. `from` moves past them.
+int asciiNumber(QStringView text, qsizetype &from, int least, int most) {
+    int value = 0, digits = 0;
+    while (from < text.size() && digits < most && text[from] >= u'0' && text[from] <= u'9') {
+        value = value * 10 + (text[from].unicode() - u'0');
+        ++from, ++digits;
+    }
+    return digits >= least ? value : -1;
+}
+
+QDate parseScheduleDate(QStringView raw) {
+    const QStringView text = raw.trimmed();
+    // The usual form, "d.m.yyyy" in ASCII digits, read without the expression below.
+    qsizetype i = 0;
+    const int day = asciiNumber(text, i, 1, 2);
+    if (day >= 0 && i < text.size() && text[i] == u'.') {
+        ++i;
+        const int month = asciiNumber(text, i, 1, 2);
+        if (month >= 0 && i < text.size() && text[i] == u'.') {
+            ++i;
+            const int year = asciiNumber(text, i, 4, 4);
+            if (year >= 0 && i == text.size())
+                return QDate(year, month, day);
+        }
+    }
     // A date, optionally followed by a time.
     static const QRegularExpression form(
         QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
+    const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return {};
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -242,10 +271,23 @@ Problem convertDate(QStringView raw, QVariant &out) {
         out = nullOf<QString>();
         return {};
     }
-    const QDate d = parseScheduleDate(raw.toString());
+    const QDate d = parseScheduleDate(raw);
     if (!d.isValid())
         return QStringLiteral("ist kein gültiges Datum (TT.MM.JJJJ).");
-    out = QVariant(d.toString(Qt::ISODate));
+    // As QDate::toString(Qt::ISODate) writes it, for the years 1 to 9999 that four digits give.
+    QString iso(10, Qt::Uninitialized);
+    QChar *c = iso.data();
+    const auto put = [&c](int v, int digits) {
+        for (int k = digits - 1; k >= 0; --k, v /= 10)
+            c[k] = QChar(u'0' + v % 10);
+        c += digits;
+    };
+    put(d.year(), 4);
+    *c++ = u'-';
+    put(d.month(), 2);
+    *c++ = u'-';
+    put(d.day(), 2);
+    out = QVariant(iso);
     return {};
 }
 
@@ -270,7 +312,16 @@ Problem convertInteger(Kind kind, QStringView text, QVariant &out) {
         return {};
     }
     bool ok = text.size() <= kIntTextMax;
-    const qlonglong v = ok ? text.toLongLong(&ok, 10) : 0;
+    qlonglong v = 0;
+    // The usual number, an optional minus and ASCII digits, read here; all else as Qt reads it.
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (ok && i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        v = v * 10 + (text[i++].unicode() - u'0');
+    if (!ok || i != text.size() || i == digitsFrom)
+        v = ok ? text.toLongLong(&ok, 10) : 0;
+    else if (digitsFrom == 1)
+        v = -v;
     const bool small = kind != Kind::Int;
     if (!ok || v < (small ? kSmallIntMin : kIntMin) || v > (small ? kSmallIntMax : kIntMax))
         return QStringLiteral("ist keine gültige ganze Zahl.");
@@ -343,13 +394,27 @@ namespace {
 
 // Splits one line into views of `line`, or of `unquoted` for a field that was quoted.
 void splitInto(QStringView line, QList<QStringView> &fields, QStringList &unquoted) {
-    if (!line.contains(u'"')) {
+    const char16_t *chars = line.utf16();
+    const qsizetype size = line.size();
+    qsizetype tabs = 0;
+    bool quoted = false;
+    for (qsizetype k = 0; k < size; ++k) {
+        tabs += chars[k] == u'\t';
+        quoted |= chars[k] == u'"';
+    }
+    if (!quoted) {
         // The usual line: no quotes, so only the leading blanks need care.
-        for (QStringView field : line.split(u'\t')) {
-            qsizetype i = 0;
-            while (i < field.size() && field[i] == u' ')
-                ++i;
-            fields << field.mid(i);
+        const qsizetype first = fields.size();
+        fields.resize(first + tabs + 1);
+        QStringView *out = fields.data() + first;
+        qsizetype start = 0;
+        for (qsizetype k = 0; k <= size; ++k) {
+            if (k < size && chars[k] != u'\t')
+                continue;
+            while (start < k && chars[start] == u' ')
+                ++start;
+            *out++ = QStringView(chars + start, k - start);
+            start = k + 1;
         }
         return;
     }

@@ -36,25 +36,25 @@ Status insertAll(const QString &table, const QStringList &columns, const QList<R
 Status insertMissing(const QString &table, const QStringList &columns, const QList<Row> &rows) {
     if (rows.isEmpty())
         return Status::success();
-    QSqlQuery find(Database::connection());
-    QSqlQuery insert(Database::connection());
-    if (!find.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(table, columns.first())))
-        return Database::errorOf(find);
-    if (!insert.prepare(Database::insertStatement(table, columns)))
-        return Database::errorOf(insert);
+    SqlStatement find(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + columns.first() +
+                      QStringLiteral(" = ? COLLATE NOCASE"));
+    if (!find.status().ok())
+        return find.status();
+    SqlStatement insert(Database::insertStatement(table, columns));
+    if (!insert.status().ok())
+        return insert.status();
     for (const Row &row : rows) {
-        find.addBindValue(row.first());
-        if (!find.exec())
-            return Database::errorOf(find);
+        find.bind(0, row.first());
         const bool exists = find.next();
-        find.finish();
+        if (!find.status().ok())
+            return find.status();
+        find.reset();
         if (exists)
             continue;
-        for (const QVariant &v : row)
-            insert.addBindValue(v);
-        if (!insert.exec())
-            return Database::errorOf(insert);
+        for (int i = 0; i < row.size(); ++i)
+            insert.bind(i, row[i]);
+        if (Status s = insert.run(); !s.ok())
+            return s;
     }
     return Status::success();
 }

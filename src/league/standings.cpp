@@ -14,39 +14,65 @@ namespace kb::league {
 Result<StandingsInput> loadStandingsInput(int planId, int last) {
     StandingsInput in;
     in.lastMatchday = last;
-    QSqlQuery q(Database::connection());
-    q.setForwardOnly(true);
-    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
-                       {planId}))
-        return Database::errorOf(q);
-    if (q.next()) {
-        in.rules.dreipunkte = q.value(0).toBool();
-        in.rules.tordifferenz = q.value(1).toBool();
+    // Read through SQLite's own statements, kept prepared: a season has thousands of values, each
+    // of which QSqlQuery would hand over in a QVariant, and the standings are computed after every
+    // save of results.
+    SqlStatement rules(QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
+                       SqlStatement::Lifetime::Kept);
+    rules.bind(0, planId);
+    if (rules.next()) {
+        in.rules.dreipunkte = rules.value(0).toBool();
+        in.rules.tordifferenz = rules.value(1).toBool();
     }
-    if (!Database::run(q,
-                       QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
+    if (!rules.status().ok())
+        return rules.status();
+    SqlStatement teams(QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
                                       "WHERE PlanID = ? ORDER BY Zaehler"),
-                       {planId}))
-        return Database::errorOf(q);
-    while (q.next())
-        in.teams.push_back({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt(), q.value(3).toInt(),
-                            q.value(4).toInt()});
-    // The games and the stored rows are read through SQLite's own statement: a season has
-    // thousands of values, each of which QSqlQuery would hand over in a QVariant.
-    SqlStatement games(
-        QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, "
-                       "ToreV2Wert, GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? "
-                       "ORDER BY Spieltag, Zaehler"));
-    if (!games.status().ok())
+                       SqlStatement::Lifetime::Kept);
+    teams.bind(0, planId);
+    while (teams.next())
+        in.teams.push_back({teams.value(0).toInt(), teams.value(1).toBool(), teams.value(2).toInt(),
+                            teams.value(3).toInt(), teams.value(4).toInt()});
+    if (!teams.status().ok())
+        return teams.status();
+    // The games by matchday in stored order. SQLite sorting them costs more than reading them, so
+    // they are read in stored order and sorted here, the way SQL orders whole numbers and NULL. A
+    // matchday held as text or a fraction (never stored by the program) leaves the sort to SQLite.
+    struct Read {
+        std::pair<bool, qint64> matchday; // NULL first
+        StandingsGame game;
+    };
+    std::vector<Read> read;
+    bool integral = true;
+    const auto readGames = [&](const QString &sql) -> Status {
+        SqlStatement games(sql, SqlStatement::Lifetime::Kept);
+        games.bind(0, planId);
+        read.clear();
+        while (games.next()) {
+            const bool null = games.isNull(0);
+            integral = integral && (null || games.isInteger(0));
+            read.push_back(
+                {{!null, games.int64Value(0)},
+                 {games.intValue(0, 0), games.intValue(1, 0), games.intValue(2, 0), games.intValue(3, -1),
+                  games.intValue(4, -1), games.intValue(5, 0), games.intValue(6, 0), games.intValue(7, 0),
+                  games.intValue(8, 0), games.intValue(9, 0), games.intValue(10, 0)}});
+        }
         return games.status();
-    games.bind(0, planId);
-    while (games.next()) {
-        const auto value = [&](int i, int none) { return games.isNull(i) ? none : games.intValue(i); };
-        in.games.push_back({value(0, 0), value(1, 0), value(2, 0), value(3, -1), value(4, -1), value(5, 0),
-                            value(6, 0), value(7, 0), value(8, 0), value(9, 0), value(10, 0)});
+    };
+    const QString columns = QStringLiteral(
+        "SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, GToreV1Wert, ToreV2Wert, "
+        "GToreV2Wert, PktV1, PktV2 FROM Spielplan WHERE PlanID = ? ORDER BY ");
+    if (Status s = readGames(columns + QStringLiteral("Zaehler")); !s.ok())
+        return s;
+    if (integral) {
+        std::stable_sort(read.begin(), read.end(),
+                         [](const Read &x, const Read &y) { return x.matchday < y.matchday; });
+    } else if (Status s = readGames(columns + QStringLiteral("Spieltag, Zaehler")); !s.ok()) {
+        return s;
     }
-    if (!games.status().ok())
-        return games.status();
+    in.games.reserve(read.size());
+    for (const Read &r : read)
+        in.games.push_back(r.game);
     return in;
 }
 
@@ -54,18 +80,15 @@ namespace {
 
 // Stored values that the computation cannot read as numbers.
 Status repairTeamColumns() {
-    for (const char *repair : {"UPDATE StVereine SET AusserKon = 0 WHERE AusserKon IS NULL",
-                               "UPDATE StVereine SET KorrTore = 0 WHERE KorrTore IS NULL",
-                               "UPDATE StVereine SET KorrGegen = 0 WHERE KorrGegen IS NULL",
-                               "UPDATE StVereine SET Abzug = 0 WHERE Abzug IS NULL"})
-        if (Status s = Database::exec(QLatin1String(repair)); !s.ok())
-            return s;
-    return Status::success();
+    SqlStatement repair(
+        QStringLiteral("UPDATE StVereine SET AusserKon = COALESCE(AusserKon, 0), "
+                       "KorrTore = COALESCE(KorrTore, 0), KorrGegen = COALESCE(KorrGegen, 0), "
+                       "Abzug = COALESCE(Abzug, 0) WHERE AusserKon IS NULL OR KorrTore IS NULL "
+                       "OR KorrGegen IS NULL OR Abzug IS NULL"),
+        SqlStatement::Lifetime::Kept);
+    return repair.run();
 }
 
-// One row per team and matchday in Tabellen; rebuilt from scratch unless every matchday 1..highest
-// has exactly n rows. Returns the row keys per matchday in stored order, and whether the rows were
-// rebuilt (then every matchday must be written).
 // A stored row with the values it holds, so that only rows the computation changes are rewritten:
 // a save of one matchday's results touches the standings from that matchday on, not the whole season.
 struct StoredRow {
@@ -74,82 +97,126 @@ struct StoredRow {
     std::array<std::optional<double>, 3> quotients;
 };
 
+// One row per team and matchday in Tabellen, by matchday in stored order.
 struct TableRows {
     std::vector<std::vector<StoredRow>> ids; // by matchday
-    bool rebuilt = false;
+    bool rebuilt = false;                    // then every matchday must be written
 };
 
-Result<TableRows> prepareTableRows(int planId, int n, int highest) {
-    QSqlQuery q(Database::connection());
-    q.setForwardOnly(true);
-    if (!Database::run(
-            q, QStringLiteral("SELECT Spieltag, COUNT(*) FROM Tabellen WHERE PlanID = ? GROUP BY Spieltag"),
-            {planId}))
-        return Database::errorOf(q);
-    int matchdaysWithRows = 0;
-    bool layoutOk = true;
-    while (q.next()) {
-        const int day = q.value(0).toInt();
-        ++matchdaysWithRows;
-        if (day < 1 || day > highest || q.value(1).toInt() != n)
-            layoutOk = false;
-    }
-    TableRows rows;
-    if (!layoutOk || matchdaysWithRows != (n > 0 ? highest : 0)) {
-        if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId});
-            !s.ok())
-            return s;
-        SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
-                                           "GSpiele, GGew, GUnent, GVerl, GTore, "
-                                           "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
-                                           "HGegen, HPlus, HMinus, ASpiele, AGew, "
-                                           "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
-                                           "HTorquotient, ATorquotient) VALUES "
-                                           "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-        if (!insert.status().ok())
-            return insert.status();
-        for (int day = 1; day <= highest; ++day)
-            for (int d = 1; d <= n; ++d) {
-                insert.bind(0, planId);
-                insert.bind(1, d);
-                insert.bind(2, day);
-                insert.bind(3, d);
-                if (Status s = insert.run(); !s.ok())
-                    return s;
-            }
-        rows.rebuilt = true;
-    }
-
-    // The rows of each matchday in stored order take the teams by position.
-    SqlStatement stored(QStringLiteral(
-        "SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, GTore, "
-        "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, HMinus, "
-        "ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, HTorquotient, "
-        "ATorquotient FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr"));
-    if (!stored.status().ok())
-        return stored.status();
+// Reads the plan's rows of matchdays 1..highest; false when the table does not have exactly
+// n rows for each of them and no others.
+Result<bool> readTableRows(int planId, int n, int highest, TableRows &rows) {
+    SqlStatement stored(
+        QStringLiteral("SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, "
+                       "GTore, GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, "
+                       "HMinus, ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, "
+                       "GTorquotient, HTorquotient, ATorquotient FROM Tabellen WHERE PlanID = ? "
+                       "ORDER BY Spieltag, LfdNr"),
+        SqlStatement::Lifetime::Kept);
     stored.bind(0, planId);
-    rows.ids.resize(size_t(highest) + 1);
+    rows.ids.assign(size_t(highest) + 1, {});
+    for (std::vector<StoredRow> &day : rows.ids)
+        day.reserve(size_t(n));
+    bool layoutOk = true;
     while (stored.next()) {
-        StoredRow row;
+        const int day = stored.intValue(1);
+        if (day < 1 || day > highest || !stored.isInteger(1) || rows.ids[size_t(day)].size() >= size_t(n)) {
+            layoutOk = false;
+            continue;
+        }
+        StoredRow &row = rows.ids[size_t(day)].emplace_back();
         row.id = stored.intValue(0);
         for (int i = 0; i < 27; ++i)
-            row.values[size_t(i)] = stored.isNull(2 + i) ? -32768 : stored.intValue(2 + i);
+            row.values[size_t(i)] = stored.intValue(2 + i, -32768);
         for (int i = 0; i < 3; ++i)
-            if (!stored.isNull(29 + i))
-                row.quotients[size_t(i)] = stored.doubleValue(29 + i);
-        const int day = stored.intValue(1);
-        if (day >= 0 && day <= highest)
-            rows.ids[size_t(day)].push_back(row);
+            row.quotients[size_t(i)] = stored.optionalDouble(29 + i);
     }
     if (!stored.status().ok())
         return stored.status();
+    for (int day = 1; day <= highest; ++day)
+        if (rows.ids[size_t(day)].size() != size_t(n))
+            layoutOk = false;
+    return layoutOk;
+}
+
+// Reads the rows, rebuilt from scratch unless every matchday 1..highest has exactly n rows.
+// The rows of the plan whose standings were stored last, with the values written, kept for the next
+// computation after a save of results: reading them back costs more than the rest together. They
+// are used only while the mark says that nothing else can have written the table since.
+struct KeptRows {
+    int planId = 0, n = 0, highest = 0;
+    TableMark mark;
+    TableRows rows;
+};
+
+KeptRows &keptRows() {
+    static KeptRows kept;
+    return kept;
+}
+
+constexpr const char *kTable = "Tabellen";
+
+// The kept rows of the plan if they still hold, or none.
+std::optional<TableRows> takeKeptRows(int planId, int n, int highest) {
+    KeptRows &kept = keptRows();
+    const bool fits = kept.planId == planId && kept.n == n && kept.highest == highest;
+    kept.planId = 0; // taken or out of date
+    if (!fits || !tableUnchangedSince(kTable, kept.mark))
+        return std::nullopt;
+    // SQLite may empty a whole table without calling the update hook; then the first row is gone.
+    if (kept.rows.ids.size() > 1 && !kept.rows.ids[1].empty()) {
+        SqlStatement exists(QStringLiteral("SELECT 1 FROM Tabellen WHERE LfdNr = ? AND PlanID = ?"),
+                            SqlStatement::Lifetime::Kept);
+        exists.bind(0, kept.rows.ids[1].front().id);
+        exists.bind(1, planId);
+        if (!exists.next())
+            return std::nullopt;
+    }
+    return std::move(kept.rows);
+}
+
+Result<TableRows> prepareTableRows(int planId, int n, int highest) {
+    if (std::optional<TableRows> kept = takeKeptRows(planId, n, highest))
+        return std::move(*kept);
+    TableRows rows;
+    Result<bool> layoutOk = readTableRows(planId, n, highest, rows);
+    if (!layoutOk.ok())
+        return layoutOk.status();
+    if (layoutOk.value())
+        return rows;
+
+    if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
+        return s;
+    SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
+                                       "GSpiele, GGew, GUnent, GVerl, GTore, "
+                                       "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
+                                       "HGegen, HPlus, HMinus, ASpiele, AGew, "
+                                       "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
+                                       "HTorquotient, ATorquotient) VALUES "
+                                       "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    if (!insert.status().ok())
+        return insert.status();
+    for (int day = 1; day <= highest; ++day)
+        for (int d = 1; d <= n; ++d) {
+            insert.bind(0, planId);
+            insert.bind(1, d);
+            insert.bind(2, day);
+            insert.bind(3, d);
+            if (Status s = insert.run(); !s.ok())
+                return s;
+        }
+    // The new rows with their keys.
+    layoutOk = readTableRows(planId, n, highest, rows);
+    if (!layoutOk.ok())
+        return layoutOk.status();
+    rows.rebuilt = true;
     return rows;
 }
 
-// Writes the computed standings of matchdays `first` and later into their prepared rows.
-Status storeStandings(const std::vector<MatchdayStandings> &standings, const TableRows &rows, int first) {
+// Writes the computed standings of matchdays `first` and later into their prepared rows; `rows` then
+// hold what is stored.
+Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows &rows, int first) {
     SqlStatement update(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
                                        "?, GGew = ?, GUnent = ?, GVerl = ?, "
                                        "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
@@ -158,7 +225,8 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
                                        "?, AVerl = ?, ATore = ?, AGegen = ?, "
                                        "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
                                        "HTorquotient = COALESCE(?, HTorquotient), "
-                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"));
+                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"),
+                        SqlStatement::Lifetime::Kept);
     if (!update.status().ok())
         return update.status();
     const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
@@ -170,7 +238,7 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
             continue;
-        const std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
+        std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
             std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
@@ -194,6 +262,12 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, const Tab
             update.bind(b, ids[i].id);
             if (Status s = update.run(); !s.ok())
                 return s;
+            ids[i].values = computed;
+            for (size_t q = 0; q < 3; ++q) {
+                const std::optional<double> &next = q == 0 ? r.gQuot : q == 1 ? r.hQuot : r.aQuot;
+                if (next)
+                    ids[i].quotients[q] = next;
+            }
         }
     }
     return Status::success();
@@ -225,7 +299,18 @@ Status TabellenBerechnenInTransaction(int planId, int first, int last) {
         std::any_of(in->teams.begin(), in->teams.end(), [](const StandingsTeam &t) { return t.abzug > 0; });
     if (deduction || rows->rebuilt)
         first = 1;
-    return storeStandings(standings.value(), rows.value(), first);
+    if (Status s = storeStandings(standings.value(), rows.value(), first); !s.ok())
+        return s;
+    // Kept with a mark taken after these writes: a rollback or any other write then tells.
+    KeptRows &kept = keptRows();
+    kept.mark = markTable(kTable);
+    if (kept.mark.valid) {
+        kept.planId = planId;
+        kept.n = int(in->teams.size());
+        kept.highest = highest;
+        kept.rows = std::move(rows.value());
+    }
+    return Status::success();
 }
 
 Status refreshTeamDeductions(LeagueState &state) {

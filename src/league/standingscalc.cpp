@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace kb::league {
@@ -175,15 +177,30 @@ std::optional<double> goalQuotient(int goals, int conceded) {
     return std::nullopt;
 }
 
-QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &rules) {
+namespace {
+
+// The ordering key as plain characters: the numbers are written in a row and compared as text,
+// exactly as their QString would be, without building one per team and matchday.
+struct KeyText {
+    std::array<char, 96> chars{};
+    size_t size = 0;
+
+    void append(qint64 v) {
+        size = size_t(std::to_chars(chars.data() + size, chars.data() + chars.size(), v).ptr - chars.data());
+    }
+    std::string_view view() const { return {chars.data(), size}; }
+};
+
+KeyText keyText(int team, bool ak, const Counters &g, const StandingsRules &rules) {
     // Goal totals below 0 (only out of competition, through a correction) count as 0 here.
     const int tore = std::max(g.tore, 0), gegen = std::max(g.gegen, 0);
-    QString key = ak ? QStringLiteral("0") : QStringLiteral("1");
-    key += QString::number(g.plus + 1000);
+    KeyText key;
+    key.append(ak ? 0 : 1);
+    key.append(g.plus + 1000);
     if (rules.winValue() == 2)
-        key += QString::number(9999 - g.minus);
+        key.append(9999 - g.minus);
     if (rules.tordifferenz) {
-        key += QString::number(tore - gegen + 5000);
+        key.append(tore - gegen + 5000);
     } else {
         qint64 qv = 0;
         if (tore > 0 && gegen == 0)
@@ -192,11 +209,18 @@ QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &
             qv = -qint64(gegen) * 1000;
         else if (tore > 0 && gegen > 0)
             qv = qint64(tore) * 100 / gegen;
-        key += QString::number(qv + 50000000);
+        key.append(qv + 50000000);
     }
-    key += QString::number(tore + 1000);
-    key += QString::number(team + 100);
+    key.append(tore + 1000);
+    key.append(team + 100);
     return key;
+}
+
+} // namespace
+
+QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &rules) {
+    const KeyText key = keyText(team, ak, g, rules);
+    return QString::fromLatin1(key.chars.data(), qsizetype(key.size));
 }
 
 Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &input) {
@@ -247,7 +271,8 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
 
     std::vector<MatchdayStandings> result;
     result.reserve(size_t(std::max(last, 0)));
-    std::vector<std::pair<QString, int>> keys;
+    std::array<KeyText, maxTeams + 1> keys;
+    std::vector<int> order; // the teams, by key
     for (int k = 1; k <= last; ++k) {
         for (const StandingsGame *game : byMatchday[k]) {
             const bool counted =
@@ -273,17 +298,20 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
                                          false, w);
         }
 
-        keys.clear();
+        order.clear();
         for (int t = 1; t <= maxTeams; ++t)
-            if (rows[t].verein > 0)
-                keys.emplace_back(orderingKey(t, teams[t].ak, rows[t].g, input.rules), t);
-        std::sort(keys.begin(), keys.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+            if (rows[t].verein > 0) {
+                keys[size_t(t)] = keyText(t, teams[t].ak, rows[t].g, input.rules);
+                order.push_back(t);
+            }
+        std::sort(order.begin(), order.end(),
+                  [&keys](int x, int y) { return keys[size_t(x)].view() > keys[size_t(y)].view(); });
 
         MatchdayStandings day;
         day.spieltag = k;
-        day.rows.reserve(keys.size());
+        day.rows.reserve(order.size());
         int position = 0;
-        for (const auto &[key, t] : keys) {
+        for (const int t : order) {
             TeamRow &r = rows[t];
             r.platzVor = r.platz;
             r.platz = ++position;

@@ -1,9 +1,12 @@
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/sqlstatement.h"
 #include "masterdata/clubdata.h"
 #include "testutil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 using namespace kbtest;
@@ -54,6 +57,42 @@ private Q_SLOTS:
                  QStringLiteral("SV Musterstadt"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Schiri")).toInt(), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Platz")).toInt(), 1);
+    }
+
+    // Statements kept prepared go with their connection: it closes and lets go of the file, and the
+    // next connection prepares them anew. The same text twice at once gives two statements.
+    void keptStatementsGoWithTheConnection() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?");
+        {
+            kb::SqlStatement outer(sql, kb::SqlStatement::Lifetime::Kept);
+            outer.bind(0, 1);
+            QVERIFY(outer.next());
+            kb::SqlStatement inner(sql, kb::SqlStatement::Lifetime::Kept);
+            QVERIFY(inner.next()); // no value bound: none of a statement given back before
+            QCOMPARE(inner.intValue(0), 0);
+            QVERIFY(!inner.next());
+            QVERIFY(!outer.next());
+        }
+        const auto fileOpen = [&pf] {
+            const QString main = QFileInfo(pf.folders.mainDatabase()).canonicalFilePath();
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                if (QFile::symLinkTarget(fds.filePath(fd)) == main)
+                    return true;
+            return false;
+        };
+        QVERIFY(fileOpen());
+        kb::Database::close();
+        QVERIFY(!fileOpen());
+        QVERIFY(pf.open());
+        exec(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag) VALUES (1, 1, 1)"));
+        kb::SqlStatement again(sql, kb::SqlStatement::Lifetime::Kept);
+        QVERIFY(again.status().ok());
+        again.bind(0, 1);
+        QVERIFY(again.next());
+        QCOMPARE(again.intValue(0), 1);
     }
 
     void indexesCompareWithoutCase() {

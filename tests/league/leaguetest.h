@@ -107,6 +107,16 @@ inline bool setResult(int planId, int spielNr, int h, int a) {
                 QString(QString::number(h) + QStringLiteral(" : ") + QString::number(a)), planId, spielNr});
 }
 
+// Deletes a result as saving an empty row of the results does.
+inline bool clearResult(int planId, int spielNr) {
+    return run(
+        QStringLiteral("UPDATE Spielplan SET ToreV1 = -1, ToreV2 = -1, ToreV1Orig = -1, ToreV2Orig = -1, "
+                       "ToreV1Wert = -1, ToreV2Wert = -1, GToreV1Wert = -1, GToreV2Wert = -1, "
+                       "ToreHzV1 = -1, ToreHzV2 = -1, PktV1 = 0, PktV2 = 0, ErgText = '' "
+                       "WHERE PlanID = ? AND SpielNr = ?"),
+        {planId, spielNr});
+}
+
 struct PlanTeam {
     int nr;
     QString stamm;

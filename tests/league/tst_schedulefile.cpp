@@ -1,5 +1,6 @@
 #include "league/schedulefile.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(decodeScheduleBytes(bytes), text);
+    }
+
+    // Every byte reads as the system's Windows-1252 converter reads it, the five bytes without a
+    // character included.
+    void decodingAsIcu() {
+        QStringDecoder icu("windows-1252");
+        if (!icu.isValid())
+            QSKIP("no Windows-1252 converter here");
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b)
+            bytes.append(char(b));
+        QCOMPARE(decodeScheduleBytes(bytes), icu.decode(bytes));
+        QCOMPARE(decodeScheduleBytes("Stra\xdf"
+                                     "e"),
+                 QStringLiteral("Straße")); // no byte of 0x80 to 0x9F
     }
 
     void lineEnds_data() {
@@ -304,6 +320,14 @@ private Q_SLOTS:
                                             << "7";
         QTest::newRow("empty number") << QByteArray("STV\t1\t1\tA\t") << "Abzug"
                                       << "NULL";
+        QTest::newRow("leading zeros") << QByteArray("STV\t1\t1\tA\t007") << "Abzug"
+                                       << "7";
+        QTest::newRow("plus sign") << QByteArray("STV\t1\t1\tA\t+4") << "Abzug"
+                                   << "4";
+        QTest::newRow("negative zero") << QByteArray("STV\t1\t1\tA\t0\t0\t-0") << "KorrTore"
+                                       << "0";
+        QTest::newRow("largest int") << QByteArray("STV\t1\t1\tA\t2147483647") << "Abzug"
+                                     << "2147483647";
         QTest::newRow("long name cut to the column")
             << QByteArray("STV\t1\t1\t1234567890123456789012345678901234") << "Name"
             << "123456789012345678901234567890";
@@ -326,6 +350,9 @@ private Q_SLOTS:
         QTest::newRow("date") << QByteArray("12.08.2017") << "2017-08-12";
         QTest::newRow("short date") << QByteArray("1.8.2017") << "2017-08-01";
         QTest::newRow("with time") << QByteArray("12.08.2017 15:30:00") << "2017-08-12";
+        QTest::newRow("with time, no seconds") << QByteArray("1.8.2017  9:05") << "2017-08-01";
+        QTest::newRow("blanks around") << QByteArray("  12.08.2017 ") << "2017-08-12";
+        QTest::newRow("year below 1000") << QByteArray("3.10.0999") << "0999-10-03";
     }
     void dates() {
         QFETCH(QByteArray, field);
@@ -345,6 +372,17 @@ private Q_SLOTS:
             << QByteArray("SPLAN\t40000") << "Zeile 3, Feld 1 (Spieltag): „40000“";
         QTest::newRow("malformed date")
             << QByteArray("TERM\t1\t\t32.13.2017") << "Zeile 3, Feld 3 (Datum): „32.13.2017“";
+        QTest::newRow("no such day") << QByteArray("TERM\t1\t\t29.02.2017") << "Zeile 3, Feld 3 (Datum)";
+        QTest::newRow("two-digit year") << QByteArray("TERM\t1\t\t1.8.17") << "Zeile 3, Feld 3 (Datum)";
+        QTest::newRow("year 0") << QByteArray("TERM\t1\t\t1.8.0000") << "Zeile 3, Feld 3 (Datum)";
+        QTest::newRow("text after the date")
+            << QByteArray("TERM\t1\t\t1.8.2017x") << "Zeile 3, Feld 3 (Datum)";
+        QTest::newRow("minus alone") << QByteArray("SPLAN\t-") << "Zeile 3, Feld 1 (Spieltag): „-“";
+        QTest::newRow("digits then letters") << QByteArray("SPLAN\t12a") << "Zeile 3, Feld 1 (Spieltag)";
+        QTest::newRow("int too large")
+            << QByteArray("STV\t1\t1\tA\t2147483648") << "Zeile 3, Feld 4 (Abzug): „2147483648“";
+        QTest::newRow("more digits than an int has")
+            << QByteArray("STV\t1\t1\tA\t000000000001") << "Zeile 3, Feld 4 (Abzug)";
         QTest::newRow("malformed decimal") << QByteArray("TAB\t1\t1" + QByteArray(26, '\t') + "\t1,2,3")
                                            << "Zeile 3, Feld 29 (GTorquotient)";
         QTest::newRow("team above 24") << QByteArray("SPLAN\t1\t1\t25") << "Zeile 3, Feld 3 (Verein2): „25“";

@@ -1,10 +1,14 @@
 #include "league/leaguestate.h"
 #include "league/leaguetest.h"
+#include "league/schedulefile.h"
 #include "league/standings.h"
 #include "leaguetest.h"
 #include "testutil.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace kb::league;
 using kb::Result;
@@ -71,6 +75,40 @@ int valueOf(const StandingsRow &r, const QString &name) {
         if (n == QLatin1String(field))
             return value;
     qFatal("unknown value %s", qPrintable(name));
+}
+
+// Every stored value of the plan's standings with its type, by matchday and place.
+QString storedContent(int plan) {
+    QStringList values;
+    for (const QString &column : tableColumns())
+        values << QStringLiteral("quote(") + column + u')';
+    return scalar(QStringLiteral("SELECT group_concat(v, ';') FROM (SELECT ") +
+                      values.join(QStringLiteral(" || ',' || ")) +
+                      QStringLiteral(" AS v FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz)"),
+                  {plan})
+        .toString();
+}
+
+// A plan whose first games have results, with its standings stored.
+kbtest::Plan playedPlan(int teams, int matchdays, int games) {
+    const kbtest::Plan plan = kbtest::makePlan(teams, matchdays);
+    const kb::Status played = kb::Database::transaction([&] {
+        for (int nr = 1; nr <= games; ++nr)
+            if (!kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3))
+                return kb::Status::failure(QStringLiteral("result"));
+        return kb::Status::success();
+    });
+    if (!played.ok() || !TabellenBerechnen(plan.id, 1, matchdays).ok())
+        return {};
+    return plan;
+}
+
+// The standings of the plan as a computation from scratch stores them.
+QString freshContent(int plan, int matchdays) {
+    exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan});
+    if (!TabellenBerechnen(plan, 1, matchdays).ok())
+        return QStringLiteral("failed");
+    return storedContent(plan);
 }
 
 } // namespace
@@ -429,37 +467,109 @@ private Q_SLOTS:
             4);
     }
 
-    // After one changed result only rows whose values change are written, and the stored table is
-    // the one a computation from scratch gives.
+    // After one changed, new or deleted result only rows whose values change are written, none of an
+    // earlier matchday, and the stored table is, value for value and type for type, the one a
+    // computation from scratch gives.
+    void changedResultWritesOnlyChangedRows_data() {
+        QTest::addColumn<int>("spielNr");
+        QTest::addColumn<int>("home"); // -1: the result is deleted
+        QTest::addColumn<int>("away");
+        QTest::addColumn<int>("matchday");
+        QTest::newRow("changed in the middle") << 30 << 9 << 0 << 8;
+        QTest::newRow("changed on matchday 1") << 1 << 0 << 5 << 1;
+        QTest::newRow("new on the last matchday") << 56 << 2 << 2 << 14;
+        QTest::newRow("deleted") << 18 << -1 << -1 << 5;
+        QTest::newRow("deleted on matchday 1") << 3 << -1 << -1 << 1;
+    }
     void changedResultWritesOnlyChangedRows() {
+        QFETCH(int, spielNr);
+        QFETCH(int, home);
+        QFETCH(int, away);
+        QFETCH(int, matchday);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const kbtest::Plan plan = kbtest::makePlan(8, 14);
-        for (int nr = 1; nr <= 40; ++nr)
-            QVERIFY(kbtest::setResult(plan.id, nr, nr % 4, (nr / 3) % 3));
-        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
+        const kbtest::Plan plan = playedPlan(8, 14, 40);
+        QVERIFY(plan.id > 0);
         exec("CREATE TEMP TABLE Geschrieben (LfdNr INTEGER)");
         exec("CREATE TEMP TRIGGER Mitschrift AFTER UPDATE ON Tabellen BEGIN "
              "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben").toInt(), 0); // nothing changed
-        QVERIFY(kbtest::setResult(plan.id, 30, 9, 0));                   // matchday 8
+        if (home < 0)
+            QVERIFY(kbtest::clearResult(plan.id, spielNr));
+        else
+            QVERIFY(kbtest::setResult(plan.id, spielNr, home, away));
+        QCOMPARE(scalar("SELECT Spieltag FROM Spielplan WHERE PlanID = ? AND SpielNr = ?", {plan.id, spielNr})
+                     .toInt(),
+                 matchday);
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         const int written = scalar("SELECT COUNT(*) FROM Geschrieben").toInt();
         QVERIFY(written > 0);
-        QVERIFY(written < 7 * 8); // matchdays 8 to 14 at most
-        const QString all = QStringLiteral(
-            "SELECT group_concat(v, ';') FROM (SELECT Spieltag || ',' || Verein || ',' || Platz || ',' || "
-            "PlatzVor || ',' || GSpiele || ',' || GGew || ',' || GUnent || ',' || GVerl || ',' || GTore || "
-            "',' "
-            "|| GGegen || ',' || GPlus || ',' || GMinus || ',' || HSpiele || ',' || HTore || ',' || ASpiele "
-            "|| "
-            "',' || AGegen || ',' || IFNULL(GTorquotient, '-') AS v FROM Tabellen WHERE PlanID = ? "
-            "ORDER BY Spieltag, Platz)");
-        const QString inPlace = scalar(all, {plan.id}).toString();
-        exec("DELETE FROM Tabellen WHERE PlanID = ?", {plan.id});
-        QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
-        QCOMPARE(inPlace, scalar(all, {plan.id}).toString());
+        QVERIFY(written <= (15 - matchday) * 8);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben g JOIN Tabellen t ON t.LfdNr = g.LfdNr "
+                        "WHERE t.Spieltag < ?",
+                        {matchday})
+                     .toInt(),
+                 0);
+        const QString inPlace = storedContent(plan.id);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?", {plan.id}).toInt(), 14 * 8);
+        QCOMPARE(inPlace, freshContent(plan.id, 14));
+    }
+
+    // The rows written last are kept for the next computation, but not trusted once something else
+    // may have written the table: the next computation then mends what was changed.
+    void rowsChangedElsewhereAreMended_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("row edited") << "edit";
+        QTest::newRow("save rolled back") << "rollback";
+        QTest::newRow("other connection") << "other";
+        QTest::newRow("table emptied") << "empty";
+        QTest::newRow("database closed and opened") << "reopen";
+    }
+    void rowsChangedElsewhereAreMended() {
+        QFETCH(QString, change);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan plan = playedPlan(6, 10, 24);
+        QVERIFY(plan.id > 0);
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok()); // now from the rows kept
+        const auto otherConnection = [&pf](const QString &sql) {
+            {
+                QSqlDatabase other =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("andere"));
+                other.setDatabaseName(pf.folders.mainDatabase());
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("andere"));
+        };
+        const QString edit =
+            QStringLiteral("UPDATE Tabellen SET GPlus = 99, GTorquotient = NULL WHERE Spieltag = 3");
+        if (change == u"edit") {
+            exec(edit);
+        } else if (change == u"rollback") {
+            // A save whose standings are written and then rolled back with the rest.
+            QVERIFY(kbtest::setResult(plan.id, 2, 9, 0));
+            const kb::Status s = kb::Database::transaction([&] {
+                const kb::Status written = TabellenBerechnenInTransaction(plan.id, 1, 10);
+                return written.ok() ? kb::Status::failure(QStringLiteral("abgebrochen")) : written;
+            });
+            QCOMPARE(s.error(), QStringLiteral("abgebrochen"));
+        } else if (change == u"other") {
+            otherConnection(edit);
+        } else if (change == u"empty") {
+            exec("DELETE FROM Tabellen");
+        } else {
+            kb::Database::close();
+            otherConnection(edit);
+            QVERIFY(pf.open());
+        }
+        QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());
+        const QString mended = storedContent(plan.id);
+        QVERIFY(!mended.contains(QStringLiteral(",99,")));
+        QCOMPARE(mended, freshContent(plan.id, 10));
     }
 
     void planWithoutGamesChangesNothing() {
