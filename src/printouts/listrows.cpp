@@ -351,15 +351,21 @@ QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRo
     }
     // The widest rows of each column, as far as plain text shows it, set the column widths as
     // in the whole list; the first row shows the spacing of real text.
+    // Cells with bold text are measured bold throughout, which ranks them well enough.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(9);
     const QFontMetricsF metrics(font);
+    font.setBold(true);
+    const QFontMetricsF boldMetrics(font);
     QHash<int, std::pair<double, int>> widest; // column * 64 + span -> width, row
     for (int r = 0; r < list.rows.size(); ++r)
         for (const Cell &c : list.rows[r].cells) {
+            const bool bold = c.markerHtml.contains(QStringLiteral("<b"), Qt::CaseInsensitive) ||
+                              c.markerHtml.contains(QStringLiteral("<strong"), Qt::CaseInsensitive);
             double w = 0;
             for (const QStringList &block : c.blocks)
-                w = std::max(w, metrics.horizontalAdvance(block.join(QString())));
+                for (const QString &line : block.join(QString()).split(QChar::LineSeparator))
+                    w = std::max(w, (bold ? boldMetrics : metrics).horizontalAdvance(line));
             const int key = c.column * 64 + c.span;
             if (!widest.contains(key) || w > widest[key].first)
                 widest[key] = {w, r};
