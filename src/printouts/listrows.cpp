@@ -38,10 +38,16 @@ std::optional<QString> entity(QStringView name) {
         return QString::fromUcs4(&c, 1);
     }
     static const QHash<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},     {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},      {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},    {QStringLiteral("nbsp"), QString(QChar::Nbsp)},
-        {QStringLiteral("ndash"), QString(QChar(0x2013))}};
+        {QStringLiteral("amp"), QStringLiteral("&")},      {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},       {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},     {QStringLiteral("nbsp"), QString(QChar::Nbsp)},
+        {QStringLiteral("ndash"), QString(QChar(0x2013))}, {QStringLiteral("mdash"), QString(QChar(0x2014))},
+        {QStringLiteral("auml"), QStringLiteral("ä")},     {QStringLiteral("ouml"), QStringLiteral("ö")},
+        {QStringLiteral("uuml"), QStringLiteral("ü")},     {QStringLiteral("Auml"), QStringLiteral("Ä")},
+        {QStringLiteral("Ouml"), QStringLiteral("Ö")},     {QStringLiteral("Uuml"), QStringLiteral("Ü")},
+        {QStringLiteral("szlig"), QStringLiteral("ß")},    {QStringLiteral("euro"), QString(QChar(0x20AC))},
+        {QStringLiteral("bull"), QString(QChar(0x2022))},  {QStringLiteral("middot"), QString(QChar(0x00B7))},
+        {QStringLiteral("hellip"), QString(QChar(0x2026))}};
     const auto it = named.constFind(name.toString());
     if (it == named.constEnd())
         return std::nullopt;
@@ -267,10 +273,9 @@ double layoutLines(QTextLayout &layout, double lineWidth) {
 
 } // namespace
 
-std::optional<LongList> findLongList(const QString &html, int minRows) {
-    const qsizetype tbody = html.indexOf(QStringLiteral("<tbody"), 0, Qt::CaseInsensitive);
-    if (tbody < 0)
-        return std::nullopt;
+namespace {
+
+std::optional<LongList> listAt(const QString &html, qsizetype tbody) {
     const qsizetype bodyStart = tagEnd(html, tbody);
     const qsizetype bodyEnd = html.indexOf(QStringLiteral("</tbody"), tbody, Qt::CaseInsensitive);
     if (bodyStart < 0 || bodyEnd < 0)
@@ -297,9 +302,20 @@ std::optional<LongList> findLongList(const QString &html, int minRows) {
         list.rows << *row;
         i = end;
     }
-    if (list.rows.size() < minRows)
-        return std::nullopt;
     return list;
+}
+
+} // namespace
+
+std::optional<LongList> findLongList(const QString &html, int minRows) {
+    for (qsizetype tbody = html.indexOf(QStringLiteral("<tbody"), 0, Qt::CaseInsensitive); tbody >= 0;
+         tbody = html.indexOf(QStringLiteral("<tbody"), tbody + 6, Qt::CaseInsensitive)) {
+        std::optional<LongList> list = listAt(html, tbody);
+        // Only the first long list it can read: the samples of two would need two probes.
+        if (list && list->rows.size() >= minRows)
+            return list;
+    }
+    return std::nullopt;
 }
 
 QString probeHtml(const QString &html, const LongList &list, QList<Row> &probeRows,

@@ -31,8 +31,8 @@ struct Row {
     QString html; // as written in the template's output
 };
 
-// The body of the first list of a filled template with at least `minRows` rows, when every row
-// is made of cells with text, inline tags, paragraphs and line breaks only.
+// The body of the first list of a filled template with at least `minRows` rows whose rows are
+// made of cells with text, inline tags, paragraphs and line breaks only.
 struct LongList {
     qsizetype bodyStart = 0; // just after <tbody ...>
     qsizetype bodyEnd = 0;   // at </tbody>

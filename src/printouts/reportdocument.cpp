@@ -37,6 +37,14 @@ constexpr double kFooterHeight = 30.0;
 constexpr int kLongList = 40;
 const QString kFont = QStringLiteral("DejaVu Sans");
 
+void setUpDocument(QTextDocument &doc) {
+    doc.setUseDesignMetrics(true);
+    doc.setDocumentMargin(0);
+    QFont font(kFont);
+    font.setPointSizeF(9);
+    doc.setDefaultFont(font);
+}
+
 double mmToLayout(double mm) {
     return mm * kLayoutDpi / 25.4;
 }
@@ -192,14 +200,6 @@ ReportDocument::ReportDocument(PreparedReport report, LongLists longLists)
             m_longList = std::make_unique<listrows::LongList>(std::move(*list));
     readHtml();
     layout(defaultPageLayout());
-}
-
-void ReportDocument::setUpDocument(QTextDocument &doc) const {
-    doc.setUseDesignMetrics(true);
-    doc.setDocumentMargin(0);
-    QFont font(kFont);
-    font.setPointSizeF(9);
-    doc.setDefaultFont(font);
 }
 
 // Reads the report at the document's width: a long list as sample rows, which give its rows their

@@ -10,12 +10,10 @@
 class QPainter;
 class QPagedPaintDevice;
 class QTextDocument;
-class QTextTable;
 
 namespace kb::listrows {
 class Painter;
 struct LongList;
-struct Row;
 } // namespace kb::listrows
 
 namespace kb {
@@ -69,7 +67,6 @@ private:
     };
     using Page = QList<Slice>;
 
-    void setUpDocument(QTextDocument &doc) const;
     void readHtml();
     void paginate();
     void paintPage(QPainter &painter, int page, double scale);
