@@ -31,6 +31,7 @@ private Q_SLOTS:
     void everyTemplateFillsAndLaysOut_data();
     void everyTemplateFillsAndLaysOut();
     void pagesCarryHeaderAndPageNumbers();
+    void listRowsAreNotSplitBetweenPages_data();
     void listRowsAreNotSplitBetweenPages();
     void listWiderThanThePageIsShownWhole();
     void pdfMetadata();
@@ -234,14 +235,25 @@ void TestReportOutput::pagesCarryHeaderAndPageNumbers() {
     QVERIFY(kbtest::inOrder(text, {"Zeile 1\n", "Zeile 75\n", "Zeile 150\n"}));
 }
 
+void TestReportOutput::listRowsAreNotSplitBetweenPages_data() {
+    QTest::addColumn<QString>("body"); // the list body's tag, if written
+    QTest::newRow("laid out by Qt") << "";
+    QTest::newRow("painted row by row") << "<tbody>";
+}
+
 void TestReportOutput::listRowsAreNotSplitBetweenPages() {
-    QString html = "<title>Liste</title><table><thead><tr><th>Kopf</th><th>Daten</th></tr></thead>";
+    QFETCH(QString, body);
+    QString html =
+        "<title>Liste</title><table cellspacing=\"0\"><thead><tr><th>Kopf</th><th>Daten</th></tr></thead>" +
+        body;
     for (int i = 1; i <= 90; ++i)
         html += QStringLiteral(
                     "<tr><td>Z%1</td><td><div>Anfang%1</div><div>Mitte%1</div><div>Ende%1</div></td></tr>")
                     .arg(i);
-    html += "</table>";
+    html += (body.isEmpty() ? QString() : QStringLiteral("</tbody>")) + "</table><p>Ende der Liste</p>";
     const Result<PreparedReport> r = ReportOutput::fill(html, {}, {});
+    QVERIFY(r.ok());
+    QCOMPARE(ReportDocument(r.value()).paintsRowsItself(), !body.isEmpty());
     QTemporaryDir dir;
     const QStringList pages = kbtest::renderedText(r, dir.path()).split(u'\f', Qt::SkipEmptyParts);
     QVERIFY(pages.size() >= 4);
