@@ -57,7 +57,12 @@ contents)
     | grep -v '/$' || true)
   [ -z "$stray" ] || fail "unexpected files: $stray"
 
-  version=$(grep -ao 'KBFILEVERSION=[0-9][0-9.]*' <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/kaderblatt8) | head -n 1)
+  # Whole outputs into variables before grep: under pipefail, a grep -q or head that stops reading
+  # early fails the pipeline when the writer gets SIGPIPE.
+  program=$(mktemp)
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/kaderblatt8 >"$program"
+  version=$(grep -ao -m 1 'KBFILEVERSION=[0-9][0-9.]*' "$program")
+  rm -f "$program"
   [ "$(dpkg-deb -f "$deb" Version)" = "${version#KBFILEVERSION=}" ] || fail "package version is not the program's"
   depends=$(dpkg-deb -f "$deb" Depends)
   for lib in libqt6widgets6 libqt6sql6-sqlite libgcab-1.0-0 libssl3 xdg-utils; do
@@ -65,7 +70,8 @@ contents)
   done
   [ "$(dpkg-deb -f "$deb" Section)" = misc ] || fail "section"
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "maintainer"
-  dpkg-deb -f "$deb" Description | grep -q Spielerbestand || fail "description"
+  description=$(dpkg-deb -f "$deb" Description)
+  grep -q Spielerbestand <<<"$description" || fail "description"
 
   root=$(mktemp -d)
   trap 'rm -rf "$root"' EXIT
@@ -145,7 +151,8 @@ EOS
 
   # kbtool of the installed copy prints with the shipped templates into the same data folder.
   "$bin/kbtool" drucken spielerliste --pdf "$root/liste.pdf" 2>"$root/kbtool.err" || fail "kbtool drucken: $(cat "$root/kbtool.err")"
-  pdftotext "$root/liste.pdf" - | grep -q . || fail "empty player list"
+  text=$(pdftotext "$root/liste.pdf" -)
+  grep -q . <<<"$text" || fail "empty player list"
   [ -f "$data/Berichte/KB_Spieler.fr3" ] || fail "template not copied into the data folder"
 
   kill "$main_pid"

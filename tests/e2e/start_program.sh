@@ -40,9 +40,12 @@ wait "$second_pid" && fail "second start ended with success" || true
 kill -0 "$main_pid" || fail "first program ended"
 
 # The companion reads while the program runs.
-"$tool" feiertage 2017 | grep -qx $'16.04.2017\tOstersonntag' || fail "kbtool feiertage"
+# (Outputs into variables first: under pipefail a grep -q that stops early can fail the pipeline.)
+holidays=$("$tool" feiertage 2017)
+grep -qx $'16.04.2017\tOstersonntag' <<<"$holidays" || fail "kbtool feiertage"
 "$tool" feiertage 1800 2>/dev/null && fail "kbtool accepted 1800"
-"$tool" --help | grep -q feiertage || fail "kbtool --help"
+usage=$("$tool" --help)
+grep -q feiertage <<<"$usage" || fail "kbtool --help"
 
 # The exit button closes the program normally.
 eval "$(xdotool getwindowgeometry --shell "$main_win")"
