@@ -139,7 +139,6 @@ Result<bool> readTableRows(int planId, int n, int highest, TableRows &rows) {
     return layoutOk;
 }
 
-// Reads the rows, rebuilt from scratch unless every matchday 1..highest has exactly n rows.
 // The rows of the plan whose standings were stored last, with the values written, kept for the next
 // computation after a save of results: reading them back costs more than the rest together. They
 // are used only while the mark says that nothing else can have written the table since.
@@ -175,6 +174,8 @@ std::optional<TableRows> takeKeptRows(int planId, int n, int highest) {
     return std::move(kept.rows);
 }
 
+// The rows kept from the last computation, or read; rebuilt from scratch unless every matchday
+// 1..highest has exactly n rows.
 Result<TableRows> prepareTableRows(int planId, int n, int highest) {
     if (std::optional<TableRows> kept = takeKeptRows(planId, n, highest))
         return std::move(*kept);

@@ -528,7 +528,7 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
     const QTextTableFormat tf = table->format();
     const int heading = tf.headerRowCount();
     if (table->rows() != heading + probeRows.size() || tf.border() > 0 || tf.cellSpacing() > 0 ||
-        tf.borderCollapse() || tf.topMargin() > 0 || tf.padding() > 0 || probeRows.isEmpty())
+        tf.borderCollapse() || tf.topMargin() > 0 || tf.padding() > 0 || probeRows.size() < 2)
         return nullptr;
 
     auto model = std::make_unique<Model>();
@@ -670,8 +670,6 @@ std::unique_ptr<Painter> Painter::build(QTextDocument &probe, const QPaintDevice
             }
         }
     }
-    if (probeRows.size() < 2 || tf.bottomMargin() > 0)
-        return nullptr;
     for (int r = 0; r + 1 < probeRows.size(); ++r) {
         const double chrome =
             textTops[r + 1] - textTops[r] - *std::max_element(heights[r].begin(), heights[r].end());
