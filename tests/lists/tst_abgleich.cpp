@@ -381,6 +381,10 @@ private Q_SLOTS:
         QCOMPARE(flag(1, "AbwName"), QStringLiteral("1"));
         QTemporaryDir out;
         const QString text = renderedText(report, out.path(), true);
+        if (const QString keep = qEnvironmentVariable("KB_ABGLEICH_PDF"); !keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("-ohne-privat.pdf"));
+            QFile::copy(out.path() + QStringLiteral("/out.pdf"), keep + QStringLiteral("-ohne-privat.pdf"));
+        }
         QVERIFY2(text.contains(QStringLiteral("ohne private Daten gespeichert")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("abweichend")), 2); // Müller and Neumann, not Schmidt
 

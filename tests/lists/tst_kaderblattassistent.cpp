@@ -1,4 +1,5 @@
 // The registration list wizard driven through the main window's real widgets.
+#include "backup/mailsenden.h"
 #include "core/clock.h"
 #include "fakemailer.h"
 #include "lists/listfiles.h"
@@ -638,6 +639,28 @@ private Q_SLOTS:
                                     "01.06.2017, Spielermeldung für Altersklasse D-Junioren", "--attach",
                                     m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc", "tom@nord.example"}));
         QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Information); // the save, no mail error
+    }
+
+    // A hand-off that fails says in German why and what to do, above the code line.
+    void failedHandOffNamesTheCause() {
+        QTemporaryDir bin;
+        installFakeMailer(bin.path());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        qputenv("FAKE_MAIL_LOG", bin.filePath(QStringLiteral("args.txt")).toUtf8());
+        qputenv("FAKE_MAIL_EXIT", "3");
+        toPage2();
+        click("btnMeldungSpeichern");
+        choose("cmbEmpfaenger", QStringLiteral("Albrecht Tom"));
+        click("btnMapiSenden");
+        qputenv("PATH", path);
+        qunsetenv("FAKE_MAIL_EXIT");
+        QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Error);
+        const QString text = m_dialogs->lastText();
+        QVERIFY2(text.startsWith(QStringLiteral("Es ist kein E-Mail-Programm eingerichtet.")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nError sending mail (3).")), qPrintable(text));
+        QCOMPARE(text, kb::mailErrorText(3));
     }
 
     void failedSaveKeepsMailOff() {
