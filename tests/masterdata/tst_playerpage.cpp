@@ -192,6 +192,7 @@ private Q_SLOTS:
             {"spielplan-import", QStringLiteral(KB_TEST_DATA "/league/liga.MSP")},
             {"tabelle-berechnen", "PLAN"},
             {"spielplan", "PLAN", "--csv"},
+            {"tabelle", "PLAN", "1", "--csv"},
             {"sichern", m_pf->dir.filePath(QStringLiteral("sicherung")), "--gleiches-laufwerk"},
         };
         QVERIFY(QDir().mkpath(m_pf->dir.filePath(QStringLiteral("sicherung"))));
