@@ -68,11 +68,42 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
 }
 
 QString mailErrorText(int result) {
-    QString text = QStringLiteral("Error sending mail (%1).").arg(result);
-    if (result == mailHandOffMissing)
-        text += QStringLiteral(
-            "\n\nEs ist kein Programm zur Übergabe an das E-Mail-Programm (xdg-email) installiert.");
-    return text;
+    // The cause by the hand-off's exit codes, and what the user can do about it.
+    QString cause;
+    switch (result) {
+    case mailHandOffMissing:
+        cause = QStringLiteral("Es ist kein Programm zur Übergabe an das E-Mail-Programm (xdg-email) "
+                               "installiert. Installieren Sie das Paket \u201Exdg-utils\u201C oder versenden "
+                               "Sie die Datei von Hand mit Ihrem E-Mail-Programm.");
+        break;
+    case 1:
+        cause = QStringLiteral("Das E-Mail-Programm hat die Angaben der E-Mail nicht angenommen. Prüfen Sie "
+                               "die E-Mail-Adresse des Empfängers.");
+        break;
+    case 2:
+        cause = QStringLiteral("Die Datei für die Anlage wurde nicht gefunden. Speichern Sie sie erneut und "
+                               "versuchen Sie es noch einmal.");
+        break;
+    case 3:
+        cause =
+            QStringLiteral("Es ist kein E-Mail-Programm eingerichtet. Richten Sie in den "
+                           "Systemeinstellungen ein Standard-E-Mail-Programm ein und versuchen Sie es noch "
+                           "einmal.");
+        break;
+    case 4:
+        cause = QStringLiteral("Das E-Mail-Programm ließ sich nicht starten oder hat die E-Mail nicht "
+                               "geöffnet. Prüfen Sie, ob Ihr E-Mail-Programm startet, und versuchen Sie es "
+                               "noch einmal.");
+        break;
+    case 5:
+        cause = QStringLiteral("Die Datei für die Anlage darf nicht gelesen werden. Prüfen Sie die "
+                               "Zugriffsrechte der Datei.");
+        break;
+    default:
+        cause = QStringLiteral("Das E-Mail-Programm hat die E-Mail nicht übernommen. Prüfen Sie Ihr "
+                               "E-Mail-Programm oder versenden Sie die Datei von Hand.");
+    }
+    return cause + QStringLiteral("\n\nError sending mail (%1).").arg(result);
 }
 
 } // namespace kb

@@ -15,7 +15,8 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
                const QString &senderName, const QString &senderAddress, const QString &recipientName,
                const QString &recipientAddress);
 
-// The error text for a result other than 0.
+// The error text for a result other than 0: a German sentence that names the cause and what to
+// do, then "Error sending mail (" + result + ").".
 QString mailErrorText(int result);
 
 } // namespace kb

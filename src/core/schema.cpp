@@ -223,11 +223,6 @@ Status Datenbanken() {
     });
 }
 
-Status deletePlayersWithoutKey() {
-    return runAll({QStringLiteral("DELETE FROM Spieler WHERE Passnummer = '' OR Passnummer IS NULL"),
-                   QStringLiteral("DELETE FROM Spieler WHERE Name = '' OR Name IS NULL")});
-}
-
 Status repairIndexes() {
     QSqlQuery q(Database::connection());
     for (const Table &t : kTables) {
@@ -263,8 +258,6 @@ Status repairsBeforeClubData() {
                 !s.ok())
                 return s;
         }
-        if (Status s = deletePlayersWithoutKey(); !s.ok())
-            return s;
         // Dates before 1900 are emptied; stored dates are ISO text, so text order is date order.
         for (const char *col :
              {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren", "AusstellDatum",

@@ -16,8 +16,9 @@ Status Datenbanken();
 // versions).
 Status repairIndexes();
 
-// Repairs before the club data are loaded: the indexes, the Skin column, players without pass number or
-// surname, dates before 1900, missing status, activity, gender and style.
+// Repairs before the club data are loaded: the indexes, the Skin column, dates before 1900, missing
+// status, activity, gender and style. Players without pass number or surname are kept: the user
+// completes or deletes them.
 Status repairsBeforeClubData();
 
 // Repairs after the club data are loaded: every player gets the club number (rows holding it stay
@@ -27,9 +28,6 @@ Status repairsAfterClubData(const QString &clubNumber);
 
 // Gives players without a club number the club's number.
 Status Datentest(const QString &clubNumber);
-
-// Removes players without pass number or surname (also done when the list wizard starts).
-Status deletePlayersWithoutKey();
 
 bool tableHasColumn(const QString &table, const QString &column);
 

@@ -96,10 +96,9 @@ int feldNr(const AbgleichFeld &feld) {
     return -1;
 }
 
-QString ungueltigesDatum(const QString &bezeichnung, const QString &text) {
-    return QStringLiteral("Das Datum im Feld \u201E") + bezeichnung + QStringLiteral("\u201C (\u201E") +
-           text.trimmed() +
-           QStringLiteral("\u201C) ist kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.");
+QString geleertesFeld(const QString &bezeichnung, const QString &text) {
+    return QStringLiteral("\u201E") + bezeichnung + QStringLiteral("\u201C (\u201E") + text.trimmed() +
+           QStringLiteral("\u201C)");
 }
 
 } // namespace
@@ -181,6 +180,10 @@ QList<int> uebernahmeReihenfolge() {
             SpBerEnde, Strasse, PLZ,        Ort,    TelPriv,    TelGesch, TelMobil,     Fax,         EMail};
 }
 
+bool privatesFeld(int feldNr) {
+    return feldNr >= FeldNr::Strasse && feldNr <= FeldNr::EMail;
+}
+
 bool datumLeer(const QString &text) {
     const QString t = text.trimmed();
     return t.isEmpty() || t == leeresDatum.trimmed();
@@ -224,11 +227,13 @@ FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum) 
     return v;
 }
 
-bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm) {
+bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm, bool privateDaten) {
     if (!stamm)
         return true;
     const QList<AbgleichFeld> &felder = abgleichFelder();
     for (int i = 0; i < textFelder; ++i) {
+        if (!vergleichbar(i, privateDaten))
+            continue;
         const AbgleichFeld &f = felder[i];
         if (vergleiche(meldWert(zeile, f), stammWert(*stamm, f), f.art == Art::Datum).abweichend())
             return true;
@@ -236,29 +241,33 @@ bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm
     return false;
 }
 
-Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile,
-                               const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer) {
+Result<StammSatz> stammSatz(const StammSeite &seite, const QStringList &zeile,
+                            const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer) {
     const QList<AbgleichFeld> &felder = abgleichFelder();
     const auto text = [&](int nr) { return seite.texte.value(nr); };
     if (text(FeldNr::Passnummer).trimmed().isEmpty())
         return Status::failure(AbgleichTexte::passnummerFehlt);
-    // The start-up repairs remove players without a surname: such a player would be lost.
+    // As on the player page: a register row without a surname cannot be found by name.
     if (text(FeldNr::Name).trimmed().isEmpty())
         return Status::failure(QStringLiteral(
             "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht gespeichert werden."));
 
-    PlayerRecord p = vorhanden.value_or(PlayerRecord{});
+    StammSatz satz{vorhanden.value_or(PlayerRecord{}), {}};
+    PlayerRecord &p = satz.spieler;
+    // A text that is no date is stored as the empty date and named: refusing the save would leave
+    // the player stuck, as the list's value cannot be changed here.
+    const auto datumAus = [&](const QString &wert, const QString &bezeichnung) {
+        if (datumLeer(wert))
+            return QDate();
+        const QDate datum = parseGermanDate(wert.trimmed());
+        if (!datum.isValid())
+            satz.geleert << geleertesFeld(bezeichnung, wert);
+        return datum;
+    };
     for (int nr = 0; nr < textFelder; ++nr) {
         const AbgleichFeld &f = felder[nr];
         if (QDate *d = datumFeld(p, nr)) {
-            if (datumLeer(text(nr))) {
-                *d = QDate();
-                continue;
-            }
-            const QDate datum = parseGermanDate(text(nr).trimmed());
-            if (!datum.isValid())
-                return Status::failure(ungueltigesDatum(f.bezeichnung, text(nr)));
-            *d = datum;
+            *d = datumAus(text(nr), f.bezeichnung);
         } else if (QString *t = textFeld(p, nr)) {
             const int breite = playerFieldWidth(f.stammSpalte);
             if (text(nr).size() > breite)
@@ -284,44 +293,56 @@ Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile
         p.vStatus = QStringLiteral("Senioren");
     const std::pair<int, const char *> vertrag[] = {{G3Spalte::VertragVon, "Vertragsbeginn"},
                                                     {G3Spalte::VertragBis, "Vertragsende"}};
-    for (const auto &[spalte, name] : vertrag) {
-        const QString wert = zeile.value(spalte).trimmed();
-        QDate datum;
-        if (!datumLeer(wert)) {
-            datum = parseGermanDate(wert);
-            if (!datum.isValid())
-                return Status::failure(ungueltigesDatum(QString::fromUtf8(name), wert));
-        }
-        (spalte == G3Spalte::VertragVon ? p.vertragVon : p.vertragBis) = datum;
-    }
+    for (const auto &[spalte, name] : vertrag)
+        (spalte == G3Spalte::VertragVon ? p.vertragVon : p.vertragBis) =
+            datumAus(zeile.value(spalte), QString::fromUtf8(name));
     p.altersklasse = AgeClassOf(p.gebDat);
-    return p;
+    return satz;
 }
 
-Status StammSpeichern(const StammSeite &seite, const QStringList &zeile, const QString &vereinsnummer) {
-    return Database::transaction([&]() -> Status {
+Result<QStringList> StammSpeichern(const StammSeite &seite, const QStringList &zeile,
+                                   const QString &vereinsnummer) {
+    QStringList geleert;
+    const Status s = Database::transaction([&]() -> Status {
         const Result<std::optional<PlayerRecord>> vorhanden =
             PlayerRepository::findByPassnummer(seite.texte.value(FeldNr::Passnummer));
         if (!vorhanden)
             return vorhanden.status();
-        const Result<PlayerRecord> satz = stammSatz(seite, zeile, *vorhanden, vereinsnummer);
+        const Result<StammSatz> satz = stammSatz(seite, zeile, *vorhanden, vereinsnummer);
         if (!satz)
             return satz.status();
-        qint64 lfdNr = satz->lfdNr;
+        qint64 lfdNr = satz->spieler.lfdNr;
         if (vorhanden->has_value()) {
-            if (Status s = PlayerRepository::update(*satz); !s.ok())
-                return s;
+            if (Status u = PlayerRepository::update(satz->spieler); !u.ok())
+                return u;
         } else {
-            const Result<qint64> neu = PlayerRepository::insert(*satz);
+            const Result<qint64> neu = PlayerRepository::insert(satz->spieler);
             if (!neu)
                 return neu.status();
             lfdNr = *neu;
         }
         // The page's columns do not include the club; the list's player belongs to the own club.
-        return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE LfdNr = ?"),
-                              {sqlText(vereinsnummer), lfdNr});
+        if (Status u = Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE LfdNr = ?"),
+                                      {sqlText(vereinsnummer), lfdNr});
+            !u.ok())
+            return u;
+        geleert = satz->geleert;
+        return Status::success();
     });
+    if (!s.ok())
+        return s;
+    return geleert;
 }
+
+namespace AbgleichTexte {
+QString datumGeleert(const QString &spieler, const QStringList &felder) {
+    return QStringLiteral("Der Spieler ") + spieler +
+           QStringLiteral(" wurde gespeichert.\n\nDiese Felder enthielten kein gültiges Datum und wurden "
+                          "leer gespeichert:\n\n") +
+           felder.join(u'\n') +
+           QStringLiteral("\n\nTragen Sie die Daten auf der Seite \u201ESpieler\u201C nach.");
+}
+} // namespace AbgleichTexte
 
 QString archivName(const QString &archiveDir, const QString &name) {
     const QString basis = name.left(qMax<qsizetype>(0, name.size() - 5));

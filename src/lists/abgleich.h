@@ -2,6 +2,7 @@
 // Reconciling a read registration list with the player register: the comparison grid's rows, the
 // fields of the comparison panel, the difference rule, and saving a player into the register.
 #include "core/result.h"
+#include "masterdata/players.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 namespace kb {
 
 class MeldungTabelle;
-struct PlayerRecord;
 
 // A date field without a date: two blanks, point, two blanks, point, four blanks.
 inline const QString leeresDatum = QStringLiteral("  .  .    ");
@@ -96,6 +96,14 @@ enum : int {
     Aktiv
 };
 }
+// Address, telephones, fax and e-mail: fields a list written without private data does not carry.
+bool privatesFeld(int feldNr);
+// Whether a field of the panel is compared and taken over for a list (see
+// MeldungTabelle::fuehrtPrivateDaten): every field, except the private ones when the list has none.
+inline bool vergleichbar(int feldNr, bool privateDaten) {
+    return privateDaten || !privatesFeld(feldNr);
+}
+
 // Field positions in the order "alles übernehmen" takes them over.
 QList<int> uebernahmeReihenfolge();
 
@@ -122,9 +130,9 @@ struct FeldVergleich {
 // Exact, case-sensitive comparison; both dates empty (blank mask or nothing) are equal.
 FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum);
 
-// Whether a list player differs from the register: one of the 16 text and date fields differs, or
-// the player is not in the register.
-bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm);
+// Whether a list player differs from the register: one of the text and date fields the list
+// carries differs, or the player is not in the register.
+bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm, bool privateDaten);
 
 // What the register side shows when the official saves.
 struct StammSeite {
@@ -138,18 +146,33 @@ inline const QString passnummerFehltTitel = QStringLiteral("Passnummer fehlt");
 inline const QString passnummerFehlt = QStringLiteral(
     "Für diesen Spieler wurde keine Passnummer angegeben!\n\nDer Spieler kann nicht gespeichert werden.");
 inline const QString speichernTitel = QStringLiteral("Spieler speichern");
+inline const QString ohnePrivateDaten = QStringLiteral(
+    "Die Meldung wurde ohne private Daten gespeichert: Anschrift, Telefon, Fax und E-Mail werden nicht "
+    "verglichen und nicht übernommen.");
+// After a save that stored dates as empty: which player, and which field held what.
+QString datumGeleert(const QString &spieler, const QStringList &felder);
 } // namespace AbgleichTexte
 
+// A register row to store, and the date fields stored empty because their text is no date, each
+// as its caption and the text („Geburtsdatum“ („31.02.2001“)).
+struct StammSatz {
+    PlayerRecord spieler;
+    QStringList geleert;
+};
+
 // Builds the register row to store: the player with that pass number when there is one (all
-// columns not shown on the panel kept), else a new player of the own club. Fails with a German
-// text naming the field when a value cannot be stored (no pass number, no surname, an invalid
-// date, a text too long for its column).
-Result<PlayerRecord> stammSatz(const StammSeite &seite, const QStringList &zeile,
-                               const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer);
+// columns not shown on the panel kept), else a new player of the own club. A date that is no date
+// (on the panel, or a contract date of the list) is stored empty and named in `geleert`. Fails with
+// a German text naming the field when a value cannot be stored (no pass number, no surname, a text
+// too long for its column).
+Result<StammSatz> stammSatz(const StammSeite &seite, const QStringList &zeile,
+                            const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer);
 
 // Writes the register side into Spieler in one transaction: updates the player with that pass
-// number or adds a new one, with the own club number. Nothing is written on a failure.
-Status StammSpeichern(const StammSeite &seite, const QStringList &zeile, const QString &vereinsnummer);
+// number or adds a new one, with the own club number. Nothing is written on a failure. Returns the
+// fields stored empty (see stammSatz).
+Result<QStringList> StammSpeichern(const StammSeite &seite, const QStringList &zeile,
+                                   const QString &vereinsnummer);
 
 // The name of a list file in the archive: the name without its last five characters (".SKBc"),
 // then the first of 1, 2, ... whose name the archive does not hold in any letter case, ".SKBc".

@@ -51,7 +51,7 @@ QString artText(Art art) {
 
 // Adds "Abw" + column to every row: set where list and register differ in that field. A player
 // that is not in the register has no register values to compare field by field.
-void markiereAbweichungen(ReportDataset &ds) {
+void markiereAbweichungen(ReportDataset &ds, bool privateDaten) {
     const QList<AbgleichFeld> &felder = abgleichFelder();
     QList<int> liste, stamm;
     for (const Spalte &s : kSpalten) {
@@ -70,7 +70,7 @@ void markiereAbweichungen(ReportDataset &ds) {
             const AbgleichFeld &f = felder[kSpalten[i].feld];
             const bool datum = f.art == AbgleichFeld::Art::Datum;
             const bool abw =
-                vorhanden && liste[i] >= 0 && stamm[i] >= 0 &&
+                vorhanden && vergleichbar(kSpalten[i].feld, privateDaten) && liste[i] >= 0 && stamm[i] >= 0 &&
                 vergleiche(ds.text(r, liste[i]).trimmed(), ds.text(r, stamm[i]), datum).abweichend();
             zusatz << (abw ? 1 : 0);
         }
@@ -96,7 +96,7 @@ QString scratchColumns() {
     return teile.join(QStringLiteral(", "));
 }
 
-Status aufbauen(const QList<QStringList> &zeilen, Art art) {
+Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten) {
     const QList<AbgleichFeld> &felder = abgleichFelder();
     QList<QVariantMap> rows;
     for (const QStringList &zeile : zeilen) {
@@ -114,7 +114,7 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art) {
         } else {
             row.insert(QStringLiteral("SName"), kNichtVorhanden);
         }
-        row.insert(QStringLiteral("Fehler"), weichtAb(zeile, *stamm) ? 1 : 0);
+        row.insert(QStringLiteral("Fehler"), weichtAb(zeile, *stamm, privateDaten) ? 1 : 0);
         rows << row;
     }
     using ReportOutput::Scratch;
@@ -131,12 +131,13 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art) {
 
 Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTabelle &liste,
                                    const QList<QStringList> &zeilen, Art art) {
-    if (Status s = aufbauen(zeilen, art); !s.ok())
+    const bool privateDaten = liste.fuehrtPrivateDaten();
+    if (Status s = aufbauen(zeilen, art, privateDaten); !s.ok())
         return s;
     Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
     if (!ds)
         return ds.status();
-    markiereAbweichungen(ds.value());
+    markiereAbweichungen(ds.value(), privateDaten);
     ReportVariables vars;
     vars.text(QStringLiteral("Verein"), liste.kopf(KopfZeile::Verein))
         .text(QStringLiteral("VNr"), liste.kopf(KopfZeile::Vereinsnummer))
@@ -148,7 +149,8 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTa
         .text(QStringLiteral("Mail"), liste.kopf(KopfZeile::EMail))
         .number(QStringLiteral("Art"), art)
         // The layout names the selection instead of printing its number.
-        .text(QStringLiteral("ArtText"), artText(art));
+        .text(QStringLiteral("ArtText"), artText(art))
+        .text(QStringLiteral("Hinweis"), privateDaten ? QString() : AbgleichTexte::ohnePrivateDaten);
     return ReportOutput::prepare(context, Templates::meldAbgleich, vars, QList<ReportDataset>{ds.value()});
 }
 

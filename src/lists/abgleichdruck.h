@@ -25,12 +25,14 @@ QString scratchColumns();
 QStringList listenSpalten();
 
 // Re-creates the scratch table and fills it with one row per grid row (G3 rows from 1 on), then
-// keeps the error-free players, the differing ones or all.
-Status aufbauen(const QList<QStringList> &zeilen, Art art);
+// keeps the error-free players, the differing ones or all. Without `privateDaten` in the list, its
+// private fields are not compared.
+Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten);
 
 // Scratch table, variables from the list's header, and template, ready for the preview. Besides
 // the specified fields every row carries "Abw" + column name, set where the list and the register
-// differ in that field, so the layout can mark it.
+// differ in a field the list carries, so the layout can mark it; "Hinweis" says when the list has
+// no private data.
 Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTabelle &liste,
                                    const QList<QStringList> &zeilen, Art art);
 

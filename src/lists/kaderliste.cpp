@@ -121,20 +121,49 @@ QString titel(const TitelAngaben &a) {
 }
 
 namespace {
-const QString kUnvollstaendig =
-    QStringLiteral("FROM Spieler WHERE Passnummer IS NULL OR Passnummer = ? OR Name IS NULL OR Name = ?");
+QCollator germanCollator() {
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
+} // namespace
 
-Result<int> unvollstaendigeSpieler() {
+Result<Unvollstaendige> unvollstaendigeSpieler() {
     QSqlQuery q(Database::connection());
-    if (!Database::run(q, QStringLiteral("SELECT COUNT(*) ") + kUnvollstaendig, {QString(""), QString("")}) ||
-        !q.next())
+    if (!Database::run(
+            q,
+            QStringLiteral("SELECT Passnummer, Name, Vorname FROM Spieler WHERE Passnummer IS NULL "
+                           "OR TRIM(Passnummer) = ? OR Name IS NULL OR TRIM(Name) = ?"),
+            {QString(""), QString("")}))
         return Database::errorOf(q);
-    return q.value(0).toInt();
-}
-
-Status unvollstaendigeSpielerLoeschen() {
-    return Database::exec(QStringLiteral("DELETE ") + kUnvollstaendig, {QString(""), QString("")});
+    struct Row {
+        QString pass, name, vorname;
+    };
+    QList<Row> rows;
+    while (q.next())
+        rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                     q.value(2).toString().trimmed()});
+    const QCollator collator = germanCollator();
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+        if (const int c = collator.compare(a.name, b.name); c != 0)
+            return c < 0;
+        return collator.compare(a.vorname, b.vorname) < 0;
+    });
+    Unvollstaendige u;
+    for (const Row &r : rows) {
+        if (r.pass.isEmpty()) {
+            QStringList parts;
+            for (const QString &p : {r.name, r.vorname})
+                if (!p.isEmpty())
+                    parts << p;
+            u.ohnePassnummer << (parts.isEmpty() ? QStringLiteral("(ohne Namen)")
+                                                 : parts.join(QStringLiteral(", ")));
+        } else {
+            u.ohneName << QStringLiteral("Passnummer ") + r.pass +
+                              (r.vorname.isEmpty() ? QString() : QStringLiteral(" (") + r.vorname + u')');
+        }
+    }
+    return u;
 }
 
 Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlecht, int aktiv) {
@@ -148,8 +177,8 @@ Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlec
         "SELECT Passnummer, Name, Vorname, GebDat, SpielBerPflicht, SpielBerFreund, Strasse, PLZ, Ort, "
         "Telefon1, Telefon2, TelMobil, Telefax, EMail, SpBerEnde, SpielBerSenioren, Geschlecht, Aktiv, "
         "Status, VStatus, VertragVon, VertragBis FROM Spieler "
-        "WHERE Passnummer > ? AND GebDat >= ? AND GebDat <= ?");
-    QVariantList values{QString(""), sqlDate(von), sqlDate(bis)};
+        "WHERE TRIM(Passnummer) > ? AND TRIM(Name) > ? AND GebDat >= ? AND GebDat <= ?");
+    QVariantList values{QString(""), QString(""), sqlDate(von), sqlDate(bis)};
     if (geschlecht == 0 || geschlecht == 1) {
         sql += QStringLiteral(" AND Geschlecht = ?");
         values << geschlecht;
@@ -189,8 +218,7 @@ Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlec
         rows << r;
     }
     // Surname, then first name, in the order people expect (umlauts, letter case).
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = germanCollator();
     std::stable_sort(rows.begin(), rows.end(), [&](const KaderZeile &a, const KaderZeile &b) {
         if (const int c = collator.compare(a[Feld::Name], b[Feld::Name]); c != 0)
             return c < 0;
@@ -283,12 +311,24 @@ QString gespeichert(const QString &exportDir, const QString &dateiname) {
            QStringLiteral("\n\ngespeichert.\n");
 }
 
-QString unvollstaendigFrage(int anzahl) {
-    const QString wer = anzahl == 1 ? QStringLiteral("Ein Spieler hat")
-                                    : QString::number(anzahl) + QStringLiteral(" Spieler haben");
-    return wer + QStringLiteral(" keine Passnummer oder keinen Namen.\nSolche Spieler können in keine "
-                                "Kaderblatt übernommen werden.\n\nSollen sie jetzt aus dem Spielerbestand "
-                                "gelöscht werden ?");
+QString nichtAngeboten(const Unvollstaendige &u) {
+    // A long register must not fill the page; the names beyond these are counted.
+    constexpr qsizetype shown = 20;
+    const auto names = [](const QStringList &all) {
+        QString text = all.mid(0, shown).join(QStringLiteral("; "));
+        if (all.size() > shown)
+            text += QStringLiteral(" und %1 weitere").arg(all.size() - shown);
+        return text;
+    };
+    QStringList parts;
+    if (!u.ohnePassnummer.isEmpty())
+        parts << QStringLiteral("ohne Passnummer: ") + names(u.ohnePassnummer);
+    if (!u.ohneName.isEmpty())
+        parts << QStringLiteral("ohne Namen: ") + names(u.ohneName);
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Nicht angeboten werden Spieler ") + parts.join(QStringLiteral(" – und ")) +
+           QStringLiteral(". Auf der Seite „Spieler“ können sie ergänzt werden.");
 }
 
 } // namespace Texte

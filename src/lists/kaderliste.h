@@ -74,13 +74,17 @@ struct TitelAngaben {
 };
 QString titel(const TitelAngaben &a);
 
-// Register players without a pass number or surname (never candidates).
-Result<int> unvollstaendigeSpieler();
-Status unvollstaendigeSpielerLoeschen();
+// Register players that are never candidates, as the wizard names them: without a pass number
+// ("Weber, Jonas"), or with one but without a surname ("Passnummer X1 (Jonas)"); in name order.
+struct Unvollstaendige {
+    QStringList ohnePassnummer, ohneName;
+    bool isEmpty() const { return ohnePassnummer.isEmpty() && ohneName.isEmpty(); }
+};
+Result<Unvollstaendige> unvollstaendigeSpieler();
 
-// The candidates: players with a pass number born inside the window, filtered by gender (0 female,
-// 1 male, 2 all) and activity (0 active, 1 inactive, 2 all), ordered by surname and first name.
-// Each row holds the 24 fields of a player line, numbered from 1, and the mark "0".
+// The candidates: players with a pass number and a surname born inside the window, filtered by gender (0
+// female, 1 male, 2 all) and activity (0 active, 1 inactive, 2 all), ordered by surname and first name. Each
+// row holds the 24 fields of a player line, numbered from 1, and the mark "0".
 Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlecht, int aktiv);
 
 // A click on a row: "0" <-> "1"; a candidate already taken over stays "2".
@@ -122,8 +126,8 @@ inline const QString zurueckFrage = QStringLiteral(
     "erstellen ?\n");
 // The confirmation after saving.
 QString gespeichert(const QString &exportDir, const QString &dateiname);
-// The question before incomplete register players are deleted.
-QString unvollstaendigFrage(int anzahl);
+// Which register players the candidates leave out and why; empty when there are none.
+QString nichtAngeboten(const Unvollstaendige &u);
 } // namespace Texte
 
 } // namespace Kaderliste

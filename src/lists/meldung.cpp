@@ -67,6 +67,21 @@ QList<QStringList> MeldungTabelle::spielerZeilen() const {
     return players;
 }
 
+bool MeldungTabelle::fuehrtPrivateDaten() const {
+    // The header ends at the first empty line.
+    for (const QStringList &r : m_rows) {
+        if (r.value(0).isEmpty())
+            break;
+        if (r.value(0) == privateDatenKopf)
+            return r.value(2).trimmed() != u"0";
+    }
+    for (const QStringList &p : spielerZeilen())
+        for (int f = Feld::Strasse; f <= Feld::EMail; ++f)
+            if (!p.value(f).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
 QStringList splitLines(const QString &text) {
     QStringList lines;
     const qsizetype n = text.size();
@@ -195,6 +210,9 @@ QByteArray meldungText(const MeldungKopf &k, const QList<QStringList> &rows) {
     headerLine(out, "Bemerkung", k.bemerkung);
     if (k.art == 3 || k.art == 4)
         headerLine(out, "Altersklasse", QString::number(k.altersklasse));
+    // Last, so that every line before stays where readers look for it by position.
+    if (!k.privateDaten)
+        headerLine(out, "PrivateDaten", QStringLiteral("0"));
     out.append(kCrLf).append(kCrLf);
     for (const QStringList &r : rows) {
         if (r.value(Feld::Passnummer).isEmpty())
@@ -209,7 +227,9 @@ QByteArray meldungText(const MeldungKopf &k, const QList<QStringList> &rows) {
 Status MeldungErstellen(const QString &targetPath, const MeldungKopf &kopf, QList<QStringList> &rows,
                         bool privatNichtExport, const QString &key) {
     bereinigeZeilen(rows, privatNichtExport);
-    QByteArray bytes = meldungText(kopf, rows);
+    MeldungKopf k = kopf;
+    k.privateDaten = !privatNichtExport;
+    QByteArray bytes = meldungText(k, rows);
     DateiCodieren(bytes, keyBytes(key));
 
     // Written beside the target and renamed when complete: a failure keeps any earlier list intact.

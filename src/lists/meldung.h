@@ -19,7 +19,13 @@ struct MeldungKopf {
     // Position in the age-class list of the kind: for kind 3 0 = "beliebig" ... 8 = "G-Junioren",
     // for kind 4 0 = "Senioren" ... 7 = "G-Junioren". Written for kinds 3 and 4 only.
     int altersklasse = 0;
+    // False: the players' private fields (7 to 14) are left out. The last header line then says
+    // so ("PrivateDaten", "0"), so a reader does not take the empty fields for empty data.
+    bool privateDaten = true;
 };
+
+// Key of the header line of a list without private data.
+inline const QString privateDatenKopf = QStringLiteral("PrivateDaten");
 
 // Field positions of a player line (and of the wizard's list grid columns).
 namespace Feld {
@@ -93,6 +99,9 @@ public:
     bool hatAltersklasse() const;
     // The player lines: rows whose pass number field is filled and is no column title.
     QList<QStringList> spielerZeilen() const;
+    // Whether the players' private fields were written: the header line "PrivateDaten" says
+    // so; a list without it (older lists) carries them when any player line holds one.
+    bool fuehrtPrivateDaten() const;
 
 private:
     QList<QStringList> m_rows;
@@ -114,7 +123,8 @@ void bereinigeZeilen(QList<QStringList> &rows, bool privatNichtExport);
 // a pass number, its 24 fields each followed by a tab. Fields beyond 23 are not written.
 QByteArray meldungText(const MeldungKopf &kopf, const QList<QStringList> &rows);
 
-// Writes a list to `targetPath`: prepares the rows (see bereinigeZeilen), builds the text,
+// Writes a list to `targetPath` (the header's privateDaten follows `privatNichtExport`): prepares
+// the rows (see bereinigeZeilen), builds the text,
 // scrambles it with `key` and replaces the target only once the new file is complete.
 // Whether an existing file may be replaced is the caller's question (see MeldungTexte).
 Status MeldungErstellen(const QString &targetPath, const MeldungKopf &kopf, QList<QStringList> &rows,

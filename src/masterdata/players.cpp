@@ -113,8 +113,9 @@ Result<QList<ListRow>> list(const PlayerFilter &filter) {
     q.setForwardOnly(true);
     if (!Database::run(
             q,
-            QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE ") %
-                filter.where,
+            QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE "
+                           "TRIM(COALESCE(Name, '')) = '' OR (") %
+                filter.where % u')',
             filter.values))
         return Database::errorOf(q);
     QList<ListRow> rows;

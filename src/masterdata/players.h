@@ -40,7 +40,19 @@ QStringList playerListHeaders();
 inline constexpr int playerListSurnameColumn = 1;
 inline constexpr int playerListFirstNameColumn = 2;
 
+namespace PlayerTexts {
+inline const QString ohnePassnummer =
+    QStringLiteral("Ohne Passnummer wird der Spieler gespeichert, kann aber in keine Kaderblatt übernommen "
+                   "werden.");
+inline const QString nameFehltTitel = QStringLiteral("Name fehlt");
+inline const QString nameFehlt = QStringLiteral(
+    "Für diesen Spieler wurde kein Name angegeben!\n\nOhne Namen kann der Spieler nicht gespeichert "
+    "werden. Tragen Sie den Namen ein und speichern Sie erneut.");
+} // namespace PlayerTexts
+
 namespace PlayerRepository {
+// The rows of the filter, and always the rows without a surname, so that they can be completed or
+// deleted (in name order they come first).
 Result<QList<ListRow>> list(const PlayerFilter &filter);
 Result<PlayerRecord> load(qint64 lfdNr);
 // Stores a new record and returns its key.

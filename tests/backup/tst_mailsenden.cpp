@@ -77,7 +77,28 @@ private Q_SLOTS:
     void exitCodeOfTheHandOffIsTheResult() {
         qputenv("FAKE_MAIL_EXIT", "4");
         QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), 4);
-        QCOMPARE(kb::mailErrorText(4), QStringLiteral("Error sending mail (4)."));
+    }
+
+    // A German sentence names the cause and what to do; the code line stays as it is.
+    void failureTextNamesCauseAndRemedy_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("no hand-off") << -1 << "kein Programm zur Übergabe an das E-Mail-Programm (xdg-email)";
+        QTest::newRow("arguments refused") << 1 << "Prüfen Sie die E-Mail-Adresse des Empfängers.";
+        QTest::newRow("attachment missing") << 2 << "Die Datei für die Anlage wurde nicht gefunden.";
+        QTest::newRow("no mail program") << 3 << "Es ist kein E-Mail-Programm eingerichtet.";
+        QTest::newRow("action failed") << 4 << "Prüfen Sie, ob Ihr E-Mail-Programm startet";
+        QTest::newRow("attachment unreadable") << 5 << "darf nicht gelesen werden";
+        QTest::newRow("other code") << 9 << "versenden Sie die Datei von Hand";
+    }
+    void failureTextNamesCauseAndRemedy() {
+        QFETCH(int, result);
+        QFETCH(QString, sentence);
+        const QString text = kb::mailErrorText(result);
+        const QString codeLine = QStringLiteral("\n\nError sending mail (%1).").arg(result);
+        QVERIFY2(text.endsWith(codeLine), qPrintable(text));
+        QVERIFY2(text.indexOf(sentence) >= 0 && text.indexOf(sentence) < text.size() - codeLine.size(),
+                 qPrintable(text));
     }
 
     void addressThatLooksLikeAnOptionIsNotPassed() {
@@ -90,7 +111,7 @@ private Q_SLOTS:
         qputenv("PATH", empty.path().toUtf8());
         QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), kb::mailHandOffMissing);
         QCOMPARE(kb::mailHandOffMissing, -1);
-        QVERIFY(kb::mailErrorText(-1).startsWith(QStringLiteral("Error sending mail (-1).")));
+        QVERIFY(kb::mailErrorText(-1).endsWith(QStringLiteral("Error sending mail (-1).")));
     }
 };
 

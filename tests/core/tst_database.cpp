@@ -181,30 +181,32 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT Skin FROM Lizenz")).toInt(), 12);
     }
 
-    void repairsOfPlayers_data() {
+    // Incomplete players are the user's to complete or delete: a start never removes them.
+    void repairsKeepIncompletePlayers_data() {
         QTest::addColumn<QString>("pass");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("kept");
         QTest::newRow("complete") << "P1"
-                                  << "Meier" << true;
+                                  << "Meier";
         QTest::newRow("empty pass") << ""
-                                    << "Meier" << false;
-        QTest::newRow("no pass") << QString() << "Meier" << false;
+                                    << "Meier";
+        QTest::newRow("no pass") << QString() << "Meier";
         QTest::newRow("empty name") << "P1"
-                                    << "" << false;
-        QTest::newRow("no name") << "P1" << QString() << false;
+                                    << "";
+        QTest::newRow("no name") << "P1" << QString();
+        QTest::newRow("neither") << QString() << QString();
     }
-    void repairsOfPlayers() {
+    void repairsKeepIncompletePlayers() {
         QFETCH(QString, pass);
         QFETCH(QString, name);
-        QFETCH(bool, kept);
         ProgramFolder pf;
         QVERIFY(pf.open());
         const auto value = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES (?, ?)"),
+        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname) VALUES (?, ?, 'Jonas')"),
              {value(pass), value(name)});
         QVERIFY(kb::Schema::repairsBeforeClubData().ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler")).toInt(), kept ? 1 : 0);
+        kb::Database::close();
+        QVERIFY(pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler WHERE Vorname = 'Jonas'")).toInt(), 1);
     }
 
     void repairsOfDatesAndDefaults() {

@@ -160,9 +160,9 @@ private Q_SLOTS:
     void differingPlayers() {
         registerAnlegen();
         const QList<QStringList> spieler3 = dreiSpieler();
-        QVERIFY(!weichtAb(gridZeile(spieler3[0]), spieler("P100")));
-        QVERIFY(weichtAb(gridZeile(spieler3[1]), spieler("P200")));
-        QVERIFY(weichtAb(gridZeile(spieler3[2]), spieler("P300")));
+        QVERIFY(!weichtAb(gridZeile(spieler3[0]), spieler("P100"), true));
+        QVERIFY(weichtAb(gridZeile(spieler3[1]), spieler("P200"), true));
+        QVERIFY(weichtAb(gridZeile(spieler3[2]), spieler("P300"), true));
     }
 
     void savingUpdatesOnlyThePanelsColumns() {
@@ -174,7 +174,7 @@ private Q_SLOTS:
         seite.texte[FeldNr::Name] = QStringLiteral("Mueller");
         seite.texte[FeldNr::Strasse] = QStringLiteral("Neue Str. 2");
         seite.texte[FeldNr::SpBerSen] = QStringLiteral("01.08.2017");
-        const Status s = StammSpeichern(seite, zeile, QStringLiteral("4711"));
+        const auto s = StammSpeichern(seite, zeile, QStringLiteral("4711"));
         QVERIFY2(s.ok(), qPrintable(s.error()));
 
         QCOMPARE(scalar("SELECT count(*) FROM Spieler").toInt(), 2);
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void savingANewPlayerGivesHimTheOwnClub() {
         registerAnlegen();
         const QStringList zeile = gridZeile(dreiSpieler()[2]);
-        const Status s = StammSpeichern(seiteAusListe(zeile), zeile, QStringLiteral("4711"));
+        const auto s = StammSpeichern(seiteAusListe(zeile), zeile, QStringLiteral("4711"));
         QVERIFY2(s.ok(), qPrintable(s.error()));
         const PlayerRecord p = *spieler("P300");
         QCOMPARE(p.verein, QStringLiteral("4711"));
@@ -250,7 +250,7 @@ private Q_SLOTS:
         zeile[G3Spalte::Vertragsspieler] = vertrag;
         zeile[G3Spalte::Kategorie] = kategorie;
         zeile[G3Spalte::VertragVon] = von;
-        const Status s = StammSpeichern(seiteAus(*spieler("P100")), zeile, QStringLiteral("4711"));
+        const auto s = StammSpeichern(seiteAus(*spieler("P100")), zeile, QStringLiteral("4711"));
         QVERIFY2(s.ok(), qPrintable(s.error()));
         const PlayerRecord p = *spieler("P100");
         QCOMPARE(p.status, status);
@@ -259,7 +259,7 @@ private Q_SLOTS:
     }
 
     void badValuesStopTheSave_data() {
-        QTest::addColumn<int>("feld"); // panel field, or -1 for the contract start in the list
+        QTest::addColumn<int>("feld"); // panel field
         QTest::addColumn<QString>("wert");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("no pass number") << int(FeldNr::Passnummer) << "  " << AbgleichTexte::passnummerFehlt;
@@ -267,18 +267,6 @@ private Q_SLOTS:
             << int(FeldNr::Name) << ""
             << "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht "
                "gespeichert werden.";
-        QTest::newRow("31 February")
-            << int(FeldNr::GebDat) << "31.02.2001"
-            << "Das Datum im Feld \u201EGeburtsdatum\u201C (\u201E31.02.2001\u201C) ist kein "
-               "gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
-        QTest::newRow("text in a date")
-            << int(FeldNr::SpBerEnde) << "bald"
-            << "Das Datum im Feld \u201ESpielberechtigungsende\u201C (\u201Ebald\u201C) ist "
-               "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
-        QTest::newRow("contract start")
-            << -1 << "2017-07-01"
-            << "Das Datum im Feld \u201EVertragsbeginn\u201C (\u201E2017-07-01\u201C) ist "
-               "kein gültiges Datum.\n\nDer Spieler wurde nicht gespeichert.";
         QTest::newRow("too long")
             << int(FeldNr::PLZ) << "355780000"
             << "Der Wert im Feld \u201EPLZ\u201C ist länger als 7 Zeichen.\n\nDer Spieler "
@@ -292,15 +280,121 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE Spieler SET Name = 'Unverändert'"));
         QStringList zeile = gridZeile(dreiSpieler()[1]);
         StammSeite seite = seiteAusListe(zeile);
-        if (feld < 0)
-            zeile[G3Spalte::VertragVon] = wert;
-        else
-            seite.texte[feld] = wert;
-        const Status s = StammSpeichern(seite, zeile, QStringLiteral("4711"));
+        seite.texte[feld] = wert;
+        const auto s = StammSpeichern(seite, zeile, QStringLiteral("4711"));
         QVERIFY(!s.ok());
         QCOMPARE(s.error(), meldung);
         QCOMPARE(scalar("SELECT count(*) FROM Spieler WHERE Name = 'Unverändert'").toInt(), 2);
         QCOMPARE(scalar("SELECT count(*) FROM Spieler").toInt(), 2);
+    }
+
+    // A text that is no date is stored as the empty date, and the save names the field and the text:
+    // taken over from the list, it could not be corrected before saving.
+    void datesThatAreNoDatesAreStoredEmpty_data() {
+        QTest::addColumn<int>("feld"); // panel field, or -1 for the contract start in the list
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<QString>("genannt");
+        QTest::newRow("31 February") << int(FeldNr::GebDat) << "31.02.2001"
+                                     << "\u201EGeburtsdatum\u201C (\u201E31.02.2001\u201C)";
+        QTest::newRow("text in a date") << int(FeldNr::SpBerEnde) << " bald "
+                                        << "\u201ESpielberechtigungsende\u201C (\u201Ebald\u201C)";
+        QTest::newRow("contract start") << -1 << "2017-07-01"
+                                        << "\u201EVertragsbeginn\u201C (\u201E2017-07-01\u201C)";
+    }
+    void datesThatAreNoDatesAreStoredEmpty() {
+        QFETCH(int, feld);
+        QFETCH(QString, wert);
+        QFETCH(QString, genannt);
+        registerAnlegen();
+        exec(QStringLiteral("UPDATE Spieler SET SpBerEnde = '2020-06-30', VertragVon = '2010-01-01'"));
+        QStringList zeile = gridZeile(dreiSpieler()[1]);
+        StammSeite seite = seiteAusListe(zeile);
+        if (feld < 0)
+            zeile[G3Spalte::VertragVon] = wert;
+        else
+            seite.texte[feld] = wert;
+        const Result<QStringList> s = StammSpeichern(seite, zeile, QStringLiteral("4711"));
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(s.value(), QStringList{genannt});
+        const PlayerRecord p = *spieler("P200");
+        QCOMPARE(p.name, QStringLiteral("Mueller")); // the rest is taken over
+        QCOMPARE(p.spielBerSenioren, QDate(2017, 8, 1));
+        if (feld == FeldNr::GebDat)
+            QCOMPARE(p.gebDat, QDate());
+        else if (feld == FeldNr::SpBerEnde)
+            QCOMPARE(p.spBerEnde, QDate());
+        else
+            QCOMPARE(p.vertragVon, QDate());
+        // Valid dates leave nothing to report.
+        const Result<QStringList> ok = StammSpeichern(seiteAusListe(gridZeile(dreiSpieler()[0])),
+                                                      gridZeile(dreiSpieler()[0]), QStringLiteral("4711"));
+        QVERIFY(ok.ok());
+        QVERIFY(ok->isEmpty());
+        QCOMPARE(
+            AbgleichTexte::datumGeleert(QStringLiteral("Mueller, Lena"), s.value()),
+            QStringLiteral("Der Spieler Mueller, Lena wurde gespeichert.\n\nDiese Felder enthielten kein "
+                           "gültiges Datum und wurden leer gespeichert:\n\n") +
+                genannt + QStringLiteral("\n\nTragen Sie die Daten auf der Seite \u201ESpieler\u201C nach."));
+    }
+
+    // A list written without private data: its empty address fields are no differences.
+    void listWithoutPrivateDataComparesTheRest_data() {
+        QTest::addColumn<bool>("headerLine"); // written by this program, or an older list
+        QTest::newRow("header says so") << true;
+        QTest::newRow("older list, every private field empty") << false;
+    }
+    void listWithoutPrivateDataComparesTheRest() {
+        QFETCH(bool, headerLine);
+        registerAnlegen();
+        const QString path = m_pf->folders.exportDir + QStringLiteral("4711-beliebig-0.SKBc");
+        QList<QStringList> rows = dreiSpieler();
+        if (headerLine) {
+            QVERIFY(MeldungErstellen(path, kopf(), rows, true, listFileKey()).ok());
+        } else {
+            for (QStringList &r : rows)
+                for (int f = Feld::Strasse; f <= Feld::EMail; ++f)
+                    r[f].clear();
+            schreibeListe(path, kopf(), rows);
+        }
+        const Result<MeldungTabelle> t = MeldungLesen(path, listFileKey());
+        QVERIFY(t.ok());
+        QVERIFY(!t->fuehrtPrivateDaten());
+        QCOMPARE(t->rows().contains(QStringList{"PrivateDaten", "", "0"}), headerLine);
+        const QList<QStringList> zeilen = abgleichZeilen(*t);
+        // Schmidt's register holds an address the list leaves out: no difference; Müller's name still is.
+        QVERIFY(!weichtAb(zeilen[0], spieler("P100"), false));
+        QVERIFY(weichtAb(zeilen[0], spieler("P100"), true));
+        QVERIFY(weichtAb(zeilen[1], spieler("P200"), false));
+        QVERIFY(vergleichbar(FeldNr::GebDat, false) && !vergleichbar(FeldNr::Strasse, false) &&
+                !vergleichbar(FeldNr::EMail, false) && vergleichbar(FeldNr::EMail, true));
+
+        const Result<PreparedReport> report = Abgleichdruck::vorbereiten(m_pf->session.reportContext(), *t,
+                                                                         zeilen, Abgleichdruck::Vollstaendig);
+        QVERIFY2(report.ok(), qPrintable(report.error()));
+        const ReportDataset &ds = report->datasets.first();
+        const auto flag = [&](int row, const char *name) {
+            return ds.text(row, ds.columns.indexOf(QLatin1String(name)));
+        };
+        QCOMPARE(flag(0, "Fehler"), QStringLiteral("0"));
+        for (const char *c : {"AbwStrasse", "AbwPLZ", "AbwOrt", "AbwEMail"})
+            QCOMPARE(flag(1, c), QStringLiteral("0"));
+        QCOMPARE(flag(1, "AbwName"), QStringLiteral("1"));
+        QTemporaryDir out;
+        const QString text = renderedText(report, out.path(), true);
+        if (const QString keep = qEnvironmentVariable("KB_ABGLEICH_PDF"); !keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("-ohne-privat.pdf"));
+            QFile::copy(out.path() + QStringLiteral("/out.pdf"), keep + QStringLiteral("-ohne-privat.pdf"));
+        }
+        QVERIFY2(text.contains(QStringLiteral("ohne private Daten gespeichert")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("abweichend")), 2); // Müller and Neumann, not Schmidt
+
+        // A list with private data says nothing and compares them.
+        schreibeListe(path, kopf(), dreiSpieler());
+        const Result<MeldungTabelle> voll = MeldungLesen(path, listFileKey());
+        QVERIFY(voll->fuehrtPrivateDaten());
+        const Result<PreparedReport> vollReport = Abgleichdruck::vorbereiten(
+            m_pf->session.reportContext(), *voll, abgleichZeilen(*voll), Abgleichdruck::Vollstaendig);
+        QVERIFY(!vollReport->html.contains(AbgleichTexte::ohnePrivateDaten));
     }
 
     void archiveNames_data() {
@@ -379,7 +473,7 @@ private Q_SLOTS:
         QList<QStringList> rows;
         for (const QStringList &z : dreiSpieler())
             rows << gridZeile(z);
-        QVERIFY(Abgleichdruck::aufbauen(rows, Abgleichdruck::Art(art)).ok());
+        QVERIFY(Abgleichdruck::aufbauen(rows, Abgleichdruck::Art(art), true).ok());
         const Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
         QVERIFY(ds.ok());
         // The 33 columns in their order: list values, register values, flag.
@@ -401,7 +495,8 @@ private Q_SLOTS:
 
     void printoutDatesAndTheEmptyRow() {
         registerAnlegen();
-        QVERIFY(Abgleichdruck::aufbauen({gridZeile(dreiSpieler()[0])}, Abgleichdruck::Vollstaendig).ok());
+        QVERIFY(
+            Abgleichdruck::aufbauen({gridZeile(dreiSpieler()[0])}, Abgleichdruck::Vollstaendig, true).ok());
         Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
         QVERIFY(ds.ok());
         const int sen = ds->columns.indexOf(QStringLiteral("SpBerechtSen"));
@@ -410,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(ds->text(0, ds->columns.indexOf(QStringLiteral("SGebDat"))), QStringLiteral("12.03.2000"));
 
         // A grid holding only its empty row prints one row reading "nicht vorhanden".
-        QVERIFY(Abgleichdruck::aufbauen({leereAbgleichZeile()}, Abgleichdruck::Fehlerliste).ok());
+        QVERIFY(Abgleichdruck::aufbauen({leereAbgleichZeile()}, Abgleichdruck::Fehlerliste, true).ok());
         ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
         QCOMPARE(ds->rows.size(), 1);
         QCOMPARE(ds->text(0, 16), QStringLiteral("nicht vorhanden"));

@@ -1,4 +1,5 @@
 // The registration list wizard driven through the main window's real widgets.
+#include "backup/mailsenden.h"
 #include "core/clock.h"
 #include "fakemailer.h"
 #include "lists/listfiles.h"
@@ -204,25 +205,35 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown[0].icon, kb::ui::Icon::Warning);
     }
 
-    // Players without pass number or surname go only when the official agrees.
-    void incompletePlayersDeletedOnlyWhenAsked_data() {
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("Nein keeps them") << false;
-        QTest::newRow("Ja deletes them") << true;
-    }
-    void incompletePlayersDeletedOnlyWhenAsked() {
-        QFETCH(bool, answer);
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('', 'OhnePass')"));
-        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('Z9', '')"));
+    // Players without pass number or surname stay in the register; the wizard names them, asks
+    // nothing and leaves them out.
+    void incompletePlayersNamedAndLeftOut() {
+        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht) "
+                            "VALUES ('', 'Weber', 'Jonas', '2006-03-01', 1, 1)"));
+        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht) "
+                            "VALUES ('Z9', '', 'Lena', '2006-03-01', 1, 1)"));
         const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt();
-        m_dialogs->setNextAnswer(answer);
-        click("btnKaderblattErstellen");
-        QCOMPARE(m_dialogs->shown.size(), 1);
-        QCOMPARE(m_dialogs->shown[0].icon, kb::ui::Icon::Question);
-        QVERIFY2(m_dialogs->shown[0].text.startsWith(QStringLiteral("2 Spieler")),
-                 qPrintable(m_dialogs->lastText()));
-        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt(), before - (answer ? 2 : 0));
-        QCOMPARE(page(), int(TStart::PKaderblatt0));
+        toPage1();
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
+        auto *hinweis = w<QLabel>("lblNichtAngeboten");
+        QVERIFY(hinweis->isVisible());
+        QVERIFY2(hinweis->text().contains(QStringLiteral("ohne Passnummer: Weber, Jonas")),
+                 qPrintable(hinweis->text()));
+        QVERIFY2(hinweis->text().contains(QStringLiteral("ohne Namen: Passnummer Z9 (Lena)")),
+                 qPrintable(hinweis->text()));
+        const QStringList offered = passes(w<QTableWidget>("LG1"));
+        QVERIFY(!offered.isEmpty());
+        QVERIFY(!offered.contains(QString()) && !offered.contains(QStringLiteral("Z9")));
+        shoot(QStringLiteral("nicht_angeboten"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt(), before);
+
+        // Once completed, the player is offered and the line no longer names him.
+        exec(QStringLiteral("UPDATE Spieler SET Passnummer = 'W1' WHERE Name = 'Weber'"));
+        exec(QStringLiteral("DELETE FROM Spieler WHERE Passnummer = 'Z9'"));
+        click("btnZurueck");
+        click("btnWeiter");
+        QVERIFY(passes(w<QTableWidget>("LG1")).contains(QStringLiteral("W1")));
+        QVERIFY(!hinweis->isVisible());
     }
 
     // Each control of a kind selects its radio and sets the birth-date window.
@@ -628,6 +639,28 @@ private Q_SLOTS:
                                     "01.06.2017, Spielermeldung für Altersklasse D-Junioren", "--attach",
                                     m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc", "tom@nord.example"}));
         QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Information); // the save, no mail error
+    }
+
+    // A hand-off that fails says in German why and what to do, above the code line.
+    void failedHandOffNamesTheCause() {
+        QTemporaryDir bin;
+        installFakeMailer(bin.path());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        qputenv("FAKE_MAIL_LOG", bin.filePath(QStringLiteral("args.txt")).toUtf8());
+        qputenv("FAKE_MAIL_EXIT", "3");
+        toPage2();
+        click("btnMeldungSpeichern");
+        choose("cmbEmpfaenger", QStringLiteral("Albrecht Tom"));
+        click("btnMapiSenden");
+        qputenv("PATH", path);
+        qunsetenv("FAKE_MAIL_EXIT");
+        QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Error);
+        const QString text = m_dialogs->lastText();
+        QVERIFY2(text.startsWith(QStringLiteral("Es ist kein E-Mail-Programm eingerichtet.")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nError sending mail (3).")), qPrintable(text));
+        QCOMPARE(text, kb::mailErrorText(3));
     }
 
     void failedSaveKeepsMailOff() {

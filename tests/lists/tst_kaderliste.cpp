@@ -369,18 +369,45 @@ private Q_SLOTS:
         QCOMPARE(k->first(), expected);
     }
 
-    void incompletePlayersCountedAndDeletedOnlyOnRequest() {
+    // Incomplete players are named, never candidates, and never deleted.
+    void incompletePlayersNamedNotOffered() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         kbtest::load(QStringLiteral("spieler_2017.sql"));
-        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('', 'OhnePass')"));
-        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('X1', NULL)"));
+        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
+                                    "('', 'Weber', 'Jonas', '2006-03-01')"));
+        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
+                                    "(NULL, 'Adam', 'Eva', '2006-03-01')"));
+        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
+                                    "('X1', ' ', 'Lena', '2006-03-01')"));
+        kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, GebDat) VALUES "
+                                    "('  ', NULL, '2006-03-01')"));
         const int before = kbtest::scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt();
-        QCOMPARE(unvollstaendigeSpieler().value(), 2);
+        const Result<Unvollstaendige> u = unvollstaendigeSpieler();
+        QVERIFY(u.ok());
+        QCOMPARE(u->ohnePassnummer, (QStringList{"(ohne Namen)", "Adam, Eva", "Weber, Jonas"}));
+        QCOMPARE(u->ohneName, QStringList{"Passnummer X1 (Lena)"});
+        QCOMPARE(Texte::nichtAngeboten(*u),
+                 QStringLiteral("Nicht angeboten werden Spieler ohne Passnummer: (ohne Namen); Adam, Eva; "
+                                "Weber, Jonas – und ohne Namen: Passnummer X1 (Lena). Auf der Seite "
+                                "„Spieler“ können sie ergänzt werden."));
+        const Result<QList<KaderZeile>> k = kandidaten(fensterBeliebig(2017), 2, 2);
+        QVERIFY(k.ok());
+        for (const KaderZeile &r : *k) {
+            QVERIFY(!r[Feld::Passnummer].trimmed().isEmpty());
+            QVERIFY(!r[Feld::Name].trimmed().isEmpty());
+        }
         QCOMPARE(kbtest::scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt(), before);
-        QVERIFY(unvollstaendigeSpielerLoeschen().ok());
-        QCOMPARE(kbtest::scalar(QStringLiteral("SELECT COUNT(*) FROM Spieler")).toInt(), before - 2);
-        QCOMPARE(unvollstaendigeSpieler().value(), 0);
+    }
+
+    void longListOfIncompletePlayersIsCut() {
+        Unvollstaendige u;
+        for (int i = 1; i <= 23; ++i)
+            u.ohnePassnummer << QStringLiteral("S%1").arg(i);
+        const QString text = Texte::nichtAngeboten(u);
+        QVERIFY2(text.contains(QStringLiteral("S19; S20 und 3 weitere.")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("S21")));
+        QCOMPARE(Texte::nichtAngeboten({}), QString());
     }
 
     void mailLinkIsEncoded_data() {

@@ -273,13 +273,70 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Passnummer fehlt"));
         QCOMPARE(m_dialogs->lastText(), kb::AbgleichTexte::passnummerFehlt);
+        QCOMPARE(g3Column(1).size(), 3);
+        // "alles übernehmen" and saving is never stuck: the date that is no date is stored empty,
+        // and the message says which field of which player.
         click("btnAllesUebernehmen");
         click("btnStammSpeichern");
         QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Spieler speichern"));
-        QVERIFY(m_dialogs->lastText().contains(QStringLiteral("Geburtsdatum")));
-        QCOMPARE(g3Column(1).size(), 3);
-        QCOMPARE(scalar("SELECT count(*) FROM Spieler WHERE Passnummer = 'P300'").toInt(), 0);
+        QCOMPARE(m_dialogs->shown[1].icon, kb::ui::Icon::Warning);
+        QCOMPARE(m_dialogs->lastText(),
+                 kb::AbgleichTexte::datumGeleert(
+                     QStringLiteral("Neumann, Tim (Passnummer P300)"),
+                     {QStringLiteral("\u201EGeburtsdatum\u201C (\u201E31.02.2002\u201C)")}));
+        QCOMPARE(g3Column(1), (QStringList{"Schmidt", "Mueller"}));
+        QCOMPARE(
+            scalar("SELECT Name || '|' || COALESCE(GebDat, 'leer') || '|' || SpielBerPflicht FROM Spieler "
+                   "WHERE Passnummer = 'P300'")
+                .toString(),
+            QStringLiteral("Neumann|leer|2016-08-15"));
+    }
+
+    // A list written without private data: its empty address fields are neither marked nor taken
+    // over, and the page says why.
+    void listWithoutPrivateDataShowsRealDifferencesOnly() {
+        QList<QStringList> rows = dreiSpieler();
+        QVERIFY(
+            kb::MeldungErstellen(exportDir() + "4711-beliebig-0.SKBc", kopf(), rows, true, kb::listFileKey())
+                .ok());
+        openImport();
+        choose("4711-beliebig-0.SKBc");
+        click("btnWeiter2");
+        QVERIFY(child<QLabel>("lblOhnePrivateDaten")->isVisible());
+        QCOMPARE(child<QLabel>("lblOhnePrivateDaten")->text(), kb::AbgleichTexte::ohnePrivateDaten);
+        // Schmidt: the register's address is no difference.
+        clickRow(0);
+        QCOMPARE(child<QLineEdit>("edStrasse")->text(), QStringLiteral("Lahnstr. 3"));
+        QCOMPARE(redPanels(), QStringList());
+        QCOMPARE(enabledButtons(), QStringList());
+        // Müller: name and senior date differ, the address is not compared.
+        clickRow(1);
+        QCOMPARE(redPanels(), (QStringList{"edName", "edSpBerSen"}));
+        QCOMPARE(enabledButtons(), (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern"}));
+        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
+            m_w->grab().save(bild + QStringLiteral("-ohne-privat.png"));
+        // Taking everything over keeps the register's address.
+        click("btnAllesUebernehmen");
+        QCOMPARE(child<QLineEdit>("edStrasse")->text(), QStringLiteral("Alte Str. 1"));
+        click("btnStammSpeichern");
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
+        QCOMPARE(
+            scalar("SELECT Name || '|' || Strasse || '|' || EMail FROM Spieler WHERE Passnummer = 'P200'")
+                .toString(),
+            QStringLiteral("Mueller|Alte Str. 1|p200@example.org"));
+        // A new player: the private fields are not offered for taking over.
+        QCOMPARE(child<QLabel>("lblMeldName")->text(), QStringLiteral("Neumann"));
+        QCOMPARE(enabledButtons().size(), 8);
+        QVERIFY(!enabledButtons().contains(QStringLiteral("btnStrasseSpeichern")));
+
+        // A list with private data compares them and says nothing.
+        schreibeListe(exportDir() + "4711-beliebig-1.SKBc", kopf(), dreiSpieler());
+        click("btnZurueck3");
+        click("btnImportVerz");
+        choose("4711-beliebig-1.SKBc");
+        click("btnWeiter2");
+        QVERIFY(!child<QLabel>("lblOhnePrivateDaten")->isVisible());
     }
 
     void movingAndDeleting() {

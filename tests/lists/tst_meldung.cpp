@@ -296,7 +296,44 @@ private Q_SLOTS:
         }
         // The sender's own data stay in the header.
         QCOMPARE(t->kopf(KopfZeile::Strasse), QStringLiteral("Hauptstraße 1"));
-        QCOMPARE(t->kopf(KopfZeile::EMail), QStringLiteral("hans@example.org"));
+        QCOMPARE(t->kopf(KopfZeile::EMail),
+                 QStringLiteral(
+                     "hans@example.org")); // The last header line says that the private fields were left out.
+        QCOMPARE(t->row(17), (QStringList{"PrivateDaten", "", "0"}));
+        QVERIFY(t->row(18).isEmpty());
+        QVERIFY(!t->fuehrtPrivateDaten());
+    }
+
+    // Where the private-data line goes, and what a reader concludes without it.
+    void privateDataLine_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("privat");
+        QTest::addColumn<bool>("filled"); // the player holds private data
+        QTest::addColumn<int>("line");    // row of the "PrivateDaten" line, -1 for none
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("kind 1 without") << 1 << false << true << 17 << false;
+        QTest::newRow("kind 3 without: after the age class") << 3 << false << true << 18 << false;
+        QTest::newRow("with private data: no line") << 1 << true << true << -1 << true;
+        QTest::newRow("older list, fields empty") << 1 << true << false << -1 << false;
+    }
+    void privateDataLine() {
+        QFETCH(int, art);
+        QFETCH(bool, privat);
+        QFETCH(bool, filled);
+        QFETCH(int, line);
+        QFETCH(bool, carried);
+        MeldungKopf k = fixtureHeader();
+        k.art = art;
+        k.privateDaten = privat;
+        QStringList player = fixturePlayer();
+        for (int f = Feld::Strasse; f <= Feld::EMail; ++f)
+            player[f] = filled ? QStringLiteral("x") : QString();
+        const MeldungTabelle t = parseMeldung(meldungText(k, {player}));
+        for (int r = 0; r < t.rowCount(); ++r)
+            QCOMPARE(t.cell(r, 0) == u"PrivateDaten", r == line);
+        QCOMPARE(t.hatAltersklasse(), art == 3);
+        QCOMPARE(t.spielerZeilen().size(), 1);
+        QCOMPARE(t.fuehrtPrivateDaten(), carried);
     }
 
     void splitFields_data() {

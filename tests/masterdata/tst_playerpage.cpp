@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -137,6 +138,128 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT count(*) FROM Spieler WHERE Passnummer = 'NEU-1'").toInt(), 0);
         QVERIFY(!listedSurnames(m_page).contains(QStringLiteral("Neumann")));
         QCOMPARE(currentSurname(m_page), QStringLiteral("ohm")); // the row after the deleted one
+    }
+
+    // A player whose pass has been applied for is saved, told about once in the page, and survives
+    // a restart and every kind of command-line job.
+    void playerWithoutPassNumberIsKept() {
+        kb::ui::ScriptedDialogs dialogs;
+        auto *pass = find<QLineEdit>(m_page, "EditPassnummer");
+        auto *hint = find<QLabel>(m_page, "lblPassnummerHinweis");
+        QTest::keyClick(find<QTableView>(m_page, "DBGrid1"), Qt::Key_F3);
+        QCOMPARE(hint->text(), kb::PlayerTexts::ohnePassnummer);
+        typeInto(find<QLineEdit>(m_page, "EditName"), QStringLiteral("Weber"));
+        typeInto(find<QLineEdit>(m_page, "EditVorname"), QStringLiteral("Jonas"));
+        typeDate(find<DateEdit>(m_page, "edGebDat"), "01032006");
+        QTest::keyClick(find<QLineEdit>(m_page, "EditVorname"), Qt::Key_F4);
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(m_page->state(), PlayerPage::State::Browse);
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Weber"));
+        QCOMPARE(pass->palette().color(QPalette::Base), QColor(255, 202, 202));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), kb::PlayerTexts::ohnePassnummer);
+        // To look at the page: KB_SCREENSHOTS=/some/folder
+        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS"))
+            m_w->grab().save(qEnvironmentVariable("KB_SCREENSHOTS") + QStringLiteral("/ohne_passnummer.png"));
+        const QString weber =
+            QStringLiteral("SELECT count(*) FROM Spieler WHERE Name = 'Weber' AND Vorname = "
+                           "'Jonas' AND GebDat = '2006-03-01'");
+        QCOMPARE(scalar(weber).toInt(), 1);
+        // A player with a pass number leaves the hint empty.
+        QTest::mouseClick(find<QToolButton>(m_page, "btnErster"), Qt::LeftButton);
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
+        QVERIFY(hint->text().isEmpty());
+
+        // A restart: a new window on a new session of the same folder.
+        QVERIFY(m_w->close());
+        m_w.reset();
+        {
+            kb::Session again(m_pf->folders);
+            auto w = std::make_unique<kb::ui::TStart>(again);
+            QVERIFY(w->FormCreate().ok());
+            w->show();
+            QTest::mouseClick(find<QToolButton>(w.get(), "btnSpieler"), Qt::LeftButton);
+            QVERIFY(listedSurnames(w->playerPage()).contains(QStringLiteral("Weber")));
+            QVERIFY(w->close());
+        }
+
+        // Reading and writing commands of the command-line companion.
+        const QString pdf = m_pf->dir.filePath(QStringLiteral("spieler.pdf"));
+        const QList<QStringList> commands = {
+            {"feiertage", "2017"},
+            {"plaene"},
+            {"drucken", "spielerliste", "--pdf", pdf},
+            {"spielplan-import", QStringLiteral(KB_TEST_DATA "/league/liga.MSP")},
+            {"tabelle-berechnen", "PLAN"},
+            {"spielplan", "PLAN", "--csv"},
+            {"tabelle", "PLAN", "1", "--csv"},
+            {"sichern", m_pf->dir.filePath(QStringLiteral("sicherung")), "--gleiches-laufwerk"},
+        };
+        QVERIFY(QDir().mkpath(m_pf->dir.filePath(QStringLiteral("sicherung"))));
+        QString plan;
+        for (QStringList args : commands) {
+            args.replaceInStrings(QStringLiteral("PLAN"), plan);
+            const ToolRun run = kbtool(*m_pf, args);
+            QVERIFY2(run.code == 0, qPrintable(args.join(u' ') + QStringLiteral(": ") + run.err));
+            if (args.first() == u"spielplan-import")
+                plan = run.out.trimmed();
+        }
+        QVERIFY(!plan.isEmpty());
+        QVERIFY(m_pf->open());
+        QCOMPARE(scalar(weber).toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM Spieler WHERE TRIM(COALESCE(Passnummer, '')) = ''").toInt(), 1);
+    }
+
+    // A player without a surname cannot be saved; what was typed stays to be completed.
+    void playerWithoutSurnameIsNotSaved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+    }
+    void playerWithoutSurnameIsNotSaved() {
+        QFETCH(QString, name);
+        kb::ui::ScriptedDialogs dialogs;
+        const int before = scalar("SELECT count(*) FROM Spieler").toInt();
+        QTest::keyClick(find<QTableView>(m_page, "DBGrid1"), Qt::Key_F3);
+        typeInto(find<QLineEdit>(m_page, "EditPassnummer"), QStringLiteral("NN-1"));
+        if (!name.isEmpty())
+            typeInto(find<QLineEdit>(m_page, "EditName"), name);
+        typeInto(find<QLineEdit>(m_page, "EditVorname"), QStringLiteral("Jonas"));
+        typeInto(find<QLineEdit>(m_page, "EditOrt"), QStringLiteral("Musterstadt"));
+        QTest::keyClick(find<QLineEdit>(m_page, "EditOrt"), Qt::Key_F4);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, kb::PlayerTexts::nameFehltTitel);
+        QCOMPARE(dialogs.shown[0].text, kb::PlayerTexts::nameFehlt);
+        QCOMPARE(scalar("SELECT count(*) FROM Spieler").toInt(), before);
+        QCOMPARE(m_page->state(), PlayerPage::State::Insert);
+        QCOMPARE(find<QLineEdit>(m_page, "EditPassnummer")->text(), QStringLiteral("NN-1"));
+        QCOMPARE(find<QLineEdit>(m_page, "EditVorname")->text(), QStringLiteral("Jonas"));
+        QCOMPARE(find<QLineEdit>(m_page, "EditOrt")->text(), QStringLiteral("Musterstadt"));
+        QVERIFY(find<QLineEdit>(m_page, "EditName")->hasFocus());
+        // Completed, it is saved.
+        typeInto(find<QLineEdit>(m_page, "EditName"), QStringLiteral("Weber"));
+        QTest::keyClick(find<QLineEdit>(m_page, "EditName"), Qt::Key_F4);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(scalar("SELECT Name || '|' || Ort FROM Spieler WHERE Passnummer = 'NN-1'").toString(),
+                 QStringLiteral("Weber|Musterstadt"));
+    }
+
+    // Rows without a surname stored earlier are listed first, to be completed or deleted.
+    void storedNamelessRowsAreListedFirst() {
+        exec("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES ('LEER-1', NULL, 'Lena', "
+             "'1980-01-01')");
+        exec("INSERT INTO Spieler (Passnummer, Name, Vorname) VALUES ('LEER-2', '', 'Tom')");
+        kb::ui::ScriptedDialogs dialogs;
+        QTest::mouseClick(find<QToolButton>(m_page, "btnAktualisieren"), Qt::LeftButton);
+        QCOMPARE(listedSurnames(m_page).mid(0, 3), (QStringList{"", "", "Abel"}));
+        QTest::mouseClick(find<QToolButton>(m_page, "btnErster"), Qt::LeftButton);
+        QVERIFY(find<QLineEdit>(m_page, "EditName")->text().isEmpty());
+        // Completing one makes it an ordinary row.
+        typeInto(find<QLineEdit>(m_page, "EditName"), QStringLiteral("Zeller"));
+        QTest::keyClick(find<QLineEdit>(m_page, "EditName"), Qt::Key_F4);
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(listedSurnames(m_page).first(), QString());
+        QCOMPARE(listedSurnames(m_page).last(), QStringLiteral("Zeller"));
     }
 
     void editingAnExistingPlayer() {

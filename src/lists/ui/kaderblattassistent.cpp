@@ -358,7 +358,16 @@ QWidget *TKaderblatt::buildPage1() {
     f.setPointSizeF(f.pointSizeF() * 1.3);
     f.setBold(true);
     lblMeldung->setFont(f);
-    layout->addWidget(lblMeldung, 0, 0, 1, 3);
+    // Below the title: the register players that are never offered, so none is missed without a word.
+    lblNichtAngeboten = named(new QLabel(page), "lblNichtAngeboten");
+    lblNichtAngeboten->setWordWrap(true);
+    lblNichtAngeboten->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNichtAngeboten->setStyleSheet(QStringLiteral("QLabel { color: rgb(140, 0, 0); }"));
+    lblNichtAngeboten->hide();
+    auto *titel = new QVBoxLayout;
+    titel->addWidget(lblMeldung);
+    titel->addWidget(lblNichtAngeboten);
+    layout->addLayout(titel, 0, 0, 1, 3);
 
     const auto gridColumn = [&](const QString &title, QTableWidget *g, const char *mark, const char *unmark) {
         auto *box = new QVBoxLayout;
@@ -590,16 +599,6 @@ void TKaderblatt::btnKaderblattErstellenClick() {
         warning(m_window, ClubTexts::caption, ClubTexts::incompleteOnSave);
         return m_env.zeigeVereinsdaten();
     }
-    // Players without pass number or surname can never be taken over; they go only when asked.
-    const Result<int> incomplete = Kaderliste::unvollstaendigeSpieler();
-    if (!incomplete)
-        error(m_window, Kaderliste::Texte::titelErstellen, incomplete.error());
-    else if (incomplete.value() > 0 &&
-             question(m_window, Kaderliste::Texte::titelErstellen,
-                      Kaderliste::Texte::unvollstaendigFrage(incomplete.value()), false))
-        if (Status s = Kaderliste::unvollstaendigeSpielerLoeschen(); !s.ok())
-            error(m_window, Kaderliste::Texte::titelErstellen, s.error());
-
     m_geladen = false;
     btnWeiter->setEnabled(true);
     btnIVerz->setChecked(true);
@@ -797,6 +796,11 @@ void TKaderblatt::btnWeiterClick() {
     if (!candidates)
         return error(m_window, Kaderliste::Texte::titelErstellen, candidates.error());
     m_kandidaten = candidates.value();
+    const Result<Kaderliste::Unvollstaendige> incomplete = Kaderliste::unvollstaendigeSpieler();
+    if (!incomplete)
+        return error(m_window, Kaderliste::Texte::titelErstellen, incomplete.error());
+    lblNichtAngeboten->setText(Kaderliste::Texte::nichtAngeboten(incomplete.value()));
+    lblNichtAngeboten->setVisible(!lblNichtAngeboten->text().isEmpty());
 
     Kaderliste::TitelAngaben t;
     t.art = m_art;

@@ -127,6 +127,7 @@ private:
         *edMeldTelFax, *edMeldEMail;
     // Page 1
     QLabel *lblMeldung;
+    QLabel *lblNichtAngeboten;
     QTableWidget *LG1, *LG2;
     QPushButton *btnSpielerUebernehmen, *btnSpielerEntfernen, *btnZurueck, *btnWeiter1;
     // Page 2

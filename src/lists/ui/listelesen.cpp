@@ -269,6 +269,11 @@ void ListeLesen::buildPage1() {
         m_felder << z;
     }
     rechts->addLayout(grid);
+    m_ohnePrivat = new QLabel(AbgleichTexte::ohnePrivateDaten, panel);
+    m_ohnePrivat->setObjectName(QStringLiteral("lblOhnePrivateDaten"));
+    m_ohnePrivat->setWordWrap(true);
+    m_ohnePrivat->hide();
+    rechts->addWidget(m_ohnePrivat);
     rechts->addStretch(1);
 
     auto *knoepfe = new QHBoxLayout;
@@ -369,6 +374,8 @@ void ListeLesen::cmbDateiClick(int index) {
     m_kopf[kEMailKopf]->setToolTip(m_gelesen.kopf(KopfZeile::EMail));
     // Going on needs the own club number exactly; the message below forgives surrounding blanks.
     m_weiter->setEnabled(m_gelesen.kopf(KopfZeile::Vereinsnummer) == m_session.club().club.number);
+    m_privateDaten = m_gelesen.fuehrtPrivateDaten();
+    m_ohnePrivat->setVisible(!m_privateDaten);
     m_zeilen = abgleichZeilen(m_gelesen);
     m_aktuell = -1;
     fuelleGrid();
@@ -448,7 +455,8 @@ void ListeLesen::FelderInit() {
         z.stamm->setText(datum ? leeresDatum : QString());
         z.meld->setStyleSheet(kWeiss);
         z.stamm->setStyleSheet(kWeiss);
-        z.knopf->setEnabled(true);
+        // Fields the list does not carry are neither compared nor taken over.
+        z.knopf->setEnabled(vergleichbar(i, m_privateDaten));
     }
 }
 
@@ -492,6 +500,8 @@ void ListeLesen::G3ClickCell(int row, int column) {
         Feldzeile &z = m_felder[i];
         const QString wert = stammWert(*stamm, f);
         z.stamm->setText(wert);
+        if (!vergleichbar(i, m_privateDaten))
+            continue;
         const FeldVergleich v = vergleiche(z.meld->text(), wert, f.art == AbgleichFeld::Art::Datum);
         z.stamm->setStyleSheet(v.stammFarbig ? kRot : kWeiss);
         z.meld->setStyleSheet(v.meldFarbig ? kRot : kWeiss);
@@ -514,8 +524,10 @@ void ListeLesen::uebernehmen(int feld) {
 }
 
 void ListeLesen::btnAllesUebernehmenClick() {
+    // An empty field of a list without private data would otherwise empty the register's address.
     for (int feld : uebernahmeReihenfolge())
-        uebernehmen(feld);
+        if (vergleichbar(feld, m_privateDaten))
+            uebernehmen(feld);
 }
 
 bool ListeLesen::StammSpeichern() {
@@ -526,7 +538,8 @@ bool ListeLesen::StammSpeichern() {
         seite.texte << m_felder[i].stamm->text();
     seite.geschlecht = m_felder[FeldNr::Geschlecht].stammBox->isChecked();
     seite.aktiv = m_felder[FeldNr::Aktiv].stammBox->isChecked();
-    const Status s = kb::StammSpeichern(seite, m_zeilen[m_aktuell], m_session.club().club.number);
+    const Result<QStringList> s =
+        kb::StammSpeichern(seite, m_zeilen[m_aktuell], m_session.club().club.number);
     if (!s.ok()) {
         error(m_page1,
               s.error() == AbgleichTexte::passnummerFehlt ? AbgleichTexte::passnummerFehltTitel
@@ -535,6 +548,12 @@ bool ListeLesen::StammSpeichern() {
         return false;
     }
     m_felder[FeldNr::Geschlecht].stammBox->setStyleSheet(QStringLiteral("color: black;"));
+    if (!s->isEmpty()) {
+        const QString name = seite.texte.value(FeldNr::Name).trimmed() + QStringLiteral(", ") +
+                             seite.texte.value(FeldNr::Vorname).trimmed() + QStringLiteral(" (Passnummer ") +
+                             seite.texte.value(FeldNr::Passnummer).trimmed() + u')';
+        warning(m_page1, AbgleichTexte::speichernTitel, AbgleichTexte::datumGeleert(name, s.value()));
+    }
     return true;
 }
 

@@ -94,9 +94,11 @@ private:
     QTableWidget *m_grid = nullptr;
     QList<Feldzeile> m_felder;
     QToolButton *m_alles = nullptr, *m_speichern = nullptr, *m_zurueck = nullptr;
+    QLabel *m_ohnePrivat = nullptr; // says that the private fields are not compared
 
     MeldungTabelle m_gelesen;    // the list read last
     bool m_hatListe = false;     // a list is read and still chosen
+    bool m_privateDaten = true;  // the list carries the players' private fields
     QList<QStringList> m_zeilen; // rows of G3 without its title row
     int m_aktuell = -1;          // the grid row shown on the panel
 };

@@ -262,6 +262,13 @@ QWidget *PlayerPage::buildFields() {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(rows[r][c], r, c, Qt::AlignBottom);
+    // Said once, in the page, while the pass number is empty: the light red field alone does not
+    // tell what follows from it.
+    m_passHinweis = new QLabel(panel);
+    m_passHinweis->setObjectName(QStringLiteral("lblPassnummerHinweis"));
+    m_passHinweis->setWordWrap(true);
+    m_passHinweis->setMinimumHeight(m_passHinweis->fontMetrics().height());
+    grid->addWidget(m_passHinweis, int(rows.size()), 0, 1, 4);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
     if (auto *contractLabel = contract->parentWidget()->findChild<QLabel *>())
@@ -376,7 +383,9 @@ void PlayerPage::btnDruckenClick() {
 }
 
 void PlayerPage::EditPassnummerChange() {
-    m_pass->setStyleSheet(m_pass->text().trimmed().isEmpty() ? passEmptyStyle : passFilledStyle);
+    const bool empty = m_pass->text().trimmed().isEmpty();
+    m_pass->setStyleSheet(empty ? passEmptyStyle : passFilledStyle);
+    m_passHinweis->setText(empty ? PlayerTexts::ohnePassnummer : QString());
 }
 
 void PlayerPage::EditPassnummerExit() {
@@ -541,6 +550,12 @@ bool PlayerPage::checkFields() {
         }
     if (state() == State::Insert && rejectDuplicatePassnummer())
         return false;
+    // A player is found by his name everywhere; a nameless row could only be told apart by its number.
+    if (m_name->text().trimmed().isEmpty()) {
+        error(window(), PlayerTexts::nameFehltTitel, PlayerTexts::nameFehlt);
+        m_name->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 

@@ -84,7 +84,7 @@ private:
     DateEdit *m_gebDat, *m_pflicht, *m_freund, *m_ende, *m_senioren, *m_vertragVon, *m_vertragBis;
     QCheckBox *m_geschlecht, *m_aktiv;
     QComboBox *m_status, *m_vStatus;
-    QLabel *m_alter, *m_summary;
+    QLabel *m_alter, *m_summary, *m_passHinweis;
     QLineEdit *m_suchen;
     SpielerAuswahlPanel *m_auswahl;
     SpielerDruckPanel *m_druck;
