@@ -42,7 +42,7 @@ inline constexpr int playerListFirstNameColumn = 2;
 
 namespace PlayerTexts {
 inline const QString ohnePassnummer =
-    QStringLiteral("Ohne Passnummer wird der Spieler gespeichert, kann aber in keine Kaderblatt übernommen "
+    QStringLiteral("Ohne Passnummer wird der Spieler gespeichert, kann aber in kein Kaderblatt übernommen "
                    "werden.");
 inline const QString nameFehltTitel = QStringLiteral("Name fehlt");
 inline const QString nameFehlt = QStringLiteral(
