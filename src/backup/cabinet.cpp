@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QtEndian>
 
 #include <libgcab.h>
 
@@ -199,6 +200,36 @@ QString readError(const QString &archive, const QString &detail) {
         .arg(nativePath(archive), detail);
 }
 
+// A German sentence for what is wrong with the file as a whole, found from its header: no
+// cabinet at all, or shorter than the size its header gives. Empty when neither.
+QString shapeProblem(const QString &archive) {
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(12);
+    if (!head.startsWith("MSCF"))
+        return QStringLiteral(
+            "Die Datei ist kein Cabinet-Archiv und damit keine Sicherungsdatei von KADERBLATT.");
+    if (head.size() < 12)
+        return QStringLiteral("Die Sicherungsdatei ist unvollständig: sie endet schon im Kopf des Archivs.");
+    const qint64 declared = qFromLittleEndian<quint32>(head.constData() + 8);
+    if (f.size() < declared)
+        return QStringLiteral(
+                   "Die Sicherungsdatei ist unvollständig: sie hat nur %1 der %2 Bytes, die ihr Kopf "
+                   "angibt. Vielleicht wurde sie nicht ganz kopiert.")
+            .arg(f.size())
+            .arg(declared);
+    return {};
+}
+
+// The library's own text comes after a German sentence.
+QString libraryError(const QString &archive, const QString &libraryText) {
+    QString sentence = shapeProblem(archive);
+    if (sentence.isEmpty())
+        sentence = QStringLiteral("Das Archiv ist beschädigt.");
+    return readError(archive, sentence + QStringLiteral("\n\n(") + libraryText + u')');
+}
+
 // Loads a whole archive into a watched memory stream and parses its directory.
 struct Loaded {
     GPtr<GCabCabinet> cabinet;
@@ -226,7 +257,7 @@ Result<std::shared_ptr<Loaded>> load(const QString &archivePath, const Progress 
     loaded->cabinet.reset(gcab_cabinet_new());
 
     if (!gcab_cabinet_load(loaded->cabinet.get(), G_INPUT_STREAM(loaded->stream.get()), nullptr, &err.error))
-        return Status::failure(readError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()));
     // Reading the entries is what the progress shows; the directory is read before.
     loaded->stream->watch = loaded->watch.get();
     return loaded;
@@ -339,6 +370,11 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
         if (QString::fromUtf8(gcab_file_get_name(f)).compare(entryName, Qt::CaseInsensitive) != 0)
             continue;
         // Which of two such entries would be the data is anybody's guess.
+        if (choice.wanted &&
+            QString::fromUtf8(gcab_file_get_name(f)) == QString::fromUtf8(gcab_file_get_name(choice.wanted)))
+            return Status::failure(
+                readError(archivePath, u"Sie enthält die Datei " + entryName +
+                                           u" mehrmals und wird deshalb nicht verwendet."));
         if (choice.wanted)
             return Status::failure(readError(
                 archivePath, u"Sie enthält mehrere Dateien " + entryName +
@@ -361,7 +397,7 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     GErrorHolder err;
     if (!gcab_cabinet_extract_simple(cabinet, dir.get(), chooseEntry, &choice, nullptr, &err.error)) {
         QFile::remove(targetFile);
-        return Status::failure(readError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()));
     }
     if (QFileInfo(targetFile).size() != qint64(gcab_file_get_size(choice.wanted))) {
         QFile::remove(targetFile);

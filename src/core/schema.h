@@ -31,6 +31,11 @@ Status Datentest(const QString &clubNumber);
 // Removes players without pass number or surname (also done when the list wizard starts).
 Status deletePlayersWithoutKey();
 
+// True when `sql` creates one of the program's own indexes under its name, as this version makes it or
+// as older versions made it with another collation. Indexes on expressions or on part of a table
+// are never the program's.
+bool isOwnIndex(const QString &name, const QString &sql);
+
 bool tableHasColumn(const QString &table, const QString &column);
 
 } // namespace kb::Schema
