@@ -109,7 +109,8 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     Q_EMIT transferEnded();
 
     m_cause = causeOf(reply, tooLong, !writeError.isEmpty());
-    const bool stalled = !m_aborted && reply->error() == QNetworkReply::OperationCanceledError;
+    const bool stalled = !m_aborted && !tooLong && writeError.isEmpty() &&
+                         reply->error() == QNetworkReply::OperationCanceledError;
     if (stalled && requestSent) {
         m_cause = Cause::NotAnswering;
         const double seconds = m_stallTimeoutMs / 1000.0;

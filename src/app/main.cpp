@@ -17,8 +17,7 @@ int main(int argc, char *argv[]) {
 
     const kb::Folders folders = kb::Folders::locate();
     kb::InstanceLock lock(folders);
-    // A kbtool command writing the folder is waited for a while; it usually ends within a second.
-    if (!lock.tryLock(10000)) {
+    if (!lock.tryLock()) {
         QString text = lock.notWritableText();
         if (lock.heldByOther())
             text = lock.holder() == kb::InstanceLock::Holder::Tool

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStorageInfo>
 #include <QtEndian>
 
@@ -213,6 +214,27 @@ QString shapeProblem(const QString &archive) {
     if (head.size() < 12)
         return QStringLiteral("Die Sicherungsdatei ist unvollständig: sie endet schon im Kopf des Archivs.");
     const qint64 declared = qFromLittleEndian<quint32>(head.constData() + 8);
+    // The directory of entries: names one after the other from the offset the header gives.
+    const QByteArray start = head + f.read(36 - head.size());
+    if (start.size() == 36) {
+        const quint32 filesAt = qFromLittleEndian<quint32>(start.constData() + 16);
+        const quint16 files = qFromLittleEndian<quint16>(start.constData() + 28);
+        QSet<QByteArray> seen;
+        if (f.seek(filesAt))
+            for (quint16 i = 0; i < files; ++i) {
+                if (f.read(16).size() != 16)
+                    break;
+                QByteArray name;
+                char c = 0;
+                while (name.size() < 256 && f.getChar(&c) && c != 0)
+                    name += c;
+                if (seen.contains(name))
+                    return QStringLiteral(
+                               "Sie enthält die Datei %1 mehrmals und wird deshalb nicht verwendet.")
+                        .arg(QString::fromUtf8(name));
+                seen.insert(name);
+            }
+    }
     if (f.size() < declared)
         return QStringLiteral(
                    "Die Sicherungsdatei ist unvollständig: sie hat nur %1 der %2 Bytes, die ihr Kopf "

@@ -134,6 +134,7 @@ bool InstanceLock::tryLock(int toolWaitMs) {
     waited.start();
     for (;;) {
         m_heldByOther = false;
+        m_holder = Holder::Nobody;
         if (m_lock->tryLock(0))
             return true;
         if (m_lock->error() != QLockFile::LockFailedError)
@@ -145,14 +146,13 @@ bool InstanceLock::tryLock(int toolWaitMs) {
         // in a folder that cannot be written even a dead owner's file stays.
         m_heldByOther = m_lock->error() == QLockFile::LockFailedError &&
                         QFileInfo(QFileInfo(m_lock->fileName()).absolutePath()).isWritable();
-        if (!m_heldByOther || waited.elapsed() >= toolWaitMs || holder() != Holder::Tool)
+        // A lock just being taken or given up names no living process yet: look again.
+        m_holder = holderOf(m_lock->fileName());
+        if (!m_heldByOther || waited.elapsed() >= toolWaitMs || m_holder == Holder::MainProgram ||
+            m_holder == Holder::Other)
             return false;
         QThread::msleep(50);
     }
-}
-
-InstanceLock::Holder InstanceLock::holder() const {
-    return holderOf(m_lock->fileName());
 }
 
 bool InstanceLock::isAbandoned(const QString &path) {
@@ -173,9 +173,9 @@ InstanceLock::Holder InstanceLock::holderOf(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return Holder::Nobody;
     const LockInfo info = parseLockInfo(f.read(4096));
-    if (info.pid <= 0)
-        return Holder::Other;
-    const QByteArray program = procFile(info.pid, "comm").trimmed();
+    const QByteArray program = info.pid > 0 ? procFile(info.pid, "comm").trimmed() : QByteArray();
+    if (program.isEmpty()) // being written, or its process just ended
+        return Holder::Nobody;
     if (program == "kbtool")
         return Holder::Tool;
     if (program == "kaderblatt8")

@@ -33,8 +33,8 @@ public:
     bool heldByOther() const { return m_heldByOther; }
     // German text for a folder that cannot be written, naming it.
     QString notWritableText() const;
-    // The holder of the lock as it stands now.
-    Holder holder() const;
+    // After a failed tryLock(): who held the lock then.
+    Holder holder() const { return m_holder; }
 
     // True when no living process holds the lock file at `path` (a missing file is not abandoned).
     static bool isAbandoned(const QString &path);
@@ -48,6 +48,7 @@ public:
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_heldByOther = false;
+    Holder m_holder = Holder::Nobody;
 };
 
 namespace Startup {

@@ -71,14 +71,15 @@ QString breakLongWords(const QString &html) {
                 close = n - 1;
             const QStringView tag = QStringView(html).mid(i, close - i + 1);
             // Style sheets and scripts are no text.
-            for (const QLatin1StringView raw : {QLatin1StringView("<style"), QLatin1StringView("<script")})
-                if (tag.startsWith(raw, Qt::CaseInsensitive)) {
-                    const QString end = u"</" + QStringView(raw).mid(1).toString();
-                    const qsizetype endAt = html.indexOf(end, close, Qt::CaseInsensitive);
-                    close = endAt < 0 ? n - 1 : html.indexOf(u'>', endAt);
-                    if (close < 0)
-                        close = n - 1;
-                }
+            for (const char *raw : {"style", "script"}) {
+                const QString name = QLatin1String(raw);
+                if (!tag.startsWith(QString(u'<' + name), Qt::CaseInsensitive))
+                    continue;
+                const qsizetype endAt = html.indexOf(QStringLiteral("</") + name, close, Qt::CaseInsensitive);
+                close = endAt < 0 ? n - 1 : html.indexOf(u'>', endAt);
+                if (close < 0)
+                    close = n - 1;
+            }
             const QStringView whole = QStringView(html).mid(i, close - i + 1);
             out += whole;
             if (whole.size() > 3 && whole.startsWith(QLatin1StringView("<td"), Qt::CaseInsensitive) &&

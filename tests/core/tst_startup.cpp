@@ -279,7 +279,7 @@ private Q_SLOTS:
         const qint64 runMs = std::max<qint64>(timer.elapsed(), 20);
         QVERIFY2(first.code == 0, qPrintable(first.err));
         constexpr int kills = 30;
-        int killedWhileRunning = 0;
+        int killedWhileRunning = 0, locksLeft = 0;
         for (int i = 0; i < kills; ++i) {
             QProcess p;
             p.setProcessEnvironment(env);
@@ -290,6 +290,8 @@ private Q_SLOTS:
                 ++killedWhileRunning;
             p.kill();
             QVERIFY(p.waitForFinished());
+            if (QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt8.exe")))
+                ++locksLeft;
 
             kb::InstanceLock guard(pf.folders);
             QVERIFY2(guard.tryLock(), qPrintable(QStringLiteral("start after kill %1").arg(i + 1)));
@@ -299,8 +301,8 @@ private Q_SLOTS:
             const ToolRun next = kbtool(home, write);
             QVERIFY2(next.code == 0, qPrintable(next.err));
         }
-        qInfo("%d kills, %d of them while kbtool ran (one run takes about %lld ms)", kills,
-              killedWhileRunning, runMs);
+        qInfo("%d kills, %d of them while kbtool ran (one run takes about %lld ms), %d left a lock file",
+              kills, killedWhileRunning, runMs, locksLeft);
     }
 };
 

@@ -51,4 +51,18 @@ balanced "$home/before.csv" || fail "stored standings do not add up"
 "$tool" tabelle-berechnen "$plan"
 "$tool" tabelle "$plan" "$matchdays" --csv >"$home/after.csv"
 diff "$home/before.csv" "$home/after.csv" >&2 || fail "stored standings differ from recomputed ones"
+
+# A database held longer than a command waits: a German message naming the holder, then the
+# library's text.
+if command -v sqlite3 >/dev/null; then
+  db=$(find "$home/Daten4" -maxdepth 1 -iname 'kaderblatt.mad')
+  (printf 'BEGIN EXCLUSIVE;\nUPDATE Lizenz SET Name = Name;\n'; sleep 9) | sqlite3 "$db" & holder=$!
+  sleep 1
+  if "$tool" plaene >/dev/null 2>"$home/err"; then fail "read a database held exclusively"; fi
+  grep -q "ist belegt: sqlite3 (Prozess [0-9]*) arbeitet gerade damit. Nach 5 Sekunden Warten" "$home/err" ||
+    fail "busy message: $(cat "$home/err")"
+  grep -q "Datenbankfehler: .*database is locked" "$home/err" || fail "library text after the sentence: $(cat "$home/err")"
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+fi
 echo "$rounds rounds of two writers and a reader: all passed"

@@ -19,6 +19,8 @@ for i in "${!reads[@]}"; do
   "$tool" ${reads[$i]} >"$out/expected$i" || fail "${reads[$i]} on the writable folder"
 done
 
+# The first printout copies its template into the folder (so that updates can replace it).
+"$tool" drucken spielerliste --pdf "$out/liste.pdf" || fail "drucken"
 # A reading command leaves every file of the folder as it was.
 state() { find "$home" -printf '%P %s %T@\n' | sort; }
 before=$(state)

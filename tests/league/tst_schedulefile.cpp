@@ -57,8 +57,11 @@ private Q_SLOTS:
         // Names go to terminals and printouts: control characters go, tab and line ends stay.
         QTest::newRow("control characters") << QByteArray("FC\x01 N\x1b[2Jord\x7f\t\x81x\x00y\r\n", 20)
                                             << QStringLiteral("FC N[2Jord\txy\r\n");
-        QTest::newRow("control characters in UTF-16")
-            << QByteArray("\xff\xfeA\x00\x1b\x00\x85\x00B\x00", 10) << QStringLiteral("AB");
+        QTest::newRow("control characters in UTF-16") << QByteArray("\xff\xfe"
+                                                                    "A\x00\x1b\x00\x85\x00"
+                                                                    "B\x00",
+                                                                    10)
+                                                      << QStringLiteral("AB");
     }
     void decoding() {
         QFETCH(QByteArray, bytes);
