@@ -45,18 +45,23 @@ void setUpDocument(QTextDocument &doc) {
     doc.setDefaultFont(font);
 }
 
-// A word longer than this many characters (a name without a break, pasted or damaged text) gets
+// A word longer than this many characters (longer than German compounds; a name without a break,
+// pasted or damaged text) gets
 // break opportunities, so that it wraps inside its column instead of widening the table until the
 // whole page has to be shown smaller.
-constexpr int kLongWord = 30;
+constexpr int kLongWord = 60;
 constexpr int kWordPiece = 10;
+// No word of any language is longer: beyond this a word is shown cut off with "…", so that one
+// damaged value cannot fill pages (a name of 100,000 letters would take over a hundred).
+constexpr int kLongestWord = 300;
 
 bool isHtmlSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
 // The report's HTML with zero-width spaces every few characters of each over-long word of its text
-// (entities kept whole), and the cells holding such a word allowed to wrap.
+// (entities kept whole, words beyond the longest cut off), and the cells holding such a word
+// allowed to wrap.
 QString breakLongWords(const QString &html) {
     QString out;
     qsizetype lastCellTagEnd = -1; // in `out`, just before the '>' of the last <td ...>
@@ -130,13 +135,14 @@ QString breakLongWords(const QString &html) {
             cellOpened = true;
         }
         qsizetype from = i;
-        for (const qsizetype pieceEnd : std::as_const(pieceEnds)) {
-            out += QStringView(html).mid(from, pieceEnd - from);
-            if (pieceEnd < end)
+        for (qsizetype k = 0; k < pieceEnds.size() && k < kLongestWord / kWordPiece; ++k) {
+            out += QStringView(html).mid(from, pieceEnds[k] - from);
+            if (pieceEnds[k] < end)
                 out += QChar(0x200B);
-            from = pieceEnd;
+            from = pieceEnds[k];
         }
-        out += QStringView(html).mid(from, end - from);
+        out += chars > kLongestWord ? QString(QChar(0x2026))
+                                    : QStringView(html).mid(from, end - from).toString();
         i = end;
     }
     return out;
@@ -442,6 +448,10 @@ void ReportDocument::paginate() {
         double stop = 0;
         if (last < 0) {
             stop = start + room; // a part taller than the page
+            continued = nullptr;
+        } else if (last + 1 < cuts.size() && cuts[last + 1].y - cuts[last].y > m_bodyHeight / m_fit + 0.01) {
+            // What follows fits no page: it starts here rather than leaving the rest of this page empty.
+            stop = start + room;
             continued = nullptr;
         } else {
             stop = cuts[last].y;

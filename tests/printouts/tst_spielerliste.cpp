@@ -194,7 +194,8 @@ void TestSpielerliste::longWordsBreakInsideTheirColumn_data() {
 }
 
 // A name without any break wider than its column wraps inside the column: the list keeps its type
-// size and stays within the page, and no page is blank.
+// size and stays within the page, no page is blank, and a word longer than any language has does
+// not fill pages.
 void TestSpielerliste::longWordsBreakInsideTheirColumn() {
     QFETCH(int, players);
     QFETCH(int, length);
@@ -231,11 +232,14 @@ void TestSpielerliste::longWordsBreakInsideTheirColumn() {
         }
         QCOMPARE(pagesWithText.size(), doc.pageCount());
         if (withLong) {
-            // The whole name is there once, in lines of whole pieces, over as many pages as it takes.
+            // The name is there once in lines of whole pieces; one longer than any word of a
+            // language is cut off after 300 characters, marked by "…".
             QString text = kbtest::pdfText(pdf);
             text.remove(QChar(0x200B));
             text.remove(QRegularExpression(QStringLiteral("\\s")));
-            QCOMPARE(text.count(QStringLiteral("Abcdefghij")), length / 10);
+            QCOMPARE(text.count(QStringLiteral("Abcdefghij")), std::min(length, 300) / 10);
+            QCOMPARE(text.contains(QStringLiteral("Abcdefghij…")), length > 300);
+            QVERIFY(doc.pageCount() <= 3);
         }
     }
     QVERIFY(nameHeight.value(false) > 0);
