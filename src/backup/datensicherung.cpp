@@ -30,6 +30,8 @@ public:
         : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        // Like the program's connection, it waits a while for a file another connection holds.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::busyTimeoutMs));
         m_open = db.open();
         if (!m_open)
             m_error = db.lastError().text();
