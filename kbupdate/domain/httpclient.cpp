@@ -1,15 +1,13 @@
 #include "httpclient.h"
 
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace kb::update {
 namespace {
-
-// A server that sends nothing for this long is taken as gone.
-constexpr int stallTimeoutMs = 30000;
 
 bool isSuccessStatus(const QNetworkReply *reply) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -34,7 +32,7 @@ HttpClient::Cause causeOf(const QNetworkReply *reply, bool tooLong, bool writeFa
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // the stall timeout
+    case QNetworkReply::OperationCanceledError: // the stall timeout before the request went out
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::UnknownNetworkError:
@@ -62,8 +60,9 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     if (m_reply)
         return Status::failure(QStringLiteral("Es läuft bereits ein Download."));
     m_cause = Cause::None;
+    m_aborted = false;
     QNetworkRequest request(url);
-    request.setTransferTimeout(stallTimeoutMs);
+    request.setTransferTimeout(m_stallTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
@@ -95,6 +94,9 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
         Q_EMIT transferProgress(received);
     };
     connect(reply, &QNetworkReply::readyRead, this, takeData);
+    // A server that took the request and then falls silent is not answering, not unreachable.
+    bool requestSent = false;
+    connect(reply, &QNetworkReply::requestSent, this, [&requestSent] { requestSent = true; });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
@@ -107,6 +109,18 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
     Q_EMIT transferEnded();
 
     m_cause = causeOf(reply, tooLong, !writeError.isEmpty());
+    const bool stalled = !m_aborted && !tooLong && writeError.isEmpty() &&
+                         reply->error() == QNetworkReply::OperationCanceledError;
+    if (stalled && requestSent) {
+        m_cause = Cause::NotAnswering;
+        const double seconds = m_stallTimeoutMs / 1000.0;
+        return Status::failure(
+            QStringLiteral("Der Server %1 antwortet nicht: nach %2 %3 ohne Antwort wurde der "
+                           "Download von %4 abgebrochen.")
+                .arg(url.host(), QLocale(QLocale::German).toString(seconds, 'g', 4),
+                     seconds == 1 ? QStringLiteral("Sekunde") : QStringLiteral("Sekunden"),
+                     url.toDisplayString()));
+    }
     if (tooLong)
         return Status::failure(QStringLiteral("%1 ist größer als die erwarteten %2 Bytes; der Download wurde "
                                               "abgebrochen.")
@@ -120,8 +134,10 @@ Status HttpClient::get(const QUrl &url, QIODevice &target, qint64 maxBytes) {
 }
 
 void HttpClient::abort() {
-    if (m_reply)
+    if (m_reply) {
+        m_aborted = true;
         m_reply->abort();
+    }
 }
 
 } // namespace kb::update

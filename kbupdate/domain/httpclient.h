@@ -27,8 +27,13 @@ public:
     // True when the last transfer was stopped at its size limit.
     bool exceededLimit() const { return m_exceededLimit; }
 
-    // Why the last transfer failed, for telling the user what to do.
-    enum class Cause { None, Unreachable, NotFound, ServerError, TooLarge, WriteError, Other };
+    // A transfer that receives nothing for this long is given up (30 seconds unless set).
+    void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    int stallTimeout() const { return m_stallTimeoutMs; }
+
+    // Why the last transfer failed, for telling the user what to do. NotAnswering: the server took
+    // the request but sent nothing for the stall timeout.
+    enum class Cause { None, Unreachable, NotAnswering, NotFound, ServerError, TooLarge, WriteError, Other };
     Cause lastCause() const { return m_cause; }
 
 Q_SIGNALS:
@@ -40,6 +45,8 @@ private:
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     bool m_exceededLimit = false;
+    bool m_aborted = false;
+    int m_stallTimeoutMs = 30000;
     Cause m_cause = Cause::None;
 };
 

@@ -133,6 +133,13 @@ Status Staging::commit() {
     return Status::success();
 }
 
+void removePartialDownloads(const Places &places) {
+    for (const QString &dir : {places.programDir, places.reportDir})
+        for (const QFileInfo &part : QDir(dir).entryInfoList({QStringLiteral(".kbupdate-*")},
+                                                             QDir::Files | QDir::Hidden | QDir::System))
+            removeQuietly(part.filePath());
+}
+
 bool restoreMainProgram(const Places &places) {
     const QString program = places.mainProgram();
     if (!QFileInfo::exists(program) && QFileInfo::exists(bakOf(program)))

@@ -42,6 +42,10 @@ private:
     QList<Part> m_parts;
 };
 
+// Removes the hidden ".kbupdate-*" files that a download left beside its targets in the program
+// and the report folder (a run that was ended or killed meanwhile).
+void removePartialDownloads(const Places &places);
+
 // After a failed installation: a main program file that is missing comes back from its ".BAK" copy.
 // False when it is missing and could not be brought back.
 bool restoreMainProgram(const Places &places);

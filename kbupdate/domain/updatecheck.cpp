@@ -5,6 +5,8 @@
 #include "signing.h"
 #include "updatesettings.h"
 
+#include "core/fileutil.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,10 @@ CheckResult downloadFailed(const HttpClient &http, const Status &s, const Settin
                 QStringLiteral(" ist nicht erreichbar.");
         advice = QStringLiteral("Bitte prüfen Sie die Verbindung zum Internet (und gegebenenfalls die "
                                 "Proxy-Einstellungen) und versuchen Sie es dann noch einmal.");
+        break;
+    case HttpClient::Cause::NotAnswering:
+        cause = s.error();
+        advice = later;
         break;
     case HttpClient::Cause::NotFound:
         cause = QStringLiteral("Die Datei ") + fileName + QStringLiteral(" fehlt auf dem Update-Server.");
@@ -60,6 +66,8 @@ CheckResult downloadFailed(const HttpClient &http, const Status &s, const Settin
     return r;
 }
 
+CheckResult checkInfo(HttpClient &http, const Settings &settings, const Places &places);
+
 CheckResult failed(CheckResult::Failure failure, const QString &message) {
     CheckResult r;
     r.failure = failure;
@@ -70,6 +78,19 @@ CheckResult failed(CheckResult::Failure failure, const QString &message) {
 } // namespace
 
 CheckResult checkForUpdates(HttpClient &http, const Settings &settings, const Places &places) {
+    // What a run that was ended or killed left behind goes first.
+    removePartialDownloads(places);
+    CheckResult result = checkInfo(http, settings, places);
+    // A partial download or a file whose signature failed stays nowhere to be read later.
+    if (result.failure == CheckResult::Failure::DownloadFailed ||
+        result.failure == CheckResult::Failure::Untrusted)
+        removeQuietly(places.infoFile());
+    return result;
+}
+
+namespace {
+
+CheckResult checkInfo(HttpClient &http, const Settings &settings, const Places &places) {
     using Failure = CheckResult::Failure;
     QDir().mkpath(places.tempDbDir);
     QFile file(places.infoFile());
@@ -120,6 +141,8 @@ CheckResult checkForUpdates(HttpClient &http, const Settings &settings, const Pl
     return r;
 }
 
+} // namespace
+
 Status installUpdates(HttpClient &http, const Settings &settings, const Places &places, QList<InfoRow> &rows,
                       const InstallSteps &steps) {
     Staging staging;
@@ -138,6 +161,7 @@ Status installUpdates(HttpClient &http, const Settings &settings, const Places &
     if (s.ok())
         s = staging.commit();
     if (!s.ok()) {
+        removePartialDownloads(places);
         if (!restoreMainProgram(places))
             return Status::failure(
                 s.error() + u"\nDas Programm \"" + QDir::toNativeSeparators(places.mainProgram()) +

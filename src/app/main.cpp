@@ -18,9 +18,13 @@ int main(int argc, char *argv[]) {
     const kb::Folders folders = kb::Folders::locate();
     kb::InstanceLock lock(folders);
     if (!lock.tryLock()) {
-        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"),
-                      lock.heldByOther() ? QStringLiteral("KADERBLATT läuft bereits !")
-                                         : lock.notWritableText());
+        QString text = lock.notWritableText();
+        if (lock.heldByOther())
+            text = lock.holder() == kb::InstanceLock::Holder::Tool
+                       ? QStringLiteral("Ein kbtool-Befehl schreibt gerade in diesen Programmordner. Bitte "
+                                        "starten Sie KADERBLATT noch einmal, wenn er beendet ist.")
+                       : QStringLiteral("KADERBLATT läuft bereits !");
+        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), text);
         return 1;
     }
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStorageInfo>
+#include <QtEndian>
 
 #include <libgcab.h>
 
@@ -199,6 +201,57 @@ QString readError(const QString &archive, const QString &detail) {
         .arg(nativePath(archive), detail);
 }
 
+// A German sentence for what is wrong with the file as a whole, found from its header: no
+// cabinet at all, or shorter than the size its header gives. Empty when neither.
+QString shapeProblem(const QString &archive) {
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(12);
+    if (!head.startsWith("MSCF"))
+        return QStringLiteral(
+            "Die Datei ist kein Cabinet-Archiv und damit keine Sicherungsdatei von KADERBLATT.");
+    if (head.size() < 12)
+        return QStringLiteral("Die Sicherungsdatei ist unvollständig: sie endet schon im Kopf des Archivs.");
+    const qint64 declared = qFromLittleEndian<quint32>(head.constData() + 8);
+    // The directory of entries: names one after the other from the offset the header gives.
+    const QByteArray start = head + f.read(36 - head.size());
+    if (start.size() == 36) {
+        const quint32 filesAt = qFromLittleEndian<quint32>(start.constData() + 16);
+        const quint16 files = qFromLittleEndian<quint16>(start.constData() + 28);
+        QSet<QByteArray> seen;
+        if (f.seek(filesAt))
+            for (quint16 i = 0; i < files; ++i) {
+                if (f.read(16).size() != 16)
+                    break;
+                QByteArray name;
+                char c = 0;
+                while (name.size() < 256 && f.getChar(&c) && c != 0)
+                    name += c;
+                if (seen.contains(name))
+                    return QStringLiteral(
+                               "Sie enthält die Datei %1 mehrmals und wird deshalb nicht verwendet.")
+                        .arg(QString::fromUtf8(name));
+                seen.insert(name);
+            }
+    }
+    if (f.size() < declared)
+        return QStringLiteral(
+                   "Die Sicherungsdatei ist unvollständig: sie hat nur %1 der %2 Bytes, die ihr Kopf "
+                   "angibt. Vielleicht wurde sie nicht ganz kopiert.")
+            .arg(f.size())
+            .arg(declared);
+    return {};
+}
+
+// The library's own text comes after a German sentence.
+QString libraryError(const QString &archive, const QString &libraryText) {
+    QString sentence = shapeProblem(archive);
+    if (sentence.isEmpty())
+        sentence = QStringLiteral("Das Archiv ist beschädigt.");
+    return readError(archive, sentence + QStringLiteral("\n\n(") + libraryText + u')');
+}
+
 // Loads a whole archive into a watched memory stream and parses its directory.
 struct Loaded {
     GPtr<GCabCabinet> cabinet;
@@ -226,7 +279,7 @@ Result<std::shared_ptr<Loaded>> load(const QString &archivePath, const Progress 
     loaded->cabinet.reset(gcab_cabinet_new());
 
     if (!gcab_cabinet_load(loaded->cabinet.get(), G_INPUT_STREAM(loaded->stream.get()), nullptr, &err.error))
-        return Status::failure(readError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()));
     // Reading the entries is what the progress shows; the directory is read before.
     loaded->stream->watch = loaded->watch.get();
     return loaded;
@@ -339,6 +392,11 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
         if (QString::fromUtf8(gcab_file_get_name(f)).compare(entryName, Qt::CaseInsensitive) != 0)
             continue;
         // Which of two such entries would be the data is anybody's guess.
+        if (choice.wanted &&
+            QString::fromUtf8(gcab_file_get_name(f)) == QString::fromUtf8(gcab_file_get_name(choice.wanted)))
+            return Status::failure(
+                readError(archivePath, u"Sie enthält die Datei " + entryName +
+                                           u" mehrmals und wird deshalb nicht verwendet."));
         if (choice.wanted)
             return Status::failure(readError(
                 archivePath, u"Sie enthält mehrere Dateien " + entryName +
@@ -361,7 +419,7 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     GErrorHolder err;
     if (!gcab_cabinet_extract_simple(cabinet, dir.get(), chooseEntry, &choice, nullptr, &err.error)) {
         QFile::remove(targetFile);
-        return Status::failure(readError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()));
     }
     if (QFileInfo(targetFile).size() != qint64(gcab_file_get_size(choice.wanted))) {
         QFile::remove(targetFile);

@@ -30,6 +30,8 @@ public:
         : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        // Like the program's connection, it waits a while for a file another connection holds.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::busyTimeoutMs));
         m_open = db.open();
         if (!m_open)
             m_error = db.lastError().text();
@@ -92,7 +94,7 @@ bool containsName(const QStringList &names, const QString &name) {
 }
 
 // Names of the schema objects other than the program's own tables and their indexes: triggers
-// and views run on every start, tables of others have no place in the data.
+// and views run on every start, tables and indexes of others have no place in the data.
 QStringList foreignObjects(const QSqlDatabase &db, bool *ok) {
     const QStringList own = Schema::tableNames();
     const auto isOwnTable = [&](const QString &name) {
@@ -110,7 +112,10 @@ QStringList foreignObjects(const QSqlDatabase &db, bool *ok) {
             q.value(3).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive);
         if (type == u"table" && isOwnTable(name) && !virtualTable)
             continue;
-        if (type == u"index" && isOwnTable(q.value(2).toString()))
+        // Only the program's own indexes: one on an expression makes every start slow.
+        if (type == u"index" && isOwnTable(q.value(2).toString()) &&
+            (name.startsWith(QStringLiteral("sqlite_autoindex_"), Qt::CaseInsensitive) ||
+             Schema::isOwnIndex(name, q.value(3).toString())))
             continue;
         const QString kind = type == u"trigger" ? QStringLiteral("Trigger")
                              : type == u"view"  ? QStringLiteral("Sicht")

@@ -1,8 +1,12 @@
 #include "database.h"
 
+#include <QCoreApplication>
+
 #include "folders.h"
 #include "sqlstatement.h"
+#include "startup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,17 +15,68 @@
 namespace kb::Database {
 namespace {
 
+const QString kConnection = QStringLiteral("kaderblatt");
+// The files of the open connection, to name who else uses them when they stay busy.
+QString g_mainFile, g_lockFile;
+
+// SQLite's texts for a database that another connection holds (SQLITE_BUSY, SQLITE_LOCKED).
+bool isBusy(const QString &detail) {
+    return detail.contains(QLatin1String("database is locked")) ||
+           detail.contains(QLatin1String("database table is locked"));
+}
+
+// The other processes that have the database file open, e.g. "kbtool (Prozess 4711)".
+QStringList processesUsing(const QString &file) {
+    const QString target = QFileInfo(file).canonicalFilePath();
+    QStringList found;
+    if (target.isEmpty())
+        return found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || pid.toLongLong() <= 0)
+            continue;
+        const QString fdDir = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fdDir).entryList(QDir::Files | QDir::System))
+            if (QFile::symLinkTarget(fdDir + u'/' + fd) == target) {
+                QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+                const QString name = comm.open(QIODevice::ReadOnly)
+                                         ? QString::fromLocal8Bit(comm.readAll().trimmed())
+                                         : QStringLiteral("?");
+                const QString shown = name == u"kaderblatt8" ? QStringLiteral("KADERBLATT") : name;
+                found << QStringLiteral("%1 (Prozess %2)").arg(shown, pid);
+                break;
+            }
+    }
+    return found;
+}
+
+// Who holds the database, in German words.
+QString holderText() {
+    QStringList users = processesUsing(g_mainFile);
+    if (users.isEmpty() && !g_lockFile.isEmpty())
+        if (const QString lock = InstanceLock::describeHolder(g_lockFile); !lock.isEmpty())
+            users << lock;
+    return users.isEmpty() ? QStringLiteral("ein anderes Programm") : users.join(QStringLiteral(", "));
+}
+
 // A German sentence first; SQLite's own text only after it.
 QString failedStatement(const QString &detail) {
+    if (isBusy(detail))
+        return QStringLiteral(
+                   "Die Datenbank\n%1\nist belegt: %2 arbeitet gerade damit. Nach %3 Sekunden Warten "
+                   "wurde dieser Schritt nicht ausgeführt; bitte versuchen Sie es noch einmal, "
+                   "wenn der andere Vorgang beendet ist.\n\nDatenbankfehler: %4")
+            .arg(QDir::toNativeSeparators(g_mainFile), holderText(), QString::number(busyTimeoutMs / 1000),
+                 detail);
     return QStringLiteral(
                "Die Daten konnten nicht gelesen oder gespeichert werden; dieser Schritt wurde nicht "
                "ausgeführt.\n\nDatenbankfehler: %1")
         .arg(detail);
 }
 
-const QString kConnection = QStringLiteral("kaderblatt");
-
 QString fileError(const QString &file, const QString &detail) {
+    if (isBusy(detail))
+        return failedStatement(detail);
     return QStringLiteral("Die Datenbank\n%1\nkann nicht geöffnet oder angelegt werden.\n\n%2")
         .arg(file, detail);
 }
@@ -30,8 +85,8 @@ QString fileError(const QString &file, const QString &detail) {
 Status connect(const QString &mainFile, const QString &tempFile) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(mainFile);
-    // The command-line companion may work on the same file; wait for it rather than fail.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Another program or command may work on the same file; wait for it rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open())
         return Status::failure(fileError(mainFile, db.lastError().text()));
     // SQLite opens lazily: touch the schema so that a file that is no database is caught here.
@@ -54,10 +109,17 @@ Status connect(const QString &mainFile, const QString &tempFile) {
 
 } // namespace
 
-Status open(const Folders &folders) {
+Status open(const Folders &folders, Access access) {
     close();
-    folders.createDataFolders();
-    const Status s = connect(folders.mainDatabase(), folders.tempDatabase());
+    g_mainFile = folders.mainDatabase();
+    g_lockFile = folders.dataDir + QStringLiteral("Kaderblatt8.exe");
+    if (access == Access::Read && !QFileInfo::exists(folders.mainDatabase()))
+        return Status::failure(fileError(folders.mainDatabase(), QStringLiteral("Die Datei fehlt.")));
+    if (access == Access::ReadWrite)
+        folders.createDataFolders();
+    // Reading leaves the folder as it is: the scratch tables of printouts live in memory then.
+    const Status s = connect(folders.mainDatabase(),
+                             access == Access::Read ? QStringLiteral(":memory:") : folders.tempDatabase());
     if (!s.ok())
         close();
     return s;
@@ -111,8 +173,11 @@ Status exec(const QString &sql, const QVariantList &values) {
 
 Status transaction(const std::function<Status()> &work) {
     QSqlDatabase db = connection();
-    if (!db.transaction())
-        return Status::failure(failedStatement(db.lastError().text()));
+    // Taking the write lock at the start lets a busy database be waited for: a transaction that
+    // read first and then wants to write would be refused at once instead.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return errorOf(begin);
     const Status s = work();
     if (!s.ok()) {
         db.rollback();

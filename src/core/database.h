@@ -19,9 +19,18 @@ namespace Database {
 // "scratch.Temp1".
 inline constexpr const char *scratchSchema = "scratch";
 
+// How long a statement waits for a database that another connection holds before it gives up.
+inline constexpr int busyTimeoutMs = 5000;
+
+enum class Access {
+    ReadWrite, // creates what is missing; scratch tables in the temporary database
+    Read,      // the main database must exist; nothing in the folder is written
+};
+
 // Opens (creating when missing) the main database and the temporary database with its scratch
 // tables. A file that cannot be created or is no database gives a German error naming the file.
-Status open(const Folders &folders);
+// For reading, the scratch tables live in memory instead.
+Status open(const Folders &folders, Access access = Access::ReadWrite);
 void close();
 bool isOpen();
 QSqlDatabase connection();

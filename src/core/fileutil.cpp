@@ -1,5 +1,7 @@
 #include "fileutil.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,20 @@ bool renameOver(const QString &from, const QString &to) {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
     return !ec;
+}
+
+} // namespace kb
+
+namespace kb {
+
+QString withoutControlCharacters(QString text) {
+    const auto isControl = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+    };
+    // Most files hold none: the text is only copied when one is found.
+    if (std::any_of(text.cbegin(), text.cend(), isControl))
+        text.removeIf(isControl);
+    return text;
 }
 
 } // namespace kb

@@ -14,6 +14,10 @@ QStringList filesMatching(const QString &dir, const QString &pattern);
 // Renames `from` to `to` in one step, replacing a file of that name; false on failure.
 bool renameOver(const QString &from, const QString &to);
 
+// Text read from an outside file without its control characters (NUL, escape, C1 codes, ...);
+// tab, line feed and carriage return, which the file formats use, stay.
+QString withoutControlCharacters(QString text);
+
 // Removes the file when present; failures are ignored by design of the callers.
 void removeQuietly(const QString &path);
 

@@ -197,6 +197,17 @@ QStringList tableNames() {
     return names;
 }
 
+bool isOwnIndex(const QString &name, const QString &sql) {
+    const auto plain = [](QString text) {
+        return text.remove(QStringLiteral(" COLLATE NOCASE"), Qt::CaseInsensitive).simplified();
+    };
+    for (const Table &t : kTables)
+        for (const Index &ix : t.indexes)
+            if (indexName(t, ix).compare(name, Qt::CaseInsensitive) == 0)
+                return plain(sql).compare(plain(indexStatement(t, ix)), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
 bool tableHasColumn(const QString &table, const QString &column) {
     const QSqlRecord rec = Database::connection().record(table);
     for (int i = 0; i < rec.count(); ++i)

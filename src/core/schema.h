@@ -22,12 +22,16 @@ Status repairIndexes();
 Status repairsBeforeClubData();
 
 // Repairs after the club data are loaded: every player gets the club number (rows holding it stay
-// untouched), and the "none" rows
-// of pitches and referees exist.
+// untouched), and the "none" rows of pitches and referees exist.
 Status repairsAfterClubData(const QString &clubNumber);
 
 // Gives players without a club number the club's number.
 Status Datentest(const QString &clubNumber);
+
+// True when `sql` creates one of the program's own indexes under its name, as this version makes it or
+// as older versions made it with another collation. Indexes on expressions or on part of a table
+// are never the program's.
+bool isOwnIndex(const QString &name, const QString &sql);
 
 bool tableHasColumn(const QString &table, const QString &column);
 

@@ -1,5 +1,7 @@
 #include "schedulefile.h"
 
+#include "core/fileutil.h"
+
 #include <QDate>
 #include <QFile>
 #include <QLocale>
@@ -378,7 +380,9 @@ Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
 
 } // namespace
 
-QString decodeScheduleBytes(const QByteArray &bytes) {
+namespace {
+
+QString decodeBytes(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -388,6 +392,13 @@ QString decodeScheduleBytes(const QByteArray &bytes) {
         return utf16.decode(QByteArrayView(bytes).sliced(2));
     }
     return decodeCp1252(bytes);
+}
+
+} // namespace
+
+QString decodeScheduleBytes(const QByteArray &bytes) {
+    // Names go to the terminal, the screen and printouts: no control characters of the file.
+    return withoutControlCharacters(decodeBytes(bytes));
 }
 
 namespace {
@@ -651,12 +662,44 @@ Status checkTeamNumber(const ScheduleRecord &r, const Row &team, QSet<int> &team
     return Status::success();
 }
 
+// Each team plays at most once per matchday: more games than that are no schedule of this plan
+// (and would fill memory and the database for nothing). Checked before any game is converted.
+Status checkGameCount(const ScheduleFile &file, const ScheduleRecord &pid) {
+    qsizetype games = 0, teamRecords = 0;
+    QSet<QStringView> days;
+    for (const ScheduleRecord &r : file.records) {
+        if (r.kind() == kGameTag) {
+            ++games;
+            days.insert(r.view(1).trimmed());
+        } else if (r.kind() == kTeamTag) {
+            ++teamRecords;
+        }
+    }
+    const int teams = std::clamp(std::max(pid.view(2).trimmed().toInt(), int(teamRecords)), 2, maxTeams);
+    int matchdays = pid.view(3).trimmed().toInt();
+    if (matchdays <= 0) // not given: the matchdays the games name
+        matchdays = std::max(1, int(days.size()));
+    const qint64 allowed = qint64(matchdays) * ((teams + 1) / 2);
+    if (games <= allowed)
+        return Status::success();
+    return Status::failure(
+        QStringLiteral("Die Datei enthält %1 Spiele. Bei %2 Mannschaften und %3 Spieltagen sind "
+                       "höchstens %4 Spiele möglich; die Datei ist deshalb kein Spielplan dieser "
+                       "Staffel und wird nicht importiert.")
+            .arg(games)
+            .arg(teams)
+            .arg(matchdays)
+            .arg(allowed));
+}
+
 } // namespace
 
 Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
     const Result<const ScheduleRecord *> pid = planRecord(file);
     if (!pid.ok())
         return pid.status();
+    if (const Status size = checkGameCount(file, *pid.value()); !size.ok())
+        return size;
     ScheduleRows rows;
     if (const Status plan = convertPlan(*pid.value(), rows); !plan.ok())
         return plan;

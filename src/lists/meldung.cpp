@@ -1,5 +1,7 @@
 #include "meldung.h"
 
+#include "core/fileutil.h"
+
 #include "ansi.h"
 #include "scrambler.h"
 
@@ -155,7 +157,8 @@ QStringList splitFields(const QString &line) {
 MeldungTabelle parseMeldung(const QByteArray &plain) {
     // Line by line on views of the text, by the rules of splitLines(): a list of all lines first
     // would hold the whole text twice, which slows long lists down more than their length.
-    const QString text = fromWindows1252(plain);
+    // Names go to the terminal, the screen and printouts: no control characters of the file.
+    const QString text = withoutControlCharacters(fromWindows1252(plain));
     const QStringView all(text);
     QList<QStringList> rows;
     rows.reserve(text.count(u'\n') + 1);
@@ -241,6 +244,14 @@ Status MeldungErstellen(const QString &targetPath, const MeldungKopf &kopf, QLis
 }
 
 Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key) {
+    Result<QByteArray> bytes = readMeldungBytes(path);
+    if (!bytes.ok())
+        return bytes.status();
+    DateiCodieren(bytes.value(), keyBytes(key));
+    return parseMeldung(bytes.value());
+}
+
+Result<QByteArray> readMeldungBytes(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::failure(
@@ -259,8 +270,7 @@ Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key) {
         return Status::failure(
             QStringLiteral("Die Datei\n\n%1\n\nist zu groß für ein Kaderblatt und wird nicht gelesen.")
                 .arg(QDir::toNativeSeparators(path)));
-    DateiCodieren(bytes, keyBytes(key));
-    return parseMeldung(bytes);
+    return bytes;
 }
 
 bool vereinsnummerPasst(const MeldungTabelle &t, const QString &eigeneNummer) {

@@ -135,6 +135,9 @@ constexpr qint64 maxMeldungBytes = 4 * 1024 * 1024;
 // Reads and unscrambles a list file into its table. Fails with a German text when the file cannot
 // be read or is larger than any list.
 Result<MeldungTabelle> MeldungLesen(const QString &path, const QString &key);
+// The bytes of a list file as they are stored, refused with a German text when the file cannot be
+// read or is far larger than any list.
+Result<QByteArray> readMeldungBytes(const QString &path);
 
 // The club-number check: header "Vereinsnummer" and the own number, both trimmed, are equal.
 bool vereinsnummerPasst(const MeldungTabelle &t, const QString &eigeneNummer);

@@ -45,6 +45,109 @@ void setUpDocument(QTextDocument &doc) {
     doc.setDefaultFont(font);
 }
 
+// A word longer than this many characters (longer than German compounds; a name without a break,
+// pasted or damaged text) gets
+// break opportunities, so that it wraps inside its column instead of widening the table until the
+// whole page has to be shown smaller.
+constexpr int kLongWord = 60;
+constexpr int kWordPiece = 10;
+// No word of any language is longer: beyond this a word is shown cut off with "…", so that one
+// damaged value cannot fill pages (a name of 100,000 letters would take over a hundred).
+constexpr int kLongestWord = 300;
+
+bool isHtmlSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// The report's HTML with zero-width spaces every few characters of each over-long word of its text
+// (entities kept whole, words beyond the longest cut off), and the cells holding such a word
+// allowed to wrap.
+QString breakLongWords(const QString &html) {
+    QString out;
+    qsizetype lastCellTagEnd = -1; // in `out`, just before the '>' of the last <td ...>
+    bool cellOpened = false;       // that cell already allows wrapping
+    qsizetype i = 0;
+    const qsizetype n = html.size();
+    out.reserve(n);
+    while (i < n) {
+        if (html[i] == u'<') {
+            qsizetype close = html.indexOf(u'>', i);
+            if (close < 0)
+                close = n - 1;
+            const QStringView tag = QStringView(html).mid(i, close - i + 1);
+            // Style sheets and scripts are no text.
+            for (const char *raw : {"style", "script"}) {
+                const QString name = QLatin1String(raw);
+                if (!tag.startsWith(QString(u'<' + name), Qt::CaseInsensitive))
+                    continue;
+                const qsizetype endAt = html.indexOf(QStringLiteral("</") + name, close, Qt::CaseInsensitive);
+                close = endAt < 0 ? n - 1 : html.indexOf(u'>', endAt);
+                if (close < 0)
+                    close = n - 1;
+            }
+            const QStringView whole = QStringView(html).mid(i, close - i + 1);
+            out += whole;
+            if (whole.size() > 3 && whole.startsWith(QLatin1StringView("<td"), Qt::CaseInsensitive) &&
+                (isHtmlSpace(whole[3]) || whole[3] == u'>')) {
+                lastCellTagEnd = out.size() - 1;
+                cellOpened = false;
+            } else if (whole.startsWith(QLatin1StringView("</td"), Qt::CaseInsensitive) ||
+                       whole.startsWith(QLatin1StringView("</tr"), Qt::CaseInsensitive) ||
+                       whole.startsWith(QLatin1StringView("</table"), Qt::CaseInsensitive)) {
+                lastCellTagEnd = -1;
+            }
+            i = close + 1;
+            continue;
+        }
+        // A word: up to the next space or tag; an entity counts as one character.
+        if (isHtmlSpace(html[i])) {
+            out += html[i++];
+            continue;
+        }
+        qsizetype end = i, chars = 0;
+        QList<qsizetype> pieceEnds;
+        while (end < n && html[end] != u'<' && !isHtmlSpace(html[end])) {
+            qsizetype next = end + 1;
+            if (html[end] == u'&') {
+                const qsizetype semi = html.indexOf(u';', end);
+                if (semi > end && semi - end <= 10)
+                    next = semi + 1;
+            }
+            end = next;
+            if (++chars % kWordPiece == 0)
+                pieceEnds << end;
+        }
+        if (chars <= kLongWord) {
+            out += QStringView(html).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (lastCellTagEnd >= 0 && !cellOpened) {
+            // Inline style wins over the template's "white-space: nowrap" for the cell.
+            const QString attribute = QStringLiteral(" style=\"white-space: normal\"");
+            const qsizetype tagStart = out.lastIndexOf(u'<', lastCellTagEnd);
+            if (!QStringView(out)
+                     .mid(tagStart, lastCellTagEnd - tagStart)
+                     .contains(u"style=", Qt::CaseInsensitive)) {
+                const qsizetype at = out[lastCellTagEnd - 1] == u'/' ? lastCellTagEnd - 1 : lastCellTagEnd;
+                out.insert(at, attribute);
+            }
+            cellOpened = true;
+        }
+        qsizetype from = i;
+        for (qsizetype k = 0; k < pieceEnds.size() && k < kLongestWord / kWordPiece; ++k) {
+            out += QStringView(html).mid(from, pieceEnds[k] - from);
+            if (pieceEnds[k] < end)
+                out += QChar(0x200B);
+            from = pieceEnds[k];
+        }
+        out += chars > kLongestWord ? QString(QChar(0x2026))
+                                    : QStringView(html).mid(from, end - from).toString();
+        i = end;
+    }
+    return out;
+}
+
 double mmToLayout(double mm) {
     return mm * kLayoutDpi / 25.4;
 }
@@ -186,6 +289,7 @@ ListBands listBands(QTextDocument &doc, QTextTable *table) {
 ReportDocument::ReportDocument(PreparedReport report, LongLists longLists)
     : m_report(std::move(report)), m_doc(std::make_unique<QTextDocument>()),
       m_layoutDevice(8, 8, QImage::Format_RGB32) {
+    m_report.html = breakLongWords(m_report.html);
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
@@ -344,6 +448,10 @@ void ReportDocument::paginate() {
         double stop = 0;
         if (last < 0) {
             stop = start + room; // a part taller than the page
+            continued = nullptr;
+        } else if (last + 1 < cuts.size() && cuts[last + 1].y - cuts[last].y > m_bodyHeight / m_fit + 0.01) {
+            // What follows fits no page: it starts here rather than leaving the rest of this page empty.
+            stop = start + room;
             continued = nullptr;
         } else {
             stop = cuts[last].y;

@@ -304,7 +304,9 @@ QString templatePath(const QString &reportDir, const QString &templateFile) {
     if (QFileInfo::exists(shipped) &&
         QFileInfo(shipped).absoluteFilePath() != QFileInfo(inReports).absoluteFilePath()) {
         QDir().mkpath(reportDir);
-        QFile::copy(shipped, inReports);
+        // A folder that may not be written prints from the shipped template.
+        if (!QFile::copy(shipped, inReports))
+            return shipped;
     }
     return inReports;
 }

@@ -5,6 +5,8 @@
 #include "lists/listfiles.h"
 #include "masterdata/ageclasses.h"
 
+#include <QFileInfo>
+
 namespace kb {
 
 Session::Session(Folders folders) : m_folders(std::move(folders)) {}
@@ -24,6 +26,36 @@ Result<LizenzRow> Session::loadClubSettings() {
 
 Status openDataModule(const Session &session) {
     return Database::open(session.folders());
+}
+
+namespace {
+
+// True when the open database has every table of this version and the columns added to older files.
+bool hasCurrentTables() {
+    const QStringList present = Database::connection().tables();
+    for (const QString &table : Schema::tableNames())
+        if (!present.contains(table, Qt::CaseInsensitive))
+            return false;
+    return Schema::tableHasColumn(QStringLiteral("Lizenz"), QStringLiteral("Skin"));
+}
+
+} // namespace
+
+Result<OpenFolderReport> openProgramFolderForReading(Session &session) {
+    if (QFileInfo::exists(session.folders().mainDatabase())) {
+        if (Status s = Database::open(session.folders(), Database::Access::Read); !s.ok())
+            return s;
+        if (hasCurrentTables()) {
+            session.club().clear();
+            const Result<LizenzRow> row = ClubRepository::load();
+            if (!row.ok())
+                return row.status();
+            session.club().loadFrom(row.value(), session.folders().backupDir);
+            return OpenFolderReport{};
+        }
+        Database::close();
+    }
+    return openProgramFolder(session);
 }
 
 Result<OpenFolderReport> openProgramFolder(Session &session, const OpenFolderHooks &hooks) {

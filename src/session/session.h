@@ -61,6 +61,11 @@ struct OpenFolderReport {
 // Opens the data module only: DataDir and TempDbDir, the main and the temporary database.
 Status openDataModule(const Session &session);
 
+// Opens a folder for a command that only reads: nothing in the folder is written, so it runs beside
+// a writing command and on a folder that may not be written. A database that is missing or lacks
+// tables or columns of this version is first brought into use as by openProgramFolder.
+Result<OpenFolderReport> openProgramFolderForReading(Session &session);
+
 // Brings a program folder into use, for the main program, kbtool, tests and benchmarks alike:
 // data module, work folders, tables and repairs, club data, age classes, old list files.
 Result<OpenFolderReport> openProgramFolder(Session &session, const OpenFolderHooks &hooks = {});

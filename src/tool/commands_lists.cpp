@@ -17,16 +17,37 @@ int scramble(const QStringList &args, Io &io) {
     return 0;
 }
 
+// What meldung-lesen refuses besides a file it cannot read: a text that is no list.
+QString notAListText(const MeldungTabelle &t, const QString &path) {
+    if (t.cell(KopfZeile::Art, 0) == u"Art")
+        return {};
+    return QStringLiteral(
+               "Die Datei %1 ist kein Kaderblatt (oder mit einem anderen Schlüssel verschlüsselt).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Only what meldung-lesen reads back is scrambled into a list file.
+int scrambleList(const QStringList &args, Io &io) {
+    const Result<QByteArray> plain = readMeldungBytes(args[0]);
+    if (!plain.ok()) {
+        io.err << plain.error().simplified() << '\n';
+        return 1;
+    }
+    if (const QString text = notAListText(parseMeldung(plain.value()), args[0]); !text.isEmpty()) {
+        io.err << text << '\n';
+        return 1;
+    }
+    return scramble(args, io);
+}
+
 int readList(const QStringList &args, Io &io) {
     const Result<MeldungTabelle> t = MeldungLesen(args[0], listFileKey());
     if (!t.ok()) {
         io.err << t.error().simplified() << '\n';
         return 1;
     }
-    if (t->cell(KopfZeile::Art, 0) != u"Art") {
-        io.err << QStringLiteral(
-                      "Die Datei %1 ist kein Kaderblatt (oder mit einem anderen Schlüssel verschlüsselt).\n")
-                      .arg(QDir::toNativeSeparators(args[0]));
+    if (const QString text = notAListText(t.value(), args[0]); !text.isEmpty()) {
+        io.err << text << '\n';
         return 1;
     }
     const int headerLines = t->hatAltersklasse() ? KopfZeile::Altersklasse + 1 : KopfZeile::Altersklasse;
@@ -55,7 +76,7 @@ QList<Command> listCommands() {
          2, scramble},
         {QStringLiteral("verschluesseln"), QStringLiteral("DATEI ZIEL"),
          QStringLiteral("Klartext in eine Kaderblatt-Datei umwandeln (ZIEL wird angelegt oder ersetzt)"),
-         false, 2, 2, scramble},
+         false, 2, 2, scrambleList},
     };
 }
 

@@ -22,7 +22,9 @@ void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
         << "Aufruf: kbtool BEFEHL [ARGUMENTE]\n\n"
         << "Der Programmordner ist der Ordner aus KADERBLATT_HOME, sonst der Ordner des Programms, wenn\n"
         << "man dort schreiben darf, sonst der persönliche Datenordner.\n"
-        << "Befehle, die Daten schreiben, laufen nicht, solange Kaderblatt den Ordner geöffnet hat.\n"
+        << "Befehle, die Daten schreiben, laufen nicht, solange Kaderblatt den Ordner geöffnet hat; einen\n"
+        << "anderen schreibenden kbtool-Befehl warten sie bis zu 30 Sekunden ab. Lesende Befehle schreiben\n"
+        << "nichts in den Programmordner.\n"
         << "Rückgabewert 0 bei Erfolg, 1 bei einem Fehler (Meldung auf der Fehlerausgabe).\n\n"
         << "Befehle:\n";
     for (const kb::tool::Command &c : commands)
@@ -76,15 +78,24 @@ int main(int argc, char *argv[]) {
     }
 
     const kb::Folders folders = kb::Folders::locate();
-    // A writing command holds the lock while it runs, so the main program cannot start meanwhile.
+    // A writing command holds the lock while it runs, so the main program cannot start meanwhile;
+    // another writing command waits for it.
+    constexpr int toolWaitMs = 30000;
     kb::InstanceLock lock(folders);
-    if (command->writes && !lock.tryLock()) {
-        if (lock.heldByOther())
+    if (command->writes && !lock.tryLock(toolWaitMs)) {
+        if (!lock.heldByOther())
+            err << lock.notWritableText() << '\n';
+        else if (lock.holder() == kb::InstanceLock::Holder::Tool)
+            err << QStringLiteral(
+                       "Ein anderer kbtool-Befehl schreibt seit über %1 Sekunden in den Programmordner "
+                       "%2. Dieser Befehl wurde nicht ausgeführt; bitte später noch einmal "
+                       "versuchen.\n")
+                       .arg(toolWaitMs / 1000)
+                       .arg(folders.programDir);
+        else
             err << QStringLiteral(
                        "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
                        .arg(folders.programDir);
-        else
-            err << lock.notWritableText() << '\n';
         return 1;
     }
     // Opening would create a new, empty database where a restore that did not end left the data.
@@ -93,7 +104,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     kb::Session session(folders);
-    const kb::Result<kb::OpenFolderReport> opened = kb::openProgramFolder(session);
+    // A reading command writes nothing, so it runs beside a writing one and on a read-only folder.
+    const kb::Result<kb::OpenFolderReport> opened =
+        command->writes ? kb::openProgramFolder(session) : kb::openProgramFolderForReading(session);
     if (!opened.ok()) {
         err << opened.error() << '\n';
         return 1;

@@ -333,6 +333,20 @@ private Q_SLOTS:
                               "wiederhergestellt:\nTrigger \"weg\"");
         QTest::newRow("view") << "view" << QStringLiteral("Sicht \"alle\"");
         QTest::newRow("unknown table") << "table" << QStringLiteral("Tabelle \"Fremd\"");
+        // An index on an expression makes the first start after the restore many times slower.
+        QTest::newRow("index on an expression") << "exprindex" << QStringLiteral("Index \"Langsam\"");
+        QTest::newRow("own index name on an expression")
+            << "ownexprindex" << QStringLiteral("Index \"Spieler_IdxNameVorname\"");
+        QTest::newRow("index on part of a table")
+            << "partialindex" << QStringLiteral("Index \"Spieler_IdxVerein\"");
+        QTest::newRow("same entry twice")
+            << "duplicate" << QStringLiteral("enthält die Datei KADERBLATT.mad mehrmals");
+        QTest::newRow("truncated archive")
+            << "truncated"
+            << QStringLiteral("kann nicht gelesen werden:\nDie Sicherungsdatei ist unvollständig");
+        QTest::newRow("no cabinet at all") << "nocab"
+                                           << QStringLiteral("kann nicht gelesen werden:\nDie Datei ist kein "
+                                                             "Cabinet-Archiv");
         QTest::newRow("two entries differing in letter case")
             << "casetwins" << QStringLiteral("nur in der Groß- und Kleinschreibung");
         QTest::newRow("entry just over the size limit") << "oversized"
@@ -380,6 +394,39 @@ private Q_SLOTS:
                                   : QStringLiteral("CREATE TABLE Fremd (x TEXT)");
             QVERIFY(alter(inner, {sql}));
             QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
+        } else if (kind == u"exprindex" || kind == u"ownexprindex" || kind == u"partialindex") {
+            QVERIFY(QFile::copy(pf.folders.mainDatabase(), inner));
+            const QStringList sql =
+                kind == u"exprindex"
+                    ? QStringList{QStringLiteral("CREATE INDEX Langsam ON Spieler (lower(Name) || Vorname)")}
+                : kind == u"ownexprindex"
+                    ? QStringList{QStringLiteral("DROP INDEX Spieler_IdxNameVorname"),
+                                  QStringLiteral(
+                                      "CREATE INDEX Spieler_IdxNameVorname ON Spieler (lower(Name))")}
+                    : QStringList{
+                          QStringLiteral("DROP INDEX Spieler_IdxVerein"),
+                          QStringLiteral("CREATE INDEX Spieler_IdxVerein ON Spieler (Verein COLLATE NOCASE) "
+                                         "WHERE Aktiv = 1")};
+            QVERIFY(alter(inner, sql));
+            QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
+        } else if (kind == u"duplicate") {
+            // Two entries of one name: made with two names of equal length, the second renamed in
+            // the archive's directory.
+            if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
+                QSKIP("gcab is not installed");
+            QVERIFY(QFile::copy(pf.folders.mainDatabase(), work.filePath(QStringLiteral("KADERBLATT.mad"))));
+            QVERIFY(writeBytes(work.filePath(QStringLiteral("KADERBLATT.maz")), "kein SQLite"));
+            QVERIFY(gcabArchive(work.path(), archive,
+                                {QStringLiteral("KADERBLATT.mad"), QStringLiteral("KADERBLATT.maz")}));
+            QByteArray bytes = fileBytes(archive);
+            QVERIFY(bytes.contains("KADERBLATT.maz"));
+            bytes.replace("KADERBLATT.maz", "KADERBLATT.mad");
+            QVERIFY(writeBytes(archive, bytes));
+        } else if (kind == u"truncated") {
+            QVERIFY(DS::backup(pf.folders, work.path(), kDay).ok());
+            QVERIFY(writeBytes(archive, fileBytes(archive).left(200)));
+        } else if (kind == u"nocab") {
+            QVERIFY(writeBytes(archive, QByteArray("PK\x03\x04 kein Cabinet").repeated(50)));
         } else if (kind == u"casetwins") {
             if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
                 QSKIP("gcab is not installed");

@@ -3,10 +3,14 @@
 #include "testutil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSysInfo>
+#include <QThread>
 
 using namespace kbtest;
 
@@ -21,6 +25,19 @@ void writeFile(const QString &path, const QByteArray &content) {
 
 QStringList namesIn(const QString &dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// The id of a process that has ended.
+qint64 deadProcessId() {
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForFinished();
+    return p.processId() > 0 ? p.processId() : 999999;
+}
+
+// A lock file as QLockFile writes it: process id, program name, host name.
+QByteArray lockContent(qint64 pid, const QString &host = QSysInfo::machineHostName()) {
+    return QByteArray::number(pid) + "\nKaderblatt8\n" + host.toLocal8Bit() + '\n';
 }
 
 } // namespace
@@ -191,6 +208,101 @@ private Q_SLOTS:
                      qPrintable(lock.notWritableText()));
             QVERIFY(lock.notWritableText().contains(QStringLiteral("kann nicht beschrieben werden")));
         }
+    }
+
+    // A lock file whose owner is gone never keeps the folder locked; one of a living owner or of
+    // another computer stays.
+    void abandonedLockIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("rmlock");
+        QTest::addColumn<bool>("taken");
+        const QByteArray none = "-";
+        QTest::newRow("empty") << QByteArray() << none << true;
+        QTest::newRow("unreadable garbage") << QByteArray("\x01\xff\xfe garbage") << none << true;
+        QTest::newRow("dead process") << lockContent(deadProcessId()) << none << true;
+        QTest::newRow("dead process, empty rmlock left")
+            << lockContent(deadProcessId()) << QByteArray() << true;
+        QTest::newRow("empty, rmlock of a dead process")
+            << QByteArray() << lockContent(deadProcessId()) << true;
+        QTest::newRow("another computer's lock")
+            << lockContent(deadProcessId(), QStringLiteral("anderer-rechner")) << none << false;
+    }
+    void abandonedLockIsTakenOver() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, rmlock);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const kb::Folders f = kb::Folders::under(dir.path());
+        const QString file = f.dataDir + QStringLiteral("Kaderblatt8.exe");
+        writeFile(file, content);
+        if (rmlock != "-")
+            writeFile(file + QStringLiteral(".rmlock"), rmlock);
+        kb::InstanceLock lock(f);
+        QCOMPARE(lock.tryLock(), taken);
+        QCOMPARE(lock.heldByOther(), !taken);
+        // The name stays; nothing of the old lock is left.
+        QVERIFY(QFile::exists(file));
+        if (taken)
+            QVERIFY(!QFile::exists(file + QStringLiteral(".rmlock")));
+    }
+
+    void livingHolderKeepsTheLock() {
+        QTemporaryDir dir;
+        const kb::Folders f = kb::Folders::under(dir.path());
+        QVERIFY(QDir().mkpath(f.dataDir));
+        QLockFile holder(f.dataDir + QStringLiteral("Kaderblatt8.exe"));
+        QVERIFY(holder.tryLock(0));
+        QVERIFY(!kb::InstanceLock::isAbandoned(holder.fileName()));
+        kb::InstanceLock lock(f);
+        QVERIFY(!lock.tryLock(200)); // a holder that is no kbtool is not waited for
+        QVERIFY(lock.heldByOther());
+        QCOMPARE(lock.holder(), kb::InstanceLock::Holder::Other);
+        QVERIFY(kb::InstanceLock::describeHolder(holder.fileName()).contains(QStringLiteral("Prozess")));
+    }
+
+    // A writing kbtool killed at any moment of its start leaves a folder that the program's start
+    // (guard and opening) and the next kbtool take without a word.
+    void killedToolNeverLocksTheFolder() {
+        ProgramFolder pf;
+        const QString home = pf.dir.path();
+        QVERIFY(pf.open());
+        kb::Database::close();
+        const QStringList write{QStringLiteral("sichern"), home + QStringLiteral("/ablage"),
+                                QStringLiteral("--gleiches-laufwerk")};
+        QVERIFY(QDir().mkpath(write[1]));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KADERBLATT_HOME"), home);
+        // How long one start takes, to spread the kills over it.
+        QElapsedTimer timer;
+        timer.start();
+        const ToolRun first = kbtool(home, write);
+        const qint64 runMs = std::max<qint64>(timer.elapsed(), 20);
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        constexpr int kills = 30;
+        int killedWhileRunning = 0, locksLeft = 0;
+        for (int i = 0; i < kills; ++i) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(KBTOOL), write);
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(runMs)));
+            if (p.state() == QProcess::Running)
+                ++killedWhileRunning;
+            p.kill();
+            QVERIFY(p.waitForFinished());
+            if (QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt8.exe")))
+                ++locksLeft;
+
+            kb::InstanceLock guard(pf.folders);
+            QVERIFY2(guard.tryLock(), qPrintable(QStringLiteral("start after kill %1").arg(i + 1)));
+            QVERIFY(kb::openProgramFolder(pf.session).ok());
+            kb::Database::close();
+            guard.unlock();
+            const ToolRun next = kbtool(home, write);
+            QVERIFY2(next.code == 0, qPrintable(next.err));
+        }
+        qInfo("%d kills, %d of them while kbtool ran (one run takes about %lld ms), %d left a lock file",
+              kills, killedWhileRunning, runMs, locksLeft);
     }
 };
 

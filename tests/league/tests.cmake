@@ -18,3 +18,8 @@ target_include_directories(tst_clubgames PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pri
 target_compile_definitions(tst_clubgames PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates"
   KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
 kb_test_uses_kbtool(tst_clubgames)
+add_test(NAME kbtool_overlap
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_overlap.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
+add_test(NAME kbtool_readonly
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_readonly.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league
+    ${CMAKE_CURRENT_SOURCE_DIR}/data/lists)

@@ -1,3 +1,4 @@
+#include "core/fileutil.h"
 #include "league/schedulefile.h"
 
 #include <QStringDecoder>
@@ -53,6 +54,14 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 BE mark") << QByteArray("\xfe\xff\x00\xe4\x20\xac", 6) << QStringLiteral("ä€");
         QTest::newRow("UTF-8 without mark is read as Windows-1252")
             << QByteArray("\xc3\xa4") << QStringLiteral("Ã¤");
+        // Names go to terminals and printouts: control characters go, tab and line ends stay.
+        QTest::newRow("control characters") << QByteArray("FC\x01 N\x1b[2Jord\x7f\t\x81x\x00y\r\n", 20)
+                                            << QStringLiteral("FC N[2Jord\txy\r\n");
+        QTest::newRow("control characters in UTF-16") << QByteArray("\xff\xfe"
+                                                                    "A\x00\x1b\x00\x85\x00"
+                                                                    "B\x00",
+                                                                    10)
+                                                      << QStringLiteral("AB");
     }
     void decoding() {
         QFETCH(QByteArray, bytes);
@@ -69,7 +78,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int b = 1; b < 256; ++b)
             bytes.append(char(b));
-        QCOMPARE(decodeScheduleBytes(bytes), icu.decode(bytes));
+        QCOMPARE(decodeScheduleBytes(bytes), kb::withoutControlCharacters(icu.decode(bytes)));
         QCOMPARE(decodeScheduleBytes("Stra\xdf"
                                      "e"),
                  QStringLiteral("Straße")); // no byte of 0x80 to 0x9F
@@ -393,6 +402,11 @@ private Q_SLOTS:
         QTest::newRow("team twice")
             << QByteArray("STV\t3\t1\tA\r\nSTV\t3\t2\tB")
             << "Zeile 4, Feld 1 (StaffNr): die Mannschaftsnummer 3 kommt mehrfach vor";
+        // Each team plays once per matchday: 4 teams and 3 matchdays allow 6 games.
+        QTest::newRow("more games than teams and matchdays allow")
+            << QByteArray("SPLAN\t1\t1\t2\r\n").repeated(7)
+            << "Die Datei enthält 7 Spiele. Bei 4 Mannschaften und 3 Spieltagen sind höchstens 6 Spiele "
+               "möglich";
         QTest::newRow("second header")
             << QByteArray("PID\tNoch eine") << "Zeile 3: die Importdatei enthält mehr als einen Satz „PID“";
     }

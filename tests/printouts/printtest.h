@@ -50,6 +50,8 @@ struct PdfWord {
     QString text;
     double right = 0;
     double pageWidth = 0;
+    double height = 0; // of the word's box: its type size
+    int page = 0;      // from 1
 };
 inline QList<PdfWord> pdfWords(const QString &pdf) {
     QProcess p;
@@ -59,14 +61,18 @@ inline QList<PdfWord> pdfWords(const QString &pdf) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return words;
     static const QRegularExpression page(QStringLiteral(R"x(<page width="([0-9.]+)")x"));
-    static const QRegularExpression word(
-        QStringLiteral(R"x(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)x"));
+    static const QRegularExpression word(QStringLiteral(
+        R"x(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)"[^>]*>([^<]*)</word>)x"));
     double width = 0;
+    int pages = 0;
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch())
+        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
             width = m.captured(1).toDouble();
-        else if (const QRegularExpressionMatch w = word.match(line); w.hasMatch())
-            words.append({w.captured(2), w.captured(1).toDouble(), width});
+            ++pages;
+        } else if (const QRegularExpressionMatch w = word.match(line); w.hasMatch()) {
+            words.append({w.captured(4), w.captured(2).toDouble(), width,
+                          w.captured(3).toDouble() - w.captured(1).toDouble(), pages});
+        }
     }
     return words;
 }

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void clubNameWithApostrophe();
     void longListKeepsEveryRowAndColumn_data();
     void longListKeepsEveryRowAndColumn();
+    void longWordsBreakInsideTheirColumn_data();
+    void longWordsBreakInsideTheirColumn();
     void printButtonShowsErrorForMissingTemplate();
     void playerPagePrintsItsDialogsSelection();
     void commandLineWritesPdf();
@@ -181,6 +183,68 @@ void TestSpielerliste::longListKeepsEveryRowAndColumn() {
     QVERIFY(pages.size() >= 3);
     for (const QString &page : pages.first(pages.size() - 1))
         QVERIFY(page.contains(QStringLiteral("Spielberechtigung")));
+}
+
+void TestSpielerliste::longWordsBreakInsideTheirColumn_data() {
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("length");
+    QTest::newRow("short list, name of 200 characters") << 5 << 200;
+    QTest::newRow("long list, name of 200 characters") << 60 << 200;
+    QTest::newRow("long list, name of 100000 characters") << 60 << 100000;
+}
+
+// A name without any break wider than its column wraps inside the column: the list keeps its type
+// size and stays within the page, no page is blank, and a word longer than any language has does
+// not fill pages.
+void TestSpielerliste::longWordsBreakInsideTheirColumn() {
+    QFETCH(int, players);
+    QFETCH(int, length);
+    QString longName;
+    while (longName.size() < length)
+        longName += QStringLiteral("Abcdefghij");
+    longName.truncate(length);
+    QMap<bool, double> nameHeight; // with and without the long name
+    for (const bool withLong : {false, true}) {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        kbtest::installTemplates(pf.folders);
+        for (int i = 1; i <= players; ++i)
+            kbtest::exec(
+                QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, "
+                               "Status) VALUES (?, ?, 'Jonas', '2001-02-03', 1, 1, 'Amateur')"),
+                {QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')),
+                 withLong && i == 2 ? longName : QStringLiteral("Zimmermann%1").arg(i, 3, 10, QChar(u'0'))});
+        const Result<PreparedReport> r =
+            Spielerliste::vorbereiten(pf.session.reportContext(), spielerDruckAuswahl(0, 2, 2, false));
+        QVERIFY(r.ok());
+        ReportDocument doc(r.value());
+        const QString pdf = pf.dir.filePath("liste.pdf");
+        QVERIFY(doc.writePdf(pdf).ok());
+        if (!qEnvironmentVariableIsEmpty("KB_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("KB_KEEP_PDF") +
+                                 QStringLiteral("/%1-%2-%3.pdf").arg(players).arg(length).arg(withLong));
+        QSet<int> pagesWithText;
+        for (const kbtest::PdfWord &w : kbtest::pdfWords(pdf)) {
+            QVERIFY2(w.right <= w.pageWidth - 15 / 25.4 * 72 + 1.5, qPrintable(w.text.left(40)));
+            pagesWithText.insert(w.page);
+            if (w.text == u"Zimmermann003")
+                nameHeight[withLong] = w.height;
+        }
+        QCOMPARE(pagesWithText.size(), doc.pageCount());
+        if (withLong) {
+            // The name is there once in lines of whole pieces; one longer than any word of a
+            // language is cut off after 300 characters, marked by "…".
+            QString text = kbtest::pdfText(pdf);
+            text.remove(QChar(0x200B));
+            text.remove(QRegularExpression(QStringLiteral("\\s")));
+            QCOMPARE(text.count(QStringLiteral("Abcdefghij")), std::min(length, 300) / 10);
+            QCOMPARE(text.contains(QStringLiteral("Abcdefghij…")), length > 300);
+            QVERIFY(doc.pageCount() <= 3);
+        }
+    }
+    QVERIFY(nameHeight.value(false) > 0);
+    QVERIFY2(qAbs(nameHeight.value(true) - nameHeight.value(false)) < 0.5,
+             qPrintable(QStringLiteral("%1 / %2").arg(nameHeight.value(true)).arg(nameHeight.value(false))));
 }
 
 void TestSpielerliste::clubNameWithApostrophe() {

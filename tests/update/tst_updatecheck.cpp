@@ -154,6 +154,62 @@ private Q_SLOTS:
         QCOMPARE(leftoverParts(site), QStringList());
     }
 
+    // Whatever goes wrong, the updater leaves no partial download and no untrusted information file
+    // behind, and a server that takes the request and then falls silent is told as not answering.
+    void failuresLeaveNothingBehind_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("parts of a killed download") << "killed" << QString();
+        QTest::newRow("signature of someone else") << "signature"
+                                                   << "keine gültige Signatur";
+        QTest::newRow("server gone") << "gone"
+                                     << "ist nicht erreichbar";
+        QTest::newRow("server falls silent on the information file")
+            << "silent"
+            << "antwortet nicht: nach 0,5 Sekunden ohne Antwort wurde der Download";
+        QTest::newRow("server falls silent on an offered file") << "silentfile"
+                                                                << "antwortet nicht";
+    }
+    void failuresLeaveNothingBehind() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Site site;
+        prepare(site);
+        HttpClient http;
+        http.setStallTimeout(500);
+        // What a killed download leaves: hidden parts beside the targets.
+        kbtest::writeFile(site.places.programDir + ".kbupdate-a1B2c3", QByteArray(4096, 'x'),
+                          QDate(2017, 1, 1));
+        kbtest::writeFile(site.places.reportDir + ".kbupdate-x9Y8z7", "halb", QDate(2017, 1, 1));
+        if (kind == u"signature")
+            site.http.replaced.insert("/U_KB8/" + infoFileName + signatureSuffix, QByteArray(64, 'S'));
+        else if (kind == u"gone")
+            site.http.close();
+        else if (kind == u"silent")
+            site.http.silent = true;
+        const CheckResult check = checkForUpdates(http, site.settings, site.places);
+        QCOMPARE(leftoverParts(site), QStringList());
+        if (kind == u"killed" || kind == u"silentfile") {
+            QVERIFY2(check.ok(), qPrintable(check.message));
+            QVERIFY(QFileInfo::exists(site.places.infoFile()));
+        } else {
+            QVERIFY(!check.ok());
+            QVERIFY2(check.message.contains(message), qPrintable(check.message));
+            QVERIFY(!QFileInfo::exists(site.places.infoFile()));
+        }
+        if (kind == u"silentfile") {
+            QList<InfoRow> rows = check.rows;
+            site.http.silent = true;
+            const auto before = snapshot(site.local.path());
+            const kb::Status s = installUpdates(http, site.settings, site.places, rows);
+            QVERIFY(!s.ok());
+            QVERIFY2(s.error().contains(message), qPrintable(s.error()));
+            QVERIFY2(!s.error().contains("nicht erreichbar"), qPrintable(s.error()));
+            QCOMPARE(snapshot(site.local.path()), before);
+            QCOMPARE(leftoverParts(site), QStringList());
+        }
+    }
+
     void successfulInstallationReplacesEverything() {
         Site site;
         HttpClient http;
