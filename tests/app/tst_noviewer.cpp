@@ -128,7 +128,7 @@ private Q_SLOTS:
                         saved = box->text();
                         box->accept();
                         // The desktop gives the focus to the program that opens the file.
-                        QTimer::singleShot(0, qApp, [] { QApplication::setActiveWindow(nullptr); });
+                        QTimer::singleShot(150, qApp, [] { QApplication::setActiveWindow(nullptr); });
                     });
                 when(
                     "no viewer", [] { return messageWith("kann nicht geöffnet werden"); },
@@ -171,10 +171,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(target));
         QVERIFY2(saved.contains(QDir::toNativeSeparators(target)), qPrintable(saved));
         QVERIFY2(noViewer.contains("Programm zum Anzeigen von PDF-Dateien"), qPrintable(noViewer));
-        // The message belonged to the window that asked for the file, and closing it ended nothing.
-        QCOMPARE(noViewerParent, "TReportPreview");
-        QVERIFY(leagueVisibleAfterwards);
+        // Closing the message ended nothing, and it belonged to the window that asked for the file.
         QCOMPARE(quitsWhileOpen, 0);
+        QVERIFY(leagueVisibleAfterwards);
+        QCOMPARE(noViewerParent, "TReportPreview");
         QVERIFY(mainBack);
         QCOMPARE(watch.quits, 1);
     }
