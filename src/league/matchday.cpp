@@ -34,8 +34,6 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
         return Database::errorOf(q);
     if (q.next() && !q.isNull(0))
         day.winValue = q.value(0).toBool() ? 3 : 2;
-    if (!haveRow)
-        return day;
     if (!Database::run(
             q,
             QStringLiteral(

@@ -30,9 +30,9 @@ struct Matchday {
     QList<MatchdayGame> games; // by shown game number
 };
 
-// Every game of the matchday, once: a referee or venue number without its row shows an empty name.
-// A matchday without a date row lists no games, as the views have always done; a matchday with
-// further date rows lists each game once, with the label and byes of its own date row.
+// Every game of the matchday, once: a referee or venue number without its row shows an empty name,
+// a matchday without a date row an empty label. A matchday with further date rows has the label
+// and byes of its own date row.
 Result<Matchday> SpieltagLaden(int planId, int matchday);
 
 } // namespace kb::league

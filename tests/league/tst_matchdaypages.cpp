@@ -633,7 +633,7 @@ private Q_SLOTS:
     }
 
     // A game whose referee or pitch has no reference row is shown, with an empty name, and can be
-    // scored.
+    // scored; so are the games of a matchday without its date row.
     void gameWithUnknownRefereeOrPitch() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
@@ -641,6 +641,7 @@ private Q_SLOTS:
         kbtest::makePlan(4, 3);
         kbtest::exec("UPDATE Spielplan SET SchiriNr = 'SR99' WHERE SpielNr = 1");
         kbtest::exec("UPDATE Spielplan SET PlatzNr = 'PL99' WHERE SpielNr = 2");
+        kbtest::exec("DELETE FROM Termine WHERE Spieltag = 2");
         TSpielbetrieb w(pf.session);
         showLoaded(w);
         click(&w, "btnSpielplan");
@@ -659,6 +660,14 @@ private Q_SLOTS:
         QCOMPARE(stored(2), "0:0 0 : 0");
         click(&w, "btnSpielplan");
         QCOMPARE(cell(gs, 0, 5), "3 : 1");
+        click(&w, "btnSpieltagVor");
+        QCOMPARE(gs->model()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&w, "pnlSpieltag")->text(), "Kreisliga Test  -  ");
+        click(&w, "btnErgebnisse");
+        type(gErg, 0, 5, "2\n2\n");
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(3), "2:2 2 : 2");
     }
 
     // F1 opens the dialog's own help page on both pages, wherever the focus is.
