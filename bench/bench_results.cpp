@@ -98,7 +98,8 @@ int main(int argc, char *argv[]) {
         t.restart();
         QList<kb::league::ResultInput> rows;
         for (int nr = 481; nr <= 492; ++nr)
-            rows.append({nr, nr, QStringLiteral("Spiel"), QString::number(i % 3), QStringLiteral("1")});
+            rows.append(
+                {nr, nr, QStringLiteral("Spiel"), QString::number(i % 3), QStringLiteral("1"), {}, {}});
         check(kb::league::ErgebnisseSpeichern(plan.id, 46, rows, &session.league()));
         domain.push_back(t.nsecsElapsed() / 1e6);
         t.restart();

@@ -46,6 +46,7 @@ int main(int argc, char *argv[]) {
         kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s.error());
         return 1;
     }
+    kb::ui::endProgramWithWindow(&window);
     window.show();
     return app.exec();
 }

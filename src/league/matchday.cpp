@@ -29,17 +29,22 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
         haveRow = true;
         ownRow = !further;
     }
-    if (!haveRow)
-        return day;
+    // The plan's own win value tells a ruling from a plain result.
+    if (!Database::run(q, QStringLiteral("SELECT Dreipunkte FROM PlanID WHERE IDNr = ?"), {planId}))
+        return Database::errorOf(q);
+    if (q.next() && !q.isNull(0))
+        day.winValue = q.value(0).toBool() ? 3 : 2;
     if (!Database::run(
             q,
             QStringLiteral(
                 "SELECT D.SpielNr, D.SpielNrAnzeige, D.Verein1, D.Verein2, D.ToreV1, D.ToreV2, "
                 "D.PokalHeim, D.PokalAusw, D.DatumAngesetzt, D.Zeit, D3.SRName, D3.SRVorname, "
                 "D4.PlBezeichnung, D.Zaehler, D.ToreV1Wert, D.GToreV1Wert, D.ToreV2Wert, D.GToreV2Wert, "
-                "D.PktV1, D.PktV2 FROM Spielplan D, Schiri D3, Platz D4 "
-                "WHERE D.PlanID = ? AND D.Spieltag = ? AND D3.SRNummer = D.SchiriNr "
-                "AND D4.PlNummer = D.PlatzNr ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
+                "D.PktV1, D.PktV2 FROM Spielplan D "
+                "LEFT OUTER JOIN Schiri D3 ON D3.SRNummer = D.SchiriNr "
+                "LEFT OUTER JOIN Platz D4 ON D4.PlNummer = D.PlatzNr "
+                "WHERE D.PlanID = ? AND D.Spieltag = ? "
+                "ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
             {planId, matchday}))
         return Database::errorOf(q);
     // A referee or venue number stored twice in the shared tables must not list a game twice; the

@@ -25,13 +25,14 @@ struct MatchdayGame {
 
 struct Matchday {
     QString bezeichnung;       // label of the matchday's date row
+    int winValue = 3;          // points for a win in this plan (3, or 2 in a two-point plan)
     QString spielfrei;         // teams with a bye
     QList<MatchdayGame> games; // by shown game number
 };
 
-// Games without a referee or venue row, and every game of a matchday without a date row, are left
-// out as the views have always done; a matchday with further date rows lists each game once, with
-// the label and byes of its own date row.
+// Every game of the matchday, once: a referee or venue number without its row shows an empty name,
+// a matchday without a date row an empty label. A matchday with further date rows has the label
+// and byes of its own date row.
 Result<Matchday> SpieltagLaden(int planId, int matchday);
 
 } // namespace kb::league

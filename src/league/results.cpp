@@ -75,6 +75,19 @@ QString resultText(const MatchdayGame &g, int winValue) {
     return c.heim + QStringLiteral(" : ") + c.gast;
 }
 
+MissingSide missingSide(const QString &heimCell, const QString &gastCell) {
+    const QString heim = heimCell.trimmed(), gast = gastCell.trimmed();
+    if (heim == kVerl || heim == kAusg || heim.isEmpty() == gast.isEmpty())
+        return MissingSide::None;
+    return heim.isEmpty() ? MissingSide::Heim : MissingSide::Gast;
+}
+
+QString missingGoalsText(const QString &heimName, const QString &gastName, MissingSide side) {
+    return QStringLiteral("Beim Spiel ") + heimName + QStringLiteral(" – ") + gastName +
+           QStringLiteral(" fehlt die Toranzahl des ") +
+           (side == MissingSide::Heim ? QStringLiteral("Gastgebers.") : QStringLiteral("Gastes."));
+}
+
 Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gastCell) {
     const QString heim = heimCell.trimmed(), gast = gastCell.trimmed();
     TypedResult r;
@@ -84,13 +97,18 @@ Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gast
         r.ergText = heim;
         return r;
     }
-    if (heim.isEmpty() || gast.isEmpty())
-        return r; // one cell alone is no result
+    if (heim.isEmpty() && gast.isEmpty())
+        return r;
+    // A bad cell is named before a missing one, so that the user mends both in one go.
     const std::optional<int> h = goals(heim), a = goals(gast);
-    if (!h)
+    if (!h && !heim.isEmpty())
         return Status::failure(badCell(QStringLiteral("Heimtore"), heim));
-    if (!a)
+    if (!a && !gast.isEmpty())
         return Status::failure(badCell(QStringLiteral("Gasttore"), gast));
+    if (!h)
+        return Status::failure(QStringLiteral("Heimtore: die Toranzahl des Gastgebers fehlt."));
+    if (!a)
+        return Status::failure(QStringLiteral("Gasttore: die Toranzahl des Gastes fehlt."));
     r.kind = ResultKind::Tore;
     r.heim = *h;
     r.gast = *a;
@@ -103,6 +121,14 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
     QList<TypedResult> typed;
     for (const ResultInput &row : rows) {
         Result<TypedResult> r = readTypedResult(row.heim, row.gast);
+        const MissingSide side = missingSide(row.heim, row.gast);
+        if (!r.ok() && side != MissingSide::None &&
+            goals(side == MissingSide::Heim ? row.gast.trimmed() : row.heim.trimmed()))
+            return Status::failure(QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") +
+                                   missingGoalsText(row.heimName, row.gastName, side) +
+                                   QStringLiteral("\n\nBitte tragen Sie die fehlende Toranzahl ein oder "
+                                                  "löschen Sie auch die andere, wenn das Spiel noch "
+                                                  "kein Ergebnis hat."));
         if (!r.ok())
             return Status::failure(QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") +
                                    row.label + QStringLiteral(", ") + r.error() +
@@ -207,7 +233,7 @@ Status ergebnisEintragen(int planId, int spielNr, const QString &ergebnis) {
                                    .arg(QString::number(planId), QString::number(spielNr)));
     return ErgebnisseSpeichern(
         planId, highest,
-        {{found.first(), spielNr, QStringLiteral("Spiel ") + QString::number(spielNr), heim, gast}});
+        {{found.first(), spielNr, QStringLiteral("Spiel ") + QString::number(spielNr), heim, gast, {}, {}}});
 }
 
 Result<QList<PlanGame>> spielplanSpiele(int planId) {

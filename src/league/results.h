@@ -39,9 +39,14 @@ struct TypedResult {
 // Largest goal count a cell takes; three digits keep the stored result text within its column.
 constexpr int kMaxGoals = 999;
 
-// Normalises the two goal cells as a save does ("verl."/"ausg." in the home cell, a single filled
-// cell means no result) and reads the goals; a goal cell that is not a whole number from 0 to 999
-// is a German error naming the cell.
+// Which goal count of a typed result is missing: a result with one side only is neither a result
+// nor an empty row, so it is not saved and not thrown away.
+enum class MissingSide { None, Heim, Gast };
+MissingSide missingSide(const QString &heim, const QString &gast);
+
+// Normalises the two goal cells as a save does ("verl."/"ausg." in the home cell, both cells empty
+// for no result) and reads the goals; a goal cell that is not a whole number from 0 to 999, or a
+// goal count typed on one side only, is a German error naming the cell.
 Result<TypedResult> readTypedResult(const QString &heim, const QString &gast);
 
 // One game whose result cells the user changed.
@@ -50,9 +55,14 @@ struct ResultInput {
     int spielNr = 0; // its game number; the row must still carry it
     QString label;   // how messages name the game, e.g. "Spiel 12 (A - B)"
     QString heim, gast;
+    QString heimName, gastName; // the teams, for the message on a missing goal count
 };
 
-// Checks every row first; on a bad cell nothing is written and the error names game and cell.
+// "Beim Spiel A – B fehlt die Toranzahl des Gastes." (or "des Gastgebers").
+QString missingGoalsText(const QString &heimName, const QString &gastName, MissingSide side);
+
+// Checks every row first; on a bad cell or a missing goal count nothing is written and the error
+// names game and cell.
 // Then writes the games and recomputes the standings of matchdays 1 to `lastMatchday` in one
 // transaction. A row whose game is no longer stored fails the whole save.
 // After the commit the teams of `loaded` are refreshed when it holds this plan.

@@ -9,6 +9,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -36,16 +37,33 @@ public:
     }
 };
 
+// The window a message belongs to: the one named, else the open modal window, else the active one,
+// else any shown window. A message without a parent is a window of its own, and closing it could
+// count as closing the program's last window.
+QWidget *ownerFor(QWidget *parent) {
+    if (parent)
+        return parent;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if ((*it)->isVisible() && (*it)->isWindow() && !(*it)->windowFlags().testFlag(Qt::ToolTip) &&
+            !(*it)->windowFlags().testFlag(Qt::Popup))
+            return *it;
+    return nullptr;
+}
+
 class WidgetDialogs final : public Dialogs {
 public:
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override {
-        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok,
-                        parent ? parent : QApplication::activeWindow());
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerFor(parent));
         box.exec();
     }
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                        parent ? parent : QApplication::activeWindow());
+                        ownerFor(parent));
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
@@ -53,8 +71,7 @@ public:
     }
     Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override {
         QMessageBox box(QMessageBox::Question, title, text,
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                        parent ? parent : QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerFor(parent));
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
@@ -83,11 +100,14 @@ public:
     // Through xdg-open when it is there, so that a desktop without a viewer for the file is told to the
     // user (xdg-open ends with an error then) instead of nothing happening.
     bool openUrl(const QUrl &url) override {
+        // The viewer's failure is told in the window that asked for it, even when the desktop has
+        // moved the focus elsewhere meanwhile.
+        const QPointer<QWidget> owner = ownerFor(nullptr);
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty()) {
             if (QDesktopServices::openUrl(url))
                 return true;
-            showNoViewer(url);
+            showNoViewer(owner, url);
             return true; // told the user already
         }
         auto *process = new QProcess(qApp);
@@ -95,10 +115,10 @@ public:
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
         QObject::connect(process, &QProcess::finished, process,
-                         [process, url](int code, QProcess::ExitStatus status) {
+                         [process, url, owner](int code, QProcess::ExitStatus status) {
                              process->deleteLater();
                              if (status != QProcess::NormalExit || code != 0)
-                                 showNoViewer(url);
+                                 showNoViewer(owner, url);
                          });
         process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
         if (!process->waitForStarted(5000)) {
@@ -114,7 +134,7 @@ private:
     static QString chooseFile(QWidget *parent, const QString &title, const QString &dir,
                               const QString &filter, QFileDialog::FileMode mode,
                               QFileDialog::AcceptMode accept) {
-        QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, dir, filter);
+        QFileDialog dialog(ownerFor(parent), title, dir, filter);
         dialog.setObjectName(QStringLiteral("kbFileDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(mode);
@@ -127,8 +147,8 @@ private:
         return dialog.selectedFiles().constFirst();
     }
 
-    static void showNoViewer(const QUrl &url) {
-        Dialogs::instance().message(QApplication::activeWindow(), Icon::Error, QStringLiteral("KADERBLATT"),
+    static void showNoViewer(QWidget *owner, const QUrl &url) {
+        Dialogs::instance().message(ownerFor(owner), Icon::Error, QStringLiteral("KADERBLATT"),
                                     noViewerText(url));
     }
 

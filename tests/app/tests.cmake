@@ -1,4 +1,6 @@
 kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
+kb_add_test(tst_noviewer app/tst_noviewer.cpp printouts/printtest.h league/leaguetest.h widgettestutil.h testutil.h)
+target_compile_definitions(tst_noviewer PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
 
 # The programs themselves: first start on an empty folder, second start refused, kbtool commands.
 add_test(NAME programs_end_to_end

@@ -6,6 +6,8 @@ add_test(NAME kbtool_league
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
 kb_add_test(tst_results league/tst_results.cpp league/leaguetest.h testutil.h)
 kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguetest.h widgettestutil.h testutil.h)
+target_link_libraries(tst_matchdaypages PRIVATE Qt6::Charts)
+kb_test_uses_kbtool(tst_matchdaypages)
 kb_add_test(tst_series league/tst_series.cpp league/leaguetest.h testutil.h)
 target_include_directories(tst_series PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
 target_compile_definitions(tst_series PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")

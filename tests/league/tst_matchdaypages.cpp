@@ -8,12 +8,15 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -141,6 +144,8 @@ private Q_SLOTS:
         type(gErg, 2, 5, "3\b");
         QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(),
                  "3"); // Backspace is no input
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete); // Delete is
         type(gErg, 0, 5, "");
         QCOMPARE(cell(gErg, 2, 6), ":"); // an empty cell counts as digits
         click(&w, "btnErgSpeichern");
@@ -238,10 +243,11 @@ private Q_SLOTS:
         QCOMPARE(cell(gErg, 0, 7), "");
         type(gErg, 1, 5, "");
         QCOMPARE(cell(gErg, 0, 6), ""); // "verl." is not digits
-        // Choosing the results page again clears the flag without saving; the input stays.
+        // Choosing the results page again saves the input like every other way out of the grid.
         click(&w, "btnErgebnisse");
         QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
-        QVERIFY(child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
+        QVERIFY(!child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
+        QCOMPARE(stored(1), "-3:-3 verl.");
         QCOMPARE(cell(gErg, 0, 5), "verl.");
     }
 
@@ -424,6 +430,244 @@ private Q_SLOTS:
             QCOMPARE(page, button == QByteArray("btnSpDruck") ? 0 : 1);
             QCOMPARE(stored(1), "2:2 2 : 2");
         }
+    }
+
+    // Every way out of the results grid saves typed results first; a result with one side only
+    // stops the way out with a message naming the game, and the input stays to be completed.
+    void leavingTheGrid_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("half");
+        for (const char *action :
+             {"cmbSpieltag", "btnErsterSpieltag", "btnSpieltagZurueck", "btnSpieltagVor",
+              "btnLetzterSpieltag", "btnErgebnisse", "btnSpielplan", "btnTabellen", "btnEntwick", "btnSerien",
+              "btnStaffelladen", "btnSpielplanImportieren", "btnSpDruck", "btnErgDruck", "btnSpieleVerein",
+              "btnEnde", "close window"}) {
+            QTest::addRow("%s, complete", action) << action << false;
+            QTest::addRow("%s, one side", action) << action << true;
+        }
+    }
+    void leavingTheGrid() {
+        QFETCH(QString, action);
+        QFETCH(bool, half);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        type(gErg, 0, 5, half ? "2\n" : "2\n1\n");
+        const bool closes = action == "btnEnde" || action == "close window";
+        if (half && closes)
+            dialogs.setNextAnswer(false); // stay with the input
+        const bool opensWindow =
+            action == "btnSpDruck" || action == "btnErgDruck" || action == "btnSpieleVerein";
+        if (opensWindow && !half)
+            kbtest::onNextDialog([](QDialog *) {});
+        if (action == "cmbSpieltag")
+            QTest::keyClick(child<QComboBox>(&w, "cmbSpieltag"), Qt::Key_Down);
+        else if (action == "close window")
+            w.close();
+        else
+            click(&w, qPrintable(action));
+        const kb::league::LoadedLeagueState &l = pf.session.league().LoadedLeague;
+        if (!half) {
+            for (const ScriptedDialogs::Shown &m : std::as_const(dialogs.shown))
+                QVERIFY2(m.icon != Icon::Error, qPrintable(m.text));
+            QCOMPARE(stored(1), "2:1 2 : 1");
+            QVERIFY(!l.ResultsDirty);
+            QCOMPARE(w.isVisible(), !closes);
+            return;
+        }
+        QVERIFY(!dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.shown[0].icon, Icon::Error);
+        QCOMPARE(dialogs.shown[0].title, "Ergebnisse speichern");
+        QVERIFY2(dialogs.shown[0].text.contains("Beim Spiel Team 1 – Team 4 fehlt die Toranzahl des Gastes."),
+                 qPrintable(dialogs.shown[0].text));
+        QCOMPARE(dialogs.shown.size(), closes ? 2 : 1);
+        // Nothing saved, nothing left: the window, the page, the matchday and the input stay.
+        QCOMPARE(stored(1), "-1:-1 ");
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.pages()->currentWidget()->objectName(), "PageErgebnisse");
+        QCOMPARE(l.CurrentMatchday, 1);
+        QCOMPARE(child<QComboBox>(&w, "cmbSpieltag")->currentIndex(), 0);
+        QVERIFY(l.ResultsDirty);
+        QCOMPARE(cell(gErg, 0, 5), "2");
+        // Completed, it is saved.
+        type(gErg, 0, 7, "1\n");
+        click(&w, "btnErgSpeichern");
+        QCOMPARE(dialogs.shown.size(), closes ? 2 : 1);
+        QCOMPARE(stored(1), "2:1 2 : 1");
+        // Cleared with Delete on both sides, the game has no result again.
+        for (int column : {5, 7}) {
+            type(gErg, 0, column, "");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        }
+        click(&w, "btnErgebnisse");
+        QCOMPARE(dialogs.shown.size(), closes ? 2 : 1);
+        QCOMPARE(stored(1), "-1:-1 ");
+    }
+
+    // After a results save, in this window or by the command line while it is open, each view
+    // shows the new figures the next time it is shown. Game 1 (Team 1 - Team 4) goes from 0 : 2 to
+    // 2 : 0.
+    void viewsShowNewFigures_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("byKbtool");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QList<std::array<const char *, 3>> views = {
+            {"btnTabellen", "4. 0", "1. 3"},      {"btnSpielplan", "0 : 2", "2 : 0"},
+            {"btnErgebnisse", "0:2", "2:0"},      {"btnEntwick", "4", "1"},
+            {"btnSerien", "0 Spiele", "1 Spiel"}, {"btnSpieleVerein", "0 : 2", "2 : 0"},
+        };
+        for (const auto &[view, before, after] : views) {
+            QTest::addRow("%s, saved in the window", view) << view << false << before << after;
+            QTest::addRow("%s, saved by kbtool", view) << view << true << before << after;
+        }
+    }
+    void viewsShowNewFigures() {
+        QFETCH(QString, view);
+        QFETCH(bool, byKbtool);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        kbtest::exec("UPDATE Lizenz SET VereinNr = '10001', Verein = 'Team Eins'");
+        pf.session.club().club.number = QStringLiteral("10001"); // the own club plays as Team 1
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 1, 0, 2));
+        // The club games overview finds the own club's games by the teams' club numbers.
+        for (const char *side : {"1", "2"})
+            kbtest::exec(
+                QStringLiteral("UPDATE Spielplan SET Verein%1Stamm = (SELECT s.StammNr FROM StVereine s "
+                               "WHERE s.PlanID = Spielplan.PlanID AND s.StaffNr = Spielplan.Verein%1)")
+                    .arg(side));
+        QVERIFY(kb::league::TabellenBerechnen(p.id, 1, 3).ok());
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        // What the view shows of game 1 or of Team 1.
+        const auto shown = [&]() -> QString {
+            QString figure;
+            if (view == "btnSpieleVerein")
+                kbtest::onNextDialog([&](QDialog *d) { figure = cell(child<QTableView>(d, "LB"), 0, 6); });
+            click(&w, qPrintable(view));
+            if (view == "btnSpieleVerein") {
+                w.activateWindow(); // back from the overview
+                if (!QTest::qWaitForWindowActive(&w))
+                    return QStringLiteral("<league window not active>");
+            }
+            if (view == "btnTabellen") {
+                auto *gTab = child<QTableView>(&w, "GTab");
+                for (int r = 0; r < gTab->model()->rowCount(); ++r)
+                    if (cell(gTab, r, 4) == "Team 1")
+                        figure = cell(gTab, r, 0) + u' ' + cell(gTab, r, 13);
+            } else if (view == "btnSpielplan") {
+                figure = cell(child<QTableView>(&w, "GS"), 0, 5);
+            } else if (view == "btnErgebnisse") {
+                figure = rowTexts(child<QTableView>(&w, "GErg"), 0).mid(5, 3).join(QString());
+            } else if (view == "btnEntwick") {
+                const QList<QPointF> points =
+                    static_cast<QLineSeries *>(child<QChartView>(&w, "CLinie")->chart()->series().at(0))
+                        ->points();
+                figure = points.isEmpty() ? QString() : QString::number(points.first().y());
+            } else if (view == "btnSerien") {
+                figure = child<QLabel>(&w, "Label6")->text();
+            }
+            return figure;
+        };
+        QCOMPARE(shown(), before);
+        click(&w, "btnTabellen"); // another page between
+        if (byKbtool) {
+            const kbtest::ToolRun run = kbtest::kbtool(pf, {"ergebnis", QString::number(p.id), "1", "2:0"});
+            QVERIFY2(run.code == 0, qPrintable(run.err));
+        } else {
+            click(&w, "btnErgebnisse");
+            type(child<QTableView>(&w, "GErg"), 0, 5, "2\n0\n");
+            click(&w, "btnErgSpeichern");
+            if (view != "btnErgebnisse")
+                click(&w, "btnSpielplanImportieren"); // away from the matchday pages
+        }
+        QCOMPARE(shown(), after);
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+    }
+
+    // Rulings are told by the plan's own points for a win: in a two-point plan a 2 : 0 for a win is
+    // an ordinary result.
+    void rulingMarkFollowsThePlansPoints_data() {
+        QTest::addColumn<bool>("dreipunkte");
+        QTest::addColumn<int>("p1");
+        QTest::addColumn<int>("p2");
+        QTest::addColumn<bool>("ruling");
+        QTest::newRow("two-point plan, 2 for a win") << false << 2 << 0 << false;
+        QTest::newRow("two-point plan, 3 for a win as saved here") << false << 3 << 0 << false;
+        QTest::newRow("two-point plan, points taken away") << false << 0 << 2 << true;
+        QTest::newRow("three-point plan, 3 for a win") << true << 3 << 0 << false;
+        QTest::newRow("three-point plan, 2 for a win") << true << 2 << 0 << true;
+    }
+    void rulingMarkFollowsThePlansPoints() {
+        QFETCH(bool, dreipunkte);
+        QFETCH(int, p1);
+        QFETCH(int, p2);
+        QFETCH(bool, ruling);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        kbtest::exec("UPDATE PlanID SET Dreipunkte = ? WHERE IDNr = ?", {dreipunkte, p.id});
+        QVERIFY(kbtest::setResult(p.id, 1, 2, 1));
+        kbtest::exec("UPDATE Spielplan SET PktV1 = ?, PktV2 = ? WHERE SpielNr = 1", {p1, p2});
+        QVERIFY(kbtest::setResult(p.id, 2, 1, 1)); // a draw: 1 : 1 points in either plan
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        const QAbstractItemModel *m = child<QTableView>(&w, "GErg")->model();
+        QCOMPARE(m->index(0, 5).data(Qt::ToolTipRole).toString().startsWith("Wertung"), ruling);
+        QCOMPARE(m->index(0, 6).data(Qt::BackgroundRole).value<QColor>(),
+                 ruling ? QColor(255, 214, 153) : QColor(255, 255, 198));
+        QVERIFY(m->index(1, 5).data(Qt::ToolTipRole).toString().isEmpty());
+        QCOMPARE(m->index(1, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 198));
+    }
+
+    // A game whose referee or pitch has no reference row is shown, with an empty name, and can be
+    // scored; so are the games of a matchday without its date row.
+    void gameWithUnknownRefereeOrPitch() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(4, 3);
+        kbtest::exec("UPDATE Spielplan SET SchiriNr = 'SR99' WHERE SpielNr = 1");
+        kbtest::exec("UPDATE Spielplan SET PlatzNr = 'PL99' WHERE SpielNr = 2");
+        kbtest::exec("DELETE FROM Termine WHERE Spieltag = 2");
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnSpielplan");
+        auto *gs = child<QTableView>(&w, "GS");
+        QCOMPARE(gs->model()->rowCount(), 2);
+        QCOMPARE(rowTexts(gs, 0).mid(3), (QStringList{"Team 1", "Team 4", "", "", ""}));
+        QCOMPARE(rowTexts(gs, 1).mid(6), (QStringList{"", ""}));
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        QCOMPARE(gErg->model()->rowCount(), 2);
+        type(gErg, 0, 5, "3\n1\n");
+        type(gErg, 1, 5, "0\n0\n");
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "3:1 3 : 1");
+        QCOMPARE(stored(2), "0:0 0 : 0");
+        click(&w, "btnSpielplan");
+        QCOMPARE(cell(gs, 0, 5), "3 : 1");
+        click(&w, "btnSpieltagVor");
+        QCOMPARE(gs->model()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&w, "pnlSpieltag")->text(), "Kreisliga Test  -  ");
+        click(&w, "btnErgebnisse");
+        type(gErg, 0, 5, "2\n2\n");
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(3), "2:2 2 : 2");
     }
 
     // F1 opens the dialog's own help page on both pages, wherever the focus is.

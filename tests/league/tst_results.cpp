@@ -27,8 +27,13 @@ int zaehler(int planId, int spielNr) {
 }
 
 ResultInput input(int planId, int spielNr, const QString &heim, const QString &gast) {
-    return {zaehler(planId, spielNr), spielNr, QStringLiteral("Spiel ") + QString::number(spielNr), heim,
-            gast};
+    return {zaehler(planId, spielNr),
+            spielNr,
+            QStringLiteral("Spiel ") + QString::number(spielNr),
+            heim,
+            gast,
+            QStringLiteral("Heim"),
+            QStringLiteral("Gast")};
 }
 
 QString standingsLine(int planId, int matchday) {
@@ -55,10 +60,16 @@ private Q_SLOTS:
         const int none = int(ResultKind::None), tore = int(ResultKind::Tore);
         QTest::newRow("home only") << "2"
                                    << "" << none << -1 << -1 << ""
-                                   << "";
+                                   << "Gasttore: die Toranzahl des Gastes fehlt.";
         QTest::newRow("away only") << ""
                                    << "1" << none << -1 << -1 << ""
-                                   << "";
+                                   << "Heimtore: die Toranzahl des Gastgebers fehlt.";
+        QTest::newRow("both empty") << ""
+                                    << " " << none << -1 << -1 << ""
+                                    << "";
+        QTest::newRow("bad home, away missing") << "x"
+                                                << "" << none << -1 << -1 << ""
+                                                << "Heimtore: „x“ ist keine ganze Zahl von 0 bis 999.";
         QTest::newRow("leading zero") << "02"
                                       << "1" << tore << 2 << 1 << "02 : 1"
                                       << "";
@@ -125,12 +136,9 @@ private Q_SLOTS:
         QTest::newRow("postponed") << "verl."
                                    << ""
                                    << "-3/-3 -3/-3 0/0 0/0 0/0 verl. 0";
-        QTest::newRow("home cell only") << "2"
-                                        << ""
-                                        << "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0";
-        QTest::newRow("away cell only") << ""
-                                        << "1"
-                                        << "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0";
+        QTest::newRow("both cells emptied") << ""
+                                            << ""
+                                            << "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0";
     }
     void savedValues() {
         QFETCH(QString, heim);
@@ -168,6 +176,39 @@ private Q_SLOTS:
         QCOMPARE(standingsLine(p.id, 1), before);
     }
 
+    // A result with one side only is neither saved nor taken for "no result": the stored result
+    // stays, and the message names the game and the missing side.
+    void halfTypedResultWritesNothing_data() {
+        QTest::addColumn<QString>("heim");
+        QTest::addColumn<QString>("gast");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("home only") << "2"
+                                   << ""
+                                   << "Beim Spiel Heim – Gast fehlt die Toranzahl des Gastes.";
+        QTest::newRow("away only") << " "
+                                   << "1"
+                                   << "Beim Spiel Heim – Gast fehlt die Toranzahl des Gastgebers.";
+    }
+    void halfTypedResultWritesNothing() {
+        QFETCH(QString, heim);
+        QFETCH(QString, gast);
+        QFETCH(QString, missing);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 1, 4, 2));
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        const QString before = standingsLine(p.id, 1);
+        const kb::Status s =
+            ErgebnisseSpeichern(p.id, 3, {input(p.id, 2, "1", "0"), input(p.id, 1, heim, gast)});
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().startsWith("Die Ergebnisse wurden nicht gespeichert.\n\n" + missing + "\n\n"),
+                 qPrintable(s.error()));
+        QCOMPARE(stored(p.id, 1), "4/2 4/2 4/2 2/4 3/0 4 : 2 0");
+        QCOMPARE(stored(p.id, 2), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+        QCOMPARE(standingsLine(p.id, 1), before);
+    }
+
     // A result typed in keeps its stored points; the standings count a win as the plan's rule says.
     void twoPointPlanCountsTwoForAWin() {
         kbtest::ProgramFolder pf;
@@ -194,9 +235,9 @@ private Q_SLOTS:
         const kbtest::Plan other = kbtest::makePlan(4, 3, "Andere Liga");
         ResultInput gone = input(p.id, 2, "1", "1");
         // The row of game 2 now belongs to another plan's game, or to none at all.
-        for (const ResultInput &row :
-             {ResultInput{zaehler(other.id, 2), 2, "Spiel 2", "1", "1"},
-              ResultInput{0, 2, "Spiel 2", "1", "1"}, ResultInput{gone.zaehler, 3, "Spiel 2", "1", "1"}}) {
+        for (const ResultInput &row : {ResultInput{zaehler(other.id, 2), 2, "Spiel 2", "1", "1", {}, {}},
+                                       ResultInput{0, 2, "Spiel 2", "1", "1", {}, {}},
+                                       ResultInput{gone.zaehler, 3, "Spiel 2", "1", "1", {}, {}}}) {
             const kb::Status s = ErgebnisseSpeichern(p.id, 3, {input(p.id, 1, "2", "0"), row});
             QVERIFY(!s.ok());
             QVERIFY2(s.error().contains("Spiel 2 ist nicht mehr im Spielplan gespeichert"),

@@ -89,8 +89,12 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         Result<int> id = importSchedule(rowsOf("liga.MSP"));
         QVERIFY(id.ok());
-        // The game without referee and venue numbers is not shown until the repairs gave it "0".
-        QCOMPARE(SpieltagLaden(id.value(), 1).value().games.size(), 1);
+        // The game without referee and venue numbers is shown, with empty names, even before the
+        // repairs gave it "0".
+        const Result<Matchday> unrepaired = SpieltagLaden(id.value(), 1);
+        QCOMPARE(unrepaired.value().games.size(), 2);
+        QCOMPARE(unrepaired->games[0].schiri.trimmed(), "");
+        QCOMPARE(unrepaired->games[0].platz, "");
         QVERIFY(SpielplanRepairs().ok());
         exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Doppelt', 'Eingetragen')");
         Result<Matchday> day = SpieltagLaden(id.value(), 1);

@@ -66,8 +66,10 @@ void TestReportPreview::exportWritesFileAndOpensIt() {
     QAction *a = button->menu()->findChild<QAction *>(action);
     QVERIFY(a);
     a->trigger();
-    QCOMPARE(dialogs.shown.size(), 1); // the file chooser only, no error
+    QCOMPARE(dialogs.shown.size(), 2); // the file chooser and where the file went, no error
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Exportieren"));
+    QCOMPARE(dialogs.shown[1].icon, ui::Icon::Information);
+    QVERIFY2(dialogs.shown[1].text.contains(opened ? target : dir.path()), qPrintable(dialogs.shown[1].text));
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith(start));

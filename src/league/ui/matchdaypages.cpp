@@ -33,7 +33,7 @@ public:
         QString toolTip;
         // Results grid: the stored game, its name in messages and the cells as filled in.
         int zaehler = 0, spielNr = 0;
-        QString label, heim, gast;
+        QString label, heim, gast, heimName, gastName;
         bool ruling = false;
     };
 
@@ -176,6 +176,9 @@ protected:
             m_pages->nextEntry(row, column);
             return true;
         case Qt::Key_Delete:
+            // Emptying a cell is input too: a result cleared this way must be saved like a typed one.
+            Q_EMIT m_pages->resultKeyAccepted();
+            return QStyledItemDelegate::eventFilter(object, event);
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Home:
@@ -413,8 +416,8 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
 
     const bool cup = l.PlanTyp == u"P";
     const bool isLeague = l.PlanTyp == u"S";
-    // The win value only tells rulings apart from plain results; 3 covers the usual plans.
-    const int win = 3;
+    // The win value only tells rulings apart from plain results.
+    const int win = day->winValue;
     QList<GridModel::Row> fixtures, results;
     for (const league::MatchdayGame &g : day->games) {
         const QColor colour = own.value() > 0 && (g.verein1 == own.value() || g.verein2 == own.value())
@@ -458,6 +461,8 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
         r.gast = cells.gast;
         r.label =
             QStringLiteral("Spiel ") + nr + QStringLiteral(" (") + heim + QStringLiteral(" - ") + gast + u')';
+        r.heimName = f.cells[3];
+        r.gastName = f.cells[4];
         results << r;
     }
     m_fixtures->setRows(fixtures);
@@ -525,7 +530,7 @@ QList<league::ResultInput> MatchdayPages::changedResults() {
         const QString heim = r.cells[ColToreHeim], gast = r.cells[ColToreGast];
         if (heim == r.heim && gast == r.gast)
             continue;
-        changed.append({r.zaehler, r.spielNr, r.label, heim, gast});
+        changed.append({r.zaehler, r.spielNr, r.label, heim, gast, r.heimName, r.gastName});
     }
     return changed;
 }

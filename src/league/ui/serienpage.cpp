@@ -171,6 +171,11 @@ bool SerienPage::chooseTeam(int team) {
     return true;
 }
 
+void SerienPage::refresh() {
+    if (m_plan.PlanID > 0 && m_team > 0 && m_body->currentIndex() == 0)
+        SerieBerechnen();
+}
+
 void SerienPage::cmbVereineChange(int index) {
     if (index < 0 || m_plan.PlanID <= 0 || m_body->currentIndex() != 0)
         return;

@@ -37,6 +37,8 @@ public:
     void clearPlan();
     // Chooses a team by its number (as choosing it in the list does); false when the plan has none.
     bool chooseTeam(int team);
+    // Computes the chosen team's series again from the stored results.
+    void refresh();
 
     int team() const { return m_team; }
     QComboBox *teams() const { return m_cmbVereine; }

@@ -650,13 +650,18 @@ void TSpielbetrieb::btnSpielplanClick() {
 }
 
 void TSpielbetrieb::btnErgebnisseClick() {
+    // Typed results are saved like before every other page change, never dropped; the grid then
+    // shows what is stored, also when another program saved results meanwhile.
+    if (!saveResultsIfDirty())
+        return;
+    SpieltagAnzeigen();
     showPage(PageErgebnisse);
-    m_session.league().LoadedLeague.ResultsDirty = false;
 }
 
 void TSpielbetrieb::btnTabellenClick() {
     if (!saveResultsIfDirty())
         return;
+    SpieltagAnzeigen();
     m_matchdayPages->hideByeLine();
     m_session.league().LoadedLeague.ResultsDirty = false;
     showPage(PageTabellen);
@@ -729,11 +734,17 @@ void TSpielbetrieb::btnSpieleVereinClick() {
 }
 
 void TSpielbetrieb::btnEntwickClick() {
+    if (!saveResultsIfDirty())
+        return;
     m_entwick->prepare(m_session.league().LoadedLeague, m_session.league().LeagueTeams);
     showPage(PageEntwick);
 }
 
 void TSpielbetrieb::btnSerienClick() {
+    if (!saveResultsIfDirty())
+        return;
+    // The series of the chosen team as stored now, not as at its choice.
+    m_serien->refresh();
     showPage(PageSerien);
 }
 

@@ -166,8 +166,16 @@ void ReportPreviewDialog::exportAs(const ExportFormat &format) {
     const Status written = format.write(*m_doc, name);
     wait.release();
     if (!written.ok())
-        ui::error(this, kExportTitle, written.error());
-    else if (format.open)
+        return ui::error(this, kExportTitle, written.error());
+    // Where the file is comes first, so that it is known also when no program can show it.
+    const QFileInfo file(name);
+    ui::information(this, kExportTitle,
+                    format.open ? QStringLiteral("Die Datei wurde gespeichert:\n") +
+                                      QDir::toNativeSeparators(file.absoluteFilePath())
+                                : QStringLiteral("Die Seiten wurden als Bilder gespeichert, eine Datei je "
+                                                 "Seite, im Ordner\n") +
+                                      QDir::toNativeSeparators(file.absolutePath()));
+    if (format.open)
         Dialogs::instance().openUrl(QUrl::fromLocalFile(name));
 }
 
