@@ -144,7 +144,7 @@ void TStart::buildToolBar() {
                                QStringLiteral("Handbuch"), QStringLiteral(":/icons/handbuch.png")),
                   &TStart::btnHandbuchClick);
     connectButton(g->addButton(QStringLiteral("btnHilfe"), QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
-                               QStringLiteral(":/icons/hilfe.png")),
+                               QStringLiteral(":/icons/hilfe.png"), QKeySequence(Qt::Key_F1)),
                   &TStart::btnHilfeClick);
     connectButton(g->addButton(QStringLiteral("btnEnde"), QStringLiteral("Ende"),
                                QStringLiteral("Programm beenden"), QStringLiteral(":/icons/ende.png")),

@@ -47,7 +47,7 @@ int addressFieldWidth(const QString &column) {
 }
 
 QStringList addressListHeaders() {
-    return {QString(), QStringLiteral("Verein"), QStringLiteral("Name"), QStringLiteral("Vorname"),
+    return {QStringLiteral("Anrede"), QStringLiteral("Verein"), QStringLiteral("Name"), QStringLiteral("Vorname"),
             QStringLiteral("Funktion")};
 }
 

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kb::ui {
 
 ToolGroup::ToolGroup(const QString &caption, QWidget *parent) : QFrame(parent) {
@@ -26,18 +28,32 @@ ToolGroup::ToolGroup(const QString &caption, QWidget *parent) : QFrame(parent) {
     column->addWidget(label);
 }
 
+QString hintWithKey(const QString &hint, const QKeySequence &key) {
+    if (key.isEmpty())
+        return hint;
+    QString name = key.toString(QKeySequence::PortableText);
+    name.replace(QLatin1String("Ctrl+"), QLatin1String("Strg+"));
+    name.replace(QLatin1String("Shift+"), QLatin1String("Umschalt+"));
+    return hint + QStringLiteral(" (") + name + u')';
+}
+
 QToolButton *ToolGroup::addButton(const QString &objectName, const QString &text, const QString &hint,
-                                  const QString &iconPath) {
+                                  const QString &iconPath, const QKeySequence &key) {
     auto *button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setText(text);
-    button->setToolTip(hint);
+    if (!key.isEmpty())
+        button->setShortcut(key);
+    // A caption with a marked letter ("&drucken") is reached with Alt and that letter.
+    button->setToolTip(hintWithKey(hint, key.isEmpty() ? QKeySequence::mnemonic(text) : key));
     button->setStatusTip(hint);
     button->setAccessibleName(hint);
     button->setIcon(QIcon(iconPath));
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // A new user tells the buttons apart by their captions; the tooltip says what each one does.
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setMinimumWidth(std::max(56, button->fontMetrics().horizontalAdvance(text) + 12));
     button->setFocusPolicy(Qt::TabFocus);
     m_row->addWidget(button);
     return button;
