@@ -53,7 +53,7 @@ QToolButton *ToolGroup::addButton(const QString &objectName, const QString &text
     button->setAutoRaise(true);
     // A new user tells the buttons apart by their captions; the tooltip says what each one does.
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMinimumWidth(std::max(56, button->fontMetrics().horizontalAdvance(text) + 12));
+    button->setMinimumWidth(std::max(44, button->fontMetrics().horizontalAdvance(text) + 8));
     button->setFocusPolicy(Qt::TabFocus);
     m_row->addWidget(button);
     return button;

@@ -134,9 +134,11 @@ private Q_SLOTS:
             QTest::mouseMove(b);
             QTRY_VERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(), QStringLiteral("Spielerkaderblatt einlesen"));
-            if (look == 0 && qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR"))
+            if (look == 0 && qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR")) {
+                QTest::qWait(800); // the tooltip fades in
                 w->screen()->grabWindow(0).save(qEnvironmentVariable("KB_SCREENSHOT_DIR") +
                                                 QStringLiteral("/hauptfenster-tooltip.png"));
+            }
             QToolTip::hideText();
             QTRY_VERIFY(!QToolTip::isVisible());
         }

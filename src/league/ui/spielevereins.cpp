@@ -330,8 +330,8 @@ void TPBSpVerein::checkOwnClub() {
         m_pnlKeinVerein->setVisible(false);
         return;
     }
-    const QString league = m_cmbStaffel->currentIndex() > 0 ? m_cmbStaffel->currentText() : QString();
-    m_lblKeinVerein->setText(league::ClubGamesTexts::keinTeam(m_clubNr, league));
+    const QString leagueName = m_cmbStaffel->currentIndex() > 0 ? m_cmbStaffel->currentText() : QString();
+    m_lblKeinVerein->setText(league::ClubGamesTexts::keinTeam(m_clubNr, leagueName));
     m_cmbMannschaft->addItem(league::ClubGamesTexts::mannschaftWaehlen);
     for (const league::TeamChoice &t : std::as_const(teams)) {
         m_cmbMannschaft->addItem(t.name + QStringLiteral(" (") + t.stammNr + u')', t.stammNr);
