@@ -133,7 +133,7 @@ void TStart::buildToolBar() {
     m_skin->setToolTip(QStringLiteral("Erscheinungsbild"));
     m_skin->addItems(styleNames());
     m_skin->setFocusPolicy(Qt::StrongFocus);
-    m_skin->setMinimumContentsLength(14);
+    m_skin->setMinimumContentsLength(12);
     m_skin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     g->addWidget(m_skin);
     connect(m_skin, &QComboBox::activated, this, &TStart::cmbSkinClick);
@@ -192,6 +192,12 @@ Status TStart::FormCreate() {
         return opened.status();
 
     applyStoredStyle();
+    // Wide enough for the tool bar's captions where the screen allows (narrower, it shows icons
+    // only); a size the user chose is restored after.
+    int width = std::max(792, findChild<ToolBarPanel *>()->captionedWidth());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        width = std::min(width, std::max(792, screen->availableGeometry().width() - 40));
+    resize(width, height());
     restorePlace();
     reportOpenProblems(opened.value());
     showVersionInTitle();
@@ -372,11 +378,6 @@ void TStart::cmbSkinClick(int index) {
 void TStart::applyStyle(int index) {
     if (!ApplyAppearanceStyle(index, this))
         return;
-    // The captioned tool bar may need more than the classic width; the window never cuts it off.
-    const QSize least = QSize(792, 548).expandedTo(minimumSizeHint());
-    setMinimumSize(least);
-    if (width() < least.width() || height() < least.height())
-        resize(size().expandedTo(least));
     ViewSettings(m_session.folders()).setStyle(index);
     if (Status s = ClubRepository::storeSkin(index); !s.ok())
         error(this, QStringLiteral("Erscheinungsbild"), s.error());

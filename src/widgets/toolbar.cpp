@@ -1,12 +1,11 @@
 #include "toolbar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kb::ui {
 
@@ -53,7 +52,11 @@ QToolButton *ToolGroup::addButton(const QString &objectName, const QString &text
     button->setAutoRaise(true);
     // A new user tells the buttons apart by their captions; the tooltip says what each one does.
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMinimumWidth(std::max(44, button->fontMetrics().horizontalAdvance(text) + 8));
+    // Captions in the small type of the group captions, so that a full tool bar still fits the window;
+    // the button's own size hint makes room for its caption.
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    button->setFont(small);
     button->setFocusPolicy(Qt::TabFocus);
     m_row->addWidget(button);
     return button;
@@ -81,6 +84,38 @@ ToolGroup *ToolBarPanel::addGroup(const QString &caption) {
 
 void ToolBarPanel::addStretch() {
     m_layout->addStretch(1);
+}
+
+int ToolBarPanel::captionedWidth() {
+    if (m_captions)
+        m_captionedWidth = minimumSizeHint().width();
+    return m_captionedWidth;
+}
+
+void ToolBarPanel::showCaptions(bool shown) {
+    m_captions = shown;
+    for (ToolGroup *group : findChildren<ToolGroup *>())
+        for (QToolButton *b : group->findChildren<QToolButton *>())
+            b->setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+}
+
+void ToolBarPanel::fitCaptions() {
+    const bool fit = width() >= captionedWidth();
+    if (m_captions != fit)
+        showCaptions(fit);
+}
+
+void ToolBarPanel::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitCaptions();
+}
+
+// A new look may change the room the captions need.
+bool ToolBarPanel::event(QEvent *event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitCaptions();
+    return done;
 }
 
 } // namespace kb::ui

@@ -7,6 +7,7 @@
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
 #include "widgets/dateedit.h"
+#include "widgets/toolbar.h"
 #include "widgettestutil.h"
 
 #include <QApplication>
@@ -166,18 +167,34 @@ private Q_SLOTS:
         int lastX = -1;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // With room for them the buttons show their captions.
+        auto *bar = w->findChild<kb::ui::ToolBarPanel *>();
+        w->resize(bar->captionedWidth() + 20, w->height());
+        QTRY_VERIFY(bar->captionsShown());
         for (const auto &[name, hint] : buttons) {
             auto *b = w->findChild<QToolButton *>(QLatin1String(name));
             QVERIFY2(b, name);
             QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
             // A new user tells the buttons apart by their captions.
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-            QVERIFY2(!b->text().isEmpty() && b->height() > b->iconSize().height() + b->fontMetrics().height(),
-                     name);
+            QTRY_VERIFY2(!b->text().isEmpty() &&
+                             b->height() > b->iconSize().height() + b->fontMetrics().height(),
+                         name);
             const int x = b->mapTo(w.get(), QPoint(0, 0)).x();
             QVERIFY2(x > lastX, name); // left to right in the order of the groups
             lastX = x;
         }
+        // At the smallest window the icons remain, each named by its tooltip.
+        w->resize(w->minimumSize());
+        QTRY_VERIFY(!bar->captionsShown());
+        for (const auto &[name, hint] : buttons) {
+            auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
+            QVERIFY2(w->rect().contains(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())), name);
+        }
+        w->resize(bar->captionedWidth() + 20, w->height());
+        QTRY_VERIFY(bar->captionsShown());
         auto *skin = w->findChild<QComboBox *>("cmbSkin");
         QVERIFY(skin);
         QCOMPARE(skin->count(), 13);

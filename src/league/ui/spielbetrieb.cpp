@@ -49,8 +49,6 @@ QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &
     QToolButton *b = group->addButton(QLatin1String(name), text, hint, QString(), key);
     b->setIcon(group->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
-    // Narrow enough that all twelve captions fit the window at its smallest.
-    b->setMinimumWidth(std::max(42, b->fontMetrics().horizontalAdvance(text) + 8));
     return b;
 }
 
