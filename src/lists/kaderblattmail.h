@@ -43,10 +43,7 @@ inline const QString titelStandard = QStringLiteral("Kaderblatt per Mail versend
 // The reminder to attach the file by hand.
 QString anlageHinzufuegen(const QString &datei);
 // Shown on the mail page when the desktop has no mail program.
-inline const QString keinMailprogramm =
-    QStringLiteral("Es ist kein E-Mail-Programm eingerichtet: Die Kaderblatt kann von hier aus nicht "
-                   "versendet werden. Speichern Sie sie und versenden Sie die Datei mit Ihrem E-Mail-Zugang "
-                   "als Anlage.");
+inline const QString keinMailprogramm = QStringLiteral("Es ist kein E-Mail-Programm eingerichtet.");
 // A send without mail program: that first, then where the file to attach lies.
 QString ohneMailprogramm(const QString &datei);
 } // namespace Texte

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -396,6 +397,14 @@ private Q_SLOTS:
         // Müller removed again, and free in the candidates.
         clickRow("LG2", 1);
         shoot(QStringLiteral("seite1"));
+        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS")) {
+            for (QTableWidget *g : {lg1, lg2})
+                g->horizontalScrollBar()->setValue(g->columnViewportPosition(4) +
+                                                   g->horizontalScrollBar()->value());
+            shoot(QStringLiteral("seite1-daten"));
+            for (QTableWidget *g : {lg1, lg2})
+                g->horizontalScrollBar()->setValue(0);
+        }
         click("btnSpielerEntfernen");
         QCOMPARE(passes(lg2), (QStringList{"ab123", "MU-300"}));
         QCOMPARE(lg2->item(1, 0)->text(), QStringLiteral("2"));

@@ -523,6 +523,9 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     auto *keinProgramm =
         named(new QLabel(KaderblattMail::Texte::keinMailprogramm, group), "lblKeinMailprogramm");
     keinProgramm->setWordWrap(true);
+    keinProgramm->setToolTip(
+        QStringLiteral("Speichern Sie das Kaderblatt und versenden Sie die Datei mit Ihrem "
+                       "E-Mail-Zugang als Anlage."));
     keinProgramm->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
     keinProgramm->hide();
     form->addWidget(keinProgramm, row++, 0, 1, 3);
