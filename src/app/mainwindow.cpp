@@ -133,7 +133,7 @@ void TStart::buildToolBar() {
     m_skin->setToolTip(QStringLiteral("Erscheinungsbild"));
     m_skin->addItems(styleNames());
     m_skin->setFocusPolicy(Qt::StrongFocus);
-    m_skin->setMinimumContentsLength(18);
+    m_skin->setMinimumContentsLength(12);
     m_skin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     g->addWidget(m_skin);
     connect(m_skin, &QComboBox::activated, this, &TStart::cmbSkinClick);
@@ -144,7 +144,7 @@ void TStart::buildToolBar() {
                                QStringLiteral("Handbuch"), QStringLiteral(":/icons/handbuch.png")),
                   &TStart::btnHandbuchClick);
     connectButton(g->addButton(QStringLiteral("btnHilfe"), QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
-                               QStringLiteral(":/icons/hilfe.png")),
+                               QStringLiteral(":/icons/hilfe.png"), QKeySequence(Qt::Key_F1)),
                   &TStart::btnHilfeClick);
     connectButton(g->addButton(QStringLiteral("btnEnde"), QStringLiteral("Ende"),
                                QStringLiteral("Programm beenden"), QStringLiteral(":/icons/ende.png")),
@@ -192,6 +192,12 @@ Status TStart::FormCreate() {
         return opened.status();
 
     applyStoredStyle();
+    // Wide enough for the tool bar's captions where the screen allows (narrower, it shows icons
+    // only); a size the user chose is restored after.
+    int width = std::max(792, findChild<ToolBarPanel *>()->captionedWidth());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        width = std::min(width, std::max(792, screen->availableGeometry().width() - 40));
+    resize(width, height());
     restorePlace();
     reportOpenProblems(opened.value());
     showVersionInTitle();

@@ -4,8 +4,11 @@
 #include "printouts/reportoutput.h"
 #include "printouts/scratchrows.h"
 
+#include <QCollator>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace kb::league {
 
@@ -51,6 +54,46 @@ Result<QList<LeagueChoice>> seasonLeagues(const QString &season) {
     while (q.next())
         leagues << LeagueChoice{q.value(0).toInt(), q.value(1).toString()};
     return leagues;
+}
+
+Result<QList<TeamChoice>> seasonTeams(const QString &season, int planId) {
+    QString sql = QStringLiteral("SELECT DISTINCT V.StammNr, V.Name FROM StVereine V, PlanID P "
+                                 "WHERE V.PlanID = P.IDNr AND P.Spielzeit = ?");
+    QVariantList values{season};
+    if (planId > 0) {
+        sql += QStringLiteral(" AND P.IDNr = ?");
+        values << planId;
+    }
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, sql, values))
+        return Database::errorOf(q);
+    QList<TeamChoice> teams;
+    while (q.next()) {
+        TeamChoice t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+        // A team without club number has no games the list could find.
+        if (!t.stammNr.isEmpty() && !teams.contains(t))
+            teams << t;
+    }
+    QCollator german(QLocale(QLocale::German, QLocale::Germany));
+    german.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(teams.begin(), teams.end(), [&german](const TeamChoice &a, const TeamChoice &b) {
+        const int c = german.compare(a.name, b.name);
+        return c != 0 ? c < 0 : a.stammNr < b.stammNr;
+    });
+    return teams;
+}
+
+QString ClubGamesTexts::keinTeam(const QString &clubNr, const QString &leagueName) {
+    const QString where = leagueName.isEmpty() ? QStringLiteral("in keiner Staffel dieser Spielzeit")
+                                               : QStringLiteral("nicht in der Staffel \u201E") + leagueName +
+                                                     QStringLiteral("\u201C");
+    const QString nr = clubNr.trimmed().isEmpty()
+                           ? QStringLiteral("Es ist keine Vereinsnummer eingetragen")
+                           : QStringLiteral("Die Vereinsnummer ") + clubNr.trimmed() +
+                                 QStringLiteral(" kommt ") + where + QStringLiteral(" vor");
+    return nr + QStringLiteral(", darum sind keine eigenen Spiele aufgeführt. Wählen Sie eine Mannschaft, "
+                               "um ihre Spiele zu sehen:");
 }
 
 std::pair<QDate, QDate> seasonRange(const QString &season) {

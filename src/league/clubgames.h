@@ -53,6 +53,16 @@ inline QDate correctedBis(const QDate &von) {
     return von.addDays(28);
 }
 
+struct TeamChoice {
+    QString stammNr; // the association's club number
+    QString name;
+    bool operator==(const TeamChoice &) const = default;
+};
+
+// The teams of one league (planId > 0) or of all leagues of the season, each club number and name
+// once, by name.
+Result<QList<TeamChoice>> seasonTeams(const QString &season, int planId);
+
 struct ClubGamesFilter {
     QString clubNr;
     int planId = 0; // 0: all leagues
@@ -74,6 +84,10 @@ inline const QString keineDaten = QStringLiteral("Keine Daten vorhanden !");
 inline const QString keineDatenTitel = QStringLiteral("FEHLER");
 inline const QString bisVorVon =
     QStringLiteral("Das 'Datum bis' muss größer oder gleich dem 'Datum von' sein !");
+// Shown when the club number matches no team of the chosen leagues; an empty league name stands
+// for all leagues of the season.
+QString keinTeam(const QString &clubNr, const QString &leagueName);
+inline const QString mannschaftWaehlen = QStringLiteral("Mannschaft wählen …");
 } // namespace ClubGamesTexts
 
 QString clubGamesScratchColumns();

@@ -1,6 +1,7 @@
 #include "spieleics.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
 
@@ -87,6 +88,19 @@ const char *const berlin[] = {"BEGIN:VTIMEZONE",
                               "END:VTIMEZONE"};
 
 } // namespace
+
+QString icsFileName(const QString &clubName, const QString &season, GameSide side) {
+    QStringList parts{QStringLiteral("Spiele")};
+    for (const QString &p : {clubName.simplified(), QString(season).replace(u'/', u'-').simplified()})
+        if (!p.isEmpty())
+            parts << p;
+    if (side != GameSide::Alle)
+        parts << sideText(side);
+    QString name = parts.join(u' ');
+    static const QRegularExpression unfit(QStringLiteral(R"([\\/:*?"<>|]+)"));
+    name.replace(unfit, QStringLiteral("_"));
+    return name + QStringLiteral(".ics");
+}
 
 QString gameUid(const ClubGame &g) {
     const QString plan = g.kennung.trimmed().isEmpty() ? QStringLiteral("plan") + QString::number(g.planId)

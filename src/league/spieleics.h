@@ -28,6 +28,10 @@ IcsCalendar spieleIcs(const QList<ClubGame> &games, const QString &clubName, con
 Result<IcsCalendar> writeSpieleIcs(const QString &path, const QList<ClubGame> &games, const QString &clubName,
                                    const QDateTime &stamp);
 
+// The file name the export proposes: "Spiele", the club, the season and the side shown, without
+// characters a file name cannot hold.
+QString icsFileName(const QString &clubName, const QString &season, GameSide side);
+
 namespace IcsTexts {
 inline const QString caption = QStringLiteral("Kalender exportieren");
 inline const QString filter = QStringLiteral("iCalendar-Dateien (*.ics)");

@@ -38,6 +38,11 @@ const Spalte kSpalten[] = {
 
 const QString kNichtVorhanden = QStringLiteral("nicht vorhanden");
 
+// A missing date prints blank: the grid's empty date mask would print as ". .".
+QVariant druckWert(const QString &wert, const AbgleichFeld &feld) {
+    return sqlText(feld.art == AbgleichFeld::Art::Datum && datumLeer(wert) ? QString() : wert);
+}
+
 QString artText(Art art) {
     switch (art) {
     case Fehlerfrei:
@@ -102,7 +107,7 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten) {
     for (const QStringList &zeile : zeilen) {
         QVariantMap row;
         for (const Spalte &s : kSpalten)
-            row.insert(QLatin1String(s.name), sqlText(zeile.value(felder[s.feld].spalte)));
+            row.insert(QLatin1String(s.name), druckWert(zeile.value(felder[s.feld].spalte), felder[s.feld]));
         const Result<std::optional<PlayerRecord>> stamm =
             PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
         if (!stamm)
@@ -110,7 +115,7 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten) {
         if (stamm->has_value()) {
             for (const Spalte &s : kSpalten)
                 row.insert(QStringLiteral("S") + QLatin1String(s.name),
-                           sqlText(stammWert(**stamm, felder[s.feld])));
+                           druckWert(stammWert(**stamm, felder[s.feld]), felder[s.feld]));
         } else {
             row.insert(QStringLiteral("SName"), kNichtVorhanden);
         }

@@ -43,6 +43,13 @@ QString anlageHinzufuegen(const QString &datei) {
     return QStringLiteral("Fügen der erzeugten Mail noch die Kaderblattdatei\n\n") +
            QDir::toNativeSeparators(datei) + QStringLiteral("\n\nals Anlage hinzu !\n");
 }
+
+QString ohneMailprogramm(const QString &datei) {
+    return QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die Mail öffnen kann.\n\n"
+                          "Bitte richten Sie ein E-Mail-Programm als Standard ein, oder versenden Sie die "
+                          "Kaderblattdatei\n\n") +
+           QDir::toNativeSeparators(datei) + QStringLiteral("\n\nmit Ihrem E-Mail-Zugang als Anlage.\n");
+}
 } // namespace Texte
 
 } // namespace kb::KaderblattMail

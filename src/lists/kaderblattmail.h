@@ -42,6 +42,10 @@ inline const QString keineAdressen =
 inline const QString titelStandard = QStringLiteral("Kaderblatt per Mail versenden");
 // The reminder to attach the file by hand.
 QString anlageHinzufuegen(const QString &datei);
+// Shown on the mail page when the desktop has no mail program.
+inline const QString keinMailprogramm = QStringLiteral("Es ist kein E-Mail-Programm eingerichtet.");
+// A send without mail program: that first, then where the file to attach lies.
+QString ohneMailprogramm(const QString &datei);
 } // namespace Texte
 
 } // namespace KaderblattMail

@@ -47,8 +47,8 @@ int addressFieldWidth(const QString &column) {
 }
 
 QStringList addressListHeaders() {
-    return {QString(), QStringLiteral("Verein"), QStringLiteral("Name"), QStringLiteral("Vorname"),
-            QStringLiteral("Funktion")};
+    return {QStringLiteral("Anrede"), QStringLiteral("Verein"), QStringLiteral("Name"),
+            QStringLiteral("Vorname"), QStringLiteral("Funktion")};
 }
 
 QStringList salutations() {

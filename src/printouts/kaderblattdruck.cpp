@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/database.h"
+#include "lists/abgleich.h"
 #include "lists/meldung.h"
 #include "printouts/reportoutput.h"
 
@@ -20,6 +21,13 @@ QString nameVorname(const QString &name, const QString &vorname) {
     return vorname.isEmpty() ? name : name + QStringLiteral(", ") + vorname;
 }
 
+namespace {
+// A missing date prints blank; a list read from a file may hold the empty date mask.
+QVariant datumText(const QString &text) {
+    return sqlText(datumLeer(text) ? QString() : text.trimmed());
+}
+} // namespace
+
 Status aufbauen(const QList<QStringList> &liste) {
     using ReportOutput::Scratch;
     if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, scratchColumns()); !s.ok())
@@ -27,9 +35,9 @@ Status aufbauen(const QList<QStringList> &liste) {
     return Database::transaction([&]() -> Status {
         for (const QStringList &r : liste) {
             const QVariantList values{sqlText(nameVorname(r.value(Feld::Name), r.value(Feld::Vorname))),
-                                      sqlText(r.value(Feld::Passnummer)), sqlText(r.value(Feld::GebDat)),
-                                      sqlText(r.value(Feld::SpielBerPflicht)),
-                                      sqlText(r.value(Feld::SpielBerFreund))};
+                                      sqlText(r.value(Feld::Passnummer)), datumText(r.value(Feld::GebDat)),
+                                      datumText(r.value(Feld::SpielBerPflicht)),
+                                      datumText(r.value(Feld::SpielBerFreund))};
             if (Status s = ReportOutput::insertRow(Scratch::Temp, values); !s.ok())
                 return s;
         }

@@ -99,6 +99,23 @@ public:
     }
     // Through xdg-open when it is there, so that a desktop without a viewer for the file is told to the
     // user (xdg-open ends with an error then) instead of nothing happening.
+    // Only the mail program is asked for: xdg-mime names the desktop's default for "mailto:" links, and
+    // without one both xdg-open and xdg-email fail only after the user was told how to go on.
+    bool hasProgramFor(const QUrl &url) override {
+        if (url.scheme() != u"mailto")
+            return true;
+        const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        if (mime.isEmpty())
+            return true;
+        QProcess query;
+        query.setStandardErrorFile(QProcess::nullDevice());
+        query.start(mime, {QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("x-scheme-handler/mailto")});
+        if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+            query.exitCode() != 0)
+            return true;
+        return !query.readAllStandardOutput().trimmed().isEmpty();
+    }
     bool openUrl(const QUrl &url) override {
         // The viewer's failure is told in the window that asked for it, even when the desktop has
         // moved the focus elsewhere meanwhile.
@@ -177,6 +194,10 @@ ScriptedDialogs::FailureHandler g_scriptFault = stopOnScriptFault;
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+bool Dialogs::hasProgramFor(const QUrl &) {
+    return true;
+}
 
 QString noViewerText(const QUrl &url) {
     if (url.scheme() == u"mailto")
@@ -257,14 +278,21 @@ QString ScriptedDialogs::nextFileName(const QString &title) {
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &, const QString &) {
+QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &dir, const QString &) {
+    proposedFiles << dir;
     return nextFileName(title);
 }
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &, const QString &) {
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &dir, const QString &) {
+    proposedFiles << dir;
     return nextFileName(title);
 }
-QString ScriptedDialogs::existingDirectory(QWidget *, const QString &title, const QString &) {
+QString ScriptedDialogs::existingDirectory(QWidget *, const QString &title, const QString &dir) {
+    proposedFiles << dir;
     return nextFileName(title);
+}
+
+bool ScriptedDialogs::hasProgramFor(const QUrl &url) {
+    return !m_noProgram.contains(url.scheme());
 }
 
 bool ScriptedDialogs::openUrl(const QUrl &url) {

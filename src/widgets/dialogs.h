@@ -30,6 +30,9 @@ public:
     virtual QString existingDirectory(QWidget *parent, const QString &title, const QString &dir) = 0;
     // Opens a file or link with the desktop's default application.
     virtual bool openUrl(const QUrl &url) = 0;
+    // Whether the desktop names a program for the link (a mail program for "mailto:"); true when it
+    // cannot tell, so that the opening itself reports the failure.
+    virtual bool hasProgramFor(const QUrl &url);
 
     static Dialogs &instance();
     // Replaces the production implementation (tests); the caller keeps ownership, nullptr restores it.
@@ -82,9 +85,12 @@ public:
     // answer, a question with Cancel gets Cancel.
     void setNextAnswerDefault() { m_answers << std::nullopt; }
     void setNextFileName(const QString &name) { m_fileNames << name; }
+    // Links of these schemes have no program (for example "mailto").
+    void setNoProgramFor(const QString &scheme) { m_noProgram << scheme; }
 
     QList<Shown> shown; // messages and questions, in order
     QList<QUrl> openedUrls;
+    QStringList proposedFiles; // the folder or file each file dialog was opened with
 
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override;
@@ -93,6 +99,7 @@ public:
     QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString existingDirectory(QWidget *, const QString &title, const QString &) override;
     bool openUrl(const QUrl &url) override;
+    bool hasProgramFor(const QUrl &url) override;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
 
@@ -101,6 +108,7 @@ private:
     QString lastQuestion() const;
     QList<std::optional<Answer>> m_answers; // nullopt: closed without choosing
     QStringList m_fileNames;
+    QStringList m_noProgram;
 };
 
 } // namespace kb::ui

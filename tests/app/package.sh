@@ -136,7 +136,8 @@ EOS
   grep -Eq "^(file://)?$root/sys/usr/share/kaderblatt/Kaderblatt_Handbuch\.PDF$" "$root/opened" || fail "manual: $(cat "$root/opened")"
 
   # Update: the package-management message, after which the program goes on and no updater runs.
-  click 373 26
+  # (The window opens wide enough for the captions: Update is the first button of "Hilfsprogramme".)
+  click 544 26
   answer '^Internet-Updates installieren$'
   sleep 0.5
   kill -0 "$main_pid" 2>/dev/null || fail "the program ended after Update"

@@ -7,6 +7,7 @@
 #include "masterdata/ui/clubpage.h"
 #include "testutil.h"
 #include "widgets/dateedit.h"
+#include "widgets/toolbar.h"
 #include "widgettestutil.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace kbtest;
 
@@ -115,6 +117,35 @@ private Q_SLOTS:
         QCOMPARE(pf.session.holidayRegion(), 9);
     }
 
+    // Resting the mouse on a tool bar button shows its tooltip, in every look; F1 is the help key.
+    void toolTipsShow() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *skin = w->findChild<QComboBox *>("cmbSkin");
+        for (int look : {0, 5, 12}) {
+            skin->setCurrentIndex(look);
+            Q_EMIT skin->activated(look);
+            auto *b = w->findChild<QToolButton *>("btnKaderblattImportieren");
+            QTest::mouseMove(w->findChild<QToolButton *>("btnVerein"));
+            QTest::mouseMove(b);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), QStringLiteral("Spielerkaderblatt einlesen"));
+            if (look == 0 && qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR")) {
+                QTest::qWait(800); // the tooltip fades in
+                w->screen()->grabWindow(0).save(qEnvironmentVariable("KB_SCREENSHOT_DIR") +
+                                                QStringLiteral("/hauptfenster-tooltip.png"));
+            }
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+        QCOMPARE(w->findChild<QToolButton *>("btnHilfe")->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
     void toolBarAndPages() {
         ProgramFolder pf;
         auto w = start(pf);
@@ -131,19 +162,39 @@ private Q_SLOTS:
             {"btnSicherung", "Datensicherung"},
             {"btnInfo", "Programminformation"},
             {"btnHandbuch", "Handbuch"},
-            {"btnHilfe", "Hilfe"},
+            {"btnHilfe", "Hilfe (F1)"},
             {"btnEnde", "Programm beenden"}};
         int lastX = -1;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // With room for them the buttons show their captions.
+        auto *bar = w->findChild<kb::ui::ToolBarPanel *>();
+        w->resize(bar->captionedWidth() + 20, w->height());
+        QTRY_VERIFY(bar->captionsShown());
         for (const auto &[name, hint] : buttons) {
             auto *b = w->findChild<QToolButton *>(QLatin1String(name));
             QVERIFY2(b, name);
             QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
+            // A new user tells the buttons apart by their captions.
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QTRY_VERIFY2(!b->text().isEmpty() &&
+                             b->height() > b->iconSize().height() + b->fontMetrics().height(),
+                         name);
             const int x = b->mapTo(w.get(), QPoint(0, 0)).x();
             QVERIFY2(x > lastX, name); // left to right in the order of the groups
             lastX = x;
         }
+        // At the smallest window the icons remain, each named by its tooltip.
+        w->resize(w->minimumSize());
+        QTRY_VERIFY(!bar->captionsShown());
+        for (const auto &[name, hint] : buttons) {
+            auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
+            QVERIFY2(w->rect().contains(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())), name);
+        }
+        w->resize(bar->captionedWidth() + 20, w->height());
+        QTRY_VERIFY(bar->captionsShown());
         auto *skin = w->findChild<QComboBox *>("cmbSkin");
         QVERIFY(skin);
         QCOMPARE(skin->count(), 13);

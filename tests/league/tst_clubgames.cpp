@@ -286,6 +286,14 @@ private Q_SLOTS:
         QCOMPARE(staffel->currentText(), "alle");
         QCOMPARE(staffel->count(), 4);
         QCOMPARE(child<QLabel>(&w, "lblText")->text(), "SV Lindenau - alle Spiele");
+        QVERIFY(child<QWidget>(&w, "pnlKeinVerein")->isHidden());
+        // Every tool button shows its caption and names what it does, with its key.
+        for (auto *b : child<QWidget>(&w, "ToolBarPanel")->findChildren<QToolButton *>()) {
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY2(!b->text().isEmpty() && !b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        }
+        QCOMPARE(child<QToolButton>(&w, "btnDruck")->toolTip(), "die Spiele drucken (Alt+D)");
+        QCOMPARE(child<QToolButton>(&w, "btnHilfe")->toolTip(), "Hilfe (F1)");
         QCOMPARE(lb->model()->rowCount(), 7);
         QCOMPARE(listed(lb).value(2), "Kreisliga Nord|13.08.2017|15:00|1|SV Lindenau|FC Nord|2 : 1");
         for (int c = 7; c <= 9; ++c)
@@ -436,6 +444,9 @@ private Q_SLOTS:
         child<QToolButton>(&w, "btnKalender")->click();
         QCOMPARE(dialogs.shown.size(), 2); // the file chooser, then the message
         QCOMPARE(dialogs.shown[0].title, "Kalender exportieren");
+        // The dialog proposes a file in the export folder named after club, season and side.
+        QCOMPARE(dialogs.proposedFiles.value(0),
+                 pf.folders.exportDir + "Spiele SV Lindenau 2017-2018 Auswärtsspiele.ics");
         QCOMPARE(dialogs.shown[1].icon, Icon::Information);
         QVERIFY2(dialogs.lastText().startsWith("4 Spiele wurden in die Kalenderdatei"),
                  qPrintable(dialogs.lastText()));
@@ -447,6 +458,92 @@ private Q_SLOTS:
         child<QToolButton>(&w, "btnKalender")->click();
         QCOMPARE(dialogs.shown.size(), 3);
         QVERIFY(!QFile::exists(pf.dir.filePath(".ics")));
+    }
+
+    // A club number that no team of the chosen leagues has: the window says so and offers those
+    // teams; picking one lists its games, under its name.
+    void unknownClubNumberOffersTheTeams() {
+        ClubFolder pf("SV Lindenau");
+        pf.session.club().club.number = QStringLiteral("999");
+        ScriptedDialogs dialogs;
+        TPBSpVerein w(pf.session);
+        QVERIFY(kbtest::exposed(w));
+        auto *lb = child<QTableView>(&w, "LB");
+        auto *panel = child<QWidget>(&w, "pnlKeinVerein");
+        auto *note = child<QLabel>(&w, "lblKeinVerein");
+        auto *teams = child<QComboBox>(&w, "cmbMannschaft");
+        QCOMPARE(lb->model()->rowCount(), 0);
+        QVERIFY(panel->isVisible());
+        QVERIFY2(
+            note->text().startsWith("Die Vereinsnummer 999 kommt in keiner Staffel dieser Spielzeit vor"),
+            qPrintable(note->text()));
+        QStringList offered;
+        for (int i = 0; i < teams->count(); ++i)
+            offered << teams->itemText(i);
+        QCOMPARE(offered, (QStringList{"Mannschaft wählen …", "Eintracht Süd (300)", "FC Nord (100)",
+                                       "SV Lindenau (500)", "SV Lindenau II (500)", "TuS Ost (200)"}));
+        kbtest::maybeScreenshot(&w, "spieleverein-keinverein.png");
+
+        teams->setCurrentIndex(offered.indexOf("FC Nord (100)"));
+        QCOMPARE(child<QLabel>(&w, "lblText")->text(), "FC Nord - alle Spiele");
+        QCOMPARE(listed(lb), (QStringList{"Kreisliga Nord|13.08.2017|15:00|1|SV Lindenau|FC Nord|2 : 1",
+                                          "Kreispokal|16.08.2017|19:00|1|FC Nord|SV Lindenau|",
+                                          "Kreisliga Nord|20.08.2017|15:00|2|FC Nord|SV Lindenau II|verl.",
+                                          "Kreisliga Nord|27.08.2017|15:00|3|FC Nord|TuS Ost|0 : 0"}));
+        child<QToolButton>(&w, "btnHeim")->click();
+        QCOMPARE(lb->model()->rowCount(), 3);
+        QCOMPARE(w.bemerk(), "Spielzeit 2017/2018, alle Staffeln, Heimspiele vom 01.07.2017 bis 30.06.2018.");
+        kbtest::maybeScreenshot(&w, "spieleverein-mannschaft.png");
+
+        // One league: its teams only, and no team picked until the user picks one.
+        auto *staffel = child<QComboBox>(&w, "cmbStaffel");
+        staffel->setCurrentIndex(staffel->findText("Kreispokal"));
+        QVERIFY(note->text().contains("nicht in der Staffel \u201EKreispokal\u201C"));
+        QCOMPARE(teams->count(), 3);
+        QCOMPARE(teams->currentIndex(), 0);
+        QCOMPARE(lb->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(&w, "lblText")->text(), "SV Lindenau - Heimspiele");
+        teams->setCurrentIndex(teams->findText("SV Lindenau (500)"));
+        QCOMPARE(listed(lb), QStringList{}); // the cup game is an away game of club 500
+        child<QToolButton>(&w, "btnGesamt")->click();
+        QCOMPARE(lb->model()->rowCount(), 1);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void teamsOfTheChosenLeagues() {
+        ClubFolder pf;
+        const auto teams = kb::league::seasonTeams("2016/2017", 0);
+        QVERIFY(teams.ok());
+        QCOMPARE(teams.value(), (QList<kb::league::TeamChoice>{{"100", "FC Nord"}, {"500", "SV Lindenau"}}));
+        QVERIFY(kb::league::seasonTeams("1999/2000", 0).value().isEmpty());
+        QCOMPARE(kb::league::ClubGamesTexts::keinTeam(" ", {}).left(38),
+                 QStringLiteral("Es ist keine Vereinsnummer eingetragen"));
+    }
+
+    void calendarFileNames_data() {
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all games") << "SV Lindenau"
+                                   << "2017/2018" << int(GameSide::Alle)
+                                   << "Spiele SV Lindenau 2017-2018.ics";
+        QTest::newRow("home games") << "SV Lindenau"
+                                    << "2017/2018" << int(GameSide::Heim)
+                                    << "Spiele SV Lindenau 2017-2018 Heimspiele.ics";
+        QTest::newRow("characters no file name holds")
+            << "SV Grün/Weiß: \"Alt\""
+            << "2017/2018" << int(GameSide::Alle) << "Spiele SV Grün_Weiß_ _Alt_ 2017-2018.ics";
+        QTest::newRow("no club, no season") << ""
+                                            << "" << int(GameSide::Ausw) << "Spiele Auswärtsspiele.ics";
+    }
+
+    void calendarFileNames() {
+        QFETCH(QString, club);
+        QFETCH(QString, season);
+        QFETCH(int, side);
+        QFETCH(QString, name);
+        QCOMPARE(kb::league::icsFileName(club, season, GameSide(side)), name);
     }
 
     void kbtoolCommand_data() {

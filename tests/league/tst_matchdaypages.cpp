@@ -188,6 +188,15 @@ private Q_SLOTS:
         QCOMPARE(gridTable(gTab), expected);
         QCOMPARE(cell(gTab, 0, 1), "(");
         QCOMPARE(cell(gTab, 0, 2), "1.)");
+        // Every column holding something has its own header over it: the positions under "Pl. (vor)",
+        // the goals under "Tore : Gegen".
+        QStringList headers;
+        for (int c = 0; c < gTab->model()->columnCount(); ++c)
+            headers << gTab->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Pl.", "(", "vor)", "", "Verein", "Spiele", "G", "U", "V", "Tore", ":",
+                                       "Gegen", "Diff.", "Punkte", ""}));
+        for (int c = 0; c < headers.size(); ++c)
+            QVERIFY2(cell(gTab, 0, c).isEmpty() || !headers[c].isEmpty(), qPrintable(QString::number(c)));
         QCOMPARE(cell(gTab, 0, 12), "1");
         // The own club's row in blue, the others in black.
         QCOMPARE(gTab->model()->index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
@@ -204,6 +213,11 @@ private Q_SLOTS:
         QCOMPARE(gs->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
         QCOMPARE(gs->model()->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QVERIFY(child<QGroupBox>(&w, "pnlSteuer")->isVisible());
+        if (qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR")) {
+            click(&w, "btnErsterSpieltag");
+            click(&w, "btnTabellen");
+            kbtest::maybeScreenshot(&w, "tabelle-spieltag1.png");
+        }
     }
 
     // The cell rules: editable columns, colours, alignment, cursor.

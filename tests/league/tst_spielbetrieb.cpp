@@ -79,6 +79,13 @@ private Q_SLOTS:
         // Opening the window ran the load page's repairs.
         QCOMPARE(scalar("SELECT SchiriNr || Linie1 || Linie2 || PlatzNr FROM Spielplan").toString(), "0000");
         QCOMPARE(child<QToolButton>(&w, "btnStaffelladen")->toolTip(), "Staffel laden");
+        // Every tool button shows its caption and names what it does.
+        for (auto *b : child<QWidget>(&w, "ToolBarPanel")->findChildren<QToolButton *>()) {
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY2(!b->text().isEmpty() && !b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        }
+        QCOMPARE(child<QToolButton>(&w, "btnHilfe")->toolTip(), "Hilfe zu dieser Seite (F1)");
+        QCOMPARE(child<QToolButton>(&w, "btnEnde")->toolTip(), "Fenster schließen (Esc)");
         QCOMPARE(child<QToolButton>(&w, "btnIVerz")->toolTip(),
                  "Spielpläne aus Import-Export-Verzeichnis anzeigen");
         // Loading with an empty plan list does nothing.

@@ -500,8 +500,9 @@ private Q_SLOTS:
         Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
         QVERIFY(ds.ok());
         const int sen = ds->columns.indexOf(QStringLiteral("SpBerechtSen"));
-        QCOMPARE(ds->text(0, sen), leeresDatum);
-        QCOMPARE(ds->text(0, sen + 16), leeresDatum);
+        // A missing date prints blank on both sides, never as the grid's ". ." mask.
+        QCOMPARE(ds->text(0, sen), QString());
+        QCOMPARE(ds->text(0, sen + 16), QString());
         QCOMPARE(ds->text(0, ds->columns.indexOf(QStringLiteral("SGebDat"))), QStringLiteral("12.03.2000"));
 
         // A grid holding only its empty row prints one row reading "nicht vorhanden".
@@ -543,6 +544,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Abgleich der Meldeliste (vollständig)")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("SV Grün-Weiß Wetzlar")));
         QVERIFY(text.contains(QStringLiteral("Anna Becker")));
+        QVERIFY2(!text.contains(QStringLiteral(". .")), qPrintable(text));
         // List values beside the register values, player by player.
         // Each player's list line above his register line, differing players marked.
         QVERIFY2(folgen(text, {"Meldung", "Schmidt",    "Lahnstr. 3",  "gleich",     "\n",

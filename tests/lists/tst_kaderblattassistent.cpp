@@ -14,8 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -374,6 +376,18 @@ private Q_SLOTS:
         QCOMPARE(passes(lg1), (QStringList{"ab123", "MU-200", "MU-300"}));
         QCOMPARE(lg1->horizontalHeaderItem(1)->text(), QStringLiteral("Passnr."));
         QCOMPARE(lg1->columnCount(), 25);
+        // Every column has its header over it, the dates included, wide enough to be read.
+        for (QTableWidget *g : {lg1, lg2})
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString text =
+                    g->horizontalHeaderItem(c) ? g->horizontalHeaderItem(c)->text() : QString();
+                QVERIFY2(!text.isEmpty(), qPrintable(QString::number(c)));
+                QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text));
+            }
+        QCOMPARE(lg2->horizontalHeaderItem(4)->text(), QStringLiteral("Geb.-Dat."));
+        QCOMPARE(lg2->horizontalHeaderItem(5)->text(), QStringLiteral("Spielber. (P)"));
+        QCOMPARE(lg2->horizontalHeaderItem(6)->text(), QStringLiteral("Spielber. (F)"));
         // Every page fits the main window at its smallest.
         for (const char *p : {"PKaderblatt0", "PKaderblatt1", "PKaderblatt2"})
             QVERIFY2(w<QWidget>(p)->minimumSizeHint().width() <= m_w->pages()->width(), p);
@@ -394,6 +408,14 @@ private Q_SLOTS:
         // Müller removed again, and free in the candidates.
         clickRow("LG2", 1);
         shoot(QStringLiteral("seite1"));
+        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS")) {
+            for (QTableWidget *g : {lg1, lg2})
+                g->horizontalScrollBar()->setValue(g->columnViewportPosition(4) +
+                                                   g->horizontalScrollBar()->value());
+            shoot(QStringLiteral("seite1-daten"));
+            for (QTableWidget *g : {lg1, lg2})
+                g->horizontalScrollBar()->setValue(0);
+        }
         click("btnSpielerEntfernen");
         QCOMPARE(passes(lg2), (QStringList{"ab123", "MU-300"}));
         QCOMPARE(lg2->item(1, 0)->text(), QStringLiteral("2"));
@@ -611,6 +633,7 @@ private Q_SLOTS:
         click("btnMeldungSpeichern");
         choose("cmbEmpfaenger", QStringLiteral("Brandt Ute"));
         shoot(QStringLiteral("seite2"));
+        QVERIFY(w<QLabel>("lblKeinMailprogramm")->isHidden());
         click("btnStandardSenden");
         QCOMPARE(m_dialogs->shown.last().title, QStringLiteral("Kaderblatt per Mail versenden"));
         QVERIFY(m_dialogs->lastText().contains(m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc"));
@@ -620,6 +643,28 @@ private Q_SLOTS:
             QStringLiteral("mailto:ute.brandt@sued.example"
                            "?subject=Spielerkaderblatt%20SV%20Gr%C3%BCn%20%26%20Wei%C3%9F"
                            "&body=01.06.2017%2C%20Spielermeldung%20f%C3%BCr%20Altersklasse%20D-Junioren"));
+    }
+
+    // Without a mail program the page and both buttons say that first; no reminder to attach the
+    // file follows, and nothing is handed on.
+    void noMailProgramIsSaidFirst() {
+        m_dialogs->setNoProgramFor(QStringLiteral("mailto"));
+        toPage2();
+        QVERIFY(!w<QLabel>("lblKeinMailprogramm")->isHidden());
+        click("btnMeldungSpeichern");
+        choose("cmbEmpfaenger", QStringLiteral("Brandt Ute"));
+        shoot(QStringLiteral("seite2-ohne-mailprogramm"));
+        const QString file = m_pf->folders.exportDir + "4711-D-Junioren-0.SKBc";
+        for (const char *button : {"btnStandardSenden", "btnMapiSenden"}) {
+            const qsizetype before = m_dialogs->shown.size();
+            click(button);
+            QCOMPARE(m_dialogs->shown.size(), before + 1);
+            QCOMPARE(m_dialogs->shown.last().icon, kb::ui::Icon::Error);
+            QVERIFY2(m_dialogs->lastText().startsWith("Es ist kein E-Mail-Programm eingerichtet"),
+                     qPrintable(m_dialogs->lastText()));
+            QVERIFY(m_dialogs->lastText().contains(file));
+        }
+        QVERIFY(m_dialogs->openedUrls.isEmpty());
     }
 
     void attachmentButtonHandsTheFileToTheMailProgram() {

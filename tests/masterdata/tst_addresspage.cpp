@@ -46,7 +46,7 @@ private Q_SLOTS:
         for (int r = 0; r < m_page->model()->rowCount(); ++r)
             names << m_page->model()->index(r, 2).data().toString();
         QCOMPARE(names, (QStringList{"Becker", "Schäfer", "Schmidt", "Wagner"}));
-        QCOMPARE(m_page->model()->headerData(0, Qt::Horizontal).toString(), QString());
+        QCOMPARE(m_page->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Anrede"));
         QCOMPARE(m_page->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Funktion"));
         QVERIFY(find<QLineEdit>(m_page, "EditAdrVerein")->hasFocus());
         QCOMPARE(find<QComboBox>(m_page, "DBComboBox1")->currentText(), QStringLiteral("Frau"));

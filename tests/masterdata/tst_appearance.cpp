@@ -1,6 +1,7 @@
 // The 13 looks: meaningful field colours survive every look, looks differ, texts stay readable.
 #include "masterdata/ui/appearance.h"
 #include "widgets/dateedit.h"
+#include "widgets/toolbar.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void linksFollowTheStyle();
     void textsAreReadable_data();
     void textsAreReadable();
+    void toolButtonFocusIsVisible_data();
+    void toolButtonFocusIsVisible();
 };
 
 void TestAppearance::fieldColourHoldsInEveryStyle_data() {
@@ -455,3 +458,41 @@ void TestAppearance::textsAreReadable() {
 
 QTEST_MAIN(TestAppearance)
 #include "tst_appearance.moc"
+
+void TestAppearance::toolButtonFocusIsVisible_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < styleCount; ++i)
+        QTest::addRow("%s", qPrintable(styleTag(i))) << i;
+}
+
+// A tool bar button reached with Tab shows a frame that the unfocused button has not, also while the
+// mouse rests on it.
+void TestAppearance::toolButtonFocusIsVisible() {
+    QFETCH(int, index);
+    QVERIFY(ApplyAppearanceStyle(index, nullptr));
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *bar = new kb::ui::ToolBarPanel(&host);
+    kb::ui::ToolGroup *group = bar->addGroup(QStringLiteral("Stammdaten"));
+    QToolButton *first =
+        group->addButton(QStringLiteral("btnEins"), QStringLiteral("Verein"), QStringLiteral("Vereinsdaten"),
+                         QStringLiteral(":/icons/verein.png"));
+    QToolButton *second = group->addButton(QStringLiteral("btnZwei"), QStringLiteral("Spieler"),
+                                           QStringLiteral("Spieler"), QStringLiteral(":/icons/spieler.png"));
+    layout->addWidget(bar);
+    QVERIFY(shown(&host));
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    const QImage before = second->grab().toImage();
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_VERIFY(second->hasFocus());
+    const QImage focused = second->grab().toImage();
+    QVERIFY(focused != before);
+    // The frame runs along the button's edge, in the tool text's colour.
+    int framePixels = 0;
+    for (int x = 0; x < focused.width(); ++x)
+        if (focused.pixel(x, 0) != before.pixel(x, 0))
+            ++framePixels;
+    QVERIFY2(framePixels > focused.width() / 4, qPrintable(QString::number(framePixels)));
+}

@@ -370,13 +370,16 @@ QWidget *MatchdayPages::buildPlanPage() {
 QWidget *MatchdayPages::buildTablesPage() {
     QWidget *p = page("PageTabellen", "pnlSpieltag1", 2);
     auto *layout = static_cast<QVBoxLayout *>(p->layout());
-    m_standings = new GridModel({QString(), QString(), QString(), QString(), QStringLiteral("Verein"),
-                                 QStringLiteral("Spiele"), QStringLiteral("G"), QStringLiteral("U"),
-                                 QStringLiteral("V"), QString(), QString(), QStringLiteral("Tore"),
-                                 QStringLiteral("Diff."), QStringLiteral("Punkte"), QString()},
-                                alignments(QStringLiteral("rcrllrrrrrcrrrr")), this);
+    // Each column has its own header: "Pl. (vor)" over the positions, "Tore : Gegen" over the goals;
+    // the two narrow spacer columns hold nothing.
+    m_standings =
+        new GridModel({QStringLiteral("Pl."), QStringLiteral("("), QStringLiteral("vor)"), QString(),
+                       QStringLiteral("Verein"), QStringLiteral("Spiele"), QStringLiteral("G"),
+                       QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("Tore"), QStringLiteral(":"),
+                       QStringLiteral("Gegen"), QStringLiteral("Diff."), QStringLiteral("Punkte"), QString()},
+                      alignments(QStringLiteral("rcrllrrrrrcrrrr")), this);
     // Two-digit positions need a little more room than the classic widths; the team column takes the rest.
-    m_gTab = grid("GTab", m_standings, {34, 14, 40, 8, 181, 52, 40, 40, 40, 44, 12, 44, 52, 60, 12}, p);
+    m_gTab = grid("GTab", m_standings, {34, 14, 40, 8, 181, 52, 40, 40, 40, 44, 12, 52, 52, 60, 12}, p);
     m_gTab->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     m_gTab->setSelectionMode(QAbstractItemView::NoSelection);
     m_gTab->setFocusPolicy(Qt::StrongFocus);

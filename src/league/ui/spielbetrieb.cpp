@@ -43,15 +43,12 @@ namespace {
 
 const QString kCaption = QStringLiteral("Spielbetrieb");
 
+// Every button names what it does in its tooltip, with its key where it has one.
 QToolButton *captionedButton(ToolGroup *group, const char *name, const QString &text, const QString &hint,
-                             QStyle::StandardPixmap icon) {
-    QToolButton *b = group->addButton(QLatin1String(name), text, hint.isEmpty() ? text : hint, QString());
+                             QStyle::StandardPixmap icon, const QKeySequence &key = {}) {
+    QToolButton *b = group->addButton(QLatin1String(name), text, hint, QString(), key);
     b->setIcon(group->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(std::max(50, b->fontMetrics().horizontalAdvance(text) + 10));
-    if (hint.isEmpty())
-        b->setToolTip(QString());
     return b;
 }
 
@@ -158,8 +155,8 @@ QWidget *TSpielbetrieb::buildToolBar() {
     connectTo(captionedButton(g, "btnStaffelladen", QStringLiteral("laden"), QStringLiteral("Staffel laden"),
                               QStyle::SP_DialogOpenButton),
               &TSpielbetrieb::btnStaffelladenClick);
-    connectTo(captionedButton(g, "btnSpielplanImportieren", QStringLiteral("importieren"), QString(),
-                              QStyle::SP_ArrowDown),
+    connectTo(captionedButton(g, "btnSpielplanImportieren", QStringLiteral("importieren"),
+                              QStringLiteral("Spielplan importieren"), QStyle::SP_ArrowDown),
               &TSpielbetrieb::btnSpielplanImportierenClick);
     QToolButton *spDruck =
         connectTo(captionedButton(g, "btnSpDruck", QStringLiteral("drucken"),
@@ -167,13 +164,16 @@ QWidget *TSpielbetrieb::buildToolBar() {
                   &TSpielbetrieb::btnSpDruckClick);
 
     g = bar->addGroup(QStringLiteral("Spielbetrieb"));
-    QToolButton *plan = connectTo(captionedButton(g, "btnSpielplan", QStringLiteral("Spielplan"), QString(),
+    QToolButton *plan = connectTo(captionedButton(g, "btnSpielplan", QStringLiteral("Spielplan"),
+                                                  QStringLiteral("Spiele des Spieltags anzeigen"),
                                                   QStyle::SP_FileDialogListView),
                                   &TSpielbetrieb::btnSpielplanClick);
-    QToolButton *results = connectTo(captionedButton(g, "btnErgebnisse", QStringLiteral("Ergebnisse"),
-                                                     QString(), QStyle::SP_FileDialogContentsView),
-                                     &TSpielbetrieb::btnErgebnisseClick);
-    QToolButton *tables = connectTo(captionedButton(g, "btnTabellen", QStringLiteral("Tabellen"), QString(),
+    QToolButton *results =
+        connectTo(captionedButton(g, "btnErgebnisse", QStringLiteral("Ergebnisse"),
+                                  QStringLiteral("Ergebnisse eingeben"), QStyle::SP_FileDialogContentsView),
+                  &TSpielbetrieb::btnErgebnisseClick);
+    QToolButton *tables = connectTo(captionedButton(g, "btnTabellen", QStringLiteral("Tabellen"),
+                                                    QStringLiteral("Tabelle nach dem Spieltag anzeigen"),
                                                     QStyle::SP_FileDialogInfoView),
                                     &TSpielbetrieb::btnTabellenClick);
     QToolButton *ergDruck = connectTo(captionedButton(g, "btnErgDruck", QStringLiteral("drucken"),
@@ -182,30 +182,28 @@ QWidget *TSpielbetrieb::buildToolBar() {
                                       &TSpielbetrieb::btnErgDruckClick);
 
     g = bar->addGroup(QStringLiteral("Statistik"));
-    QToolButton *chart = connectTo(
-        captionedButton(g, "btnEntwick", QStringLiteral("Entwickl."), QString(), QStyle::SP_ArrowUp),
-        &TSpielbetrieb::btnEntwickClick);
-    QToolButton *series = connectTo(
-        captionedButton(g, "btnSerien", QStringLiteral("Serien"), QString(), QStyle::SP_BrowserReload),
-        &TSpielbetrieb::btnSerienClick);
+    QToolButton *chart =
+        connectTo(captionedButton(g, "btnEntwick", QStringLiteral("Entwickl."),
+                                  QStringLiteral("Tabellenentwicklung als Diagramm"), QStyle::SP_ArrowUp),
+                  &TSpielbetrieb::btnEntwickClick);
+    QToolButton *series =
+        connectTo(captionedButton(g, "btnSerien", QStringLiteral("Serien"),
+                                  QStringLiteral("Serien einer Mannschaft"), QStyle::SP_BrowserReload),
+                  &TSpielbetrieb::btnSerienClick);
     m_viewButtons = {spDruck, plan, results, tables, ergDruck, chart, series};
 
-    // The loose buttons show their icons only; the text names them for screen readers.
     g = bar->addGroup(QString());
-    for (QToolButton *b :
-         {connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Spiele eines Vereins"),
-                                    QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
-                    &TSpielbetrieb::btnSpieleVereinClick),
-          connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
-                                    QStyle::SP_DialogHelpButton),
-                    &TSpielbetrieb::btnHilfeClick),
-          connectTo(captionedButton(g, "btnEnde", QStringLiteral("Ende"), QStringLiteral("Fenster schließen"),
-                                    QStyle::SP_DialogCloseButton),
-                    &TSpielbetrieb::btnEndeClick)}) {
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setIconSize(QSize(28, 28));
-        b->setMinimumWidth(40);
-    }
+    connectTo(captionedButton(g, "btnSpieleVerein", QStringLiteral("Vereinsspiele"),
+                              QStringLiteral("Spiele eines Vereins"), QStyle::SP_DirHomeIcon),
+              &TSpielbetrieb::btnSpieleVereinClick);
+    connectTo(captionedButton(g, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe zu dieser Seite"),
+                              QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1)),
+              &TSpielbetrieb::btnHilfeClick);
+    QToolButton *ende = connectTo(
+        captionedButton(g, "btnEnde", QStringLiteral("Ende"), QString(), QStyle::SP_DialogCloseButton),
+        &TSpielbetrieb::btnEndeClick);
+    // Escape closes the dialog itself (reject), which saves typed results first.
+    ende->setToolTip(hintWithKey(QStringLiteral("Fenster schließen"), QKeySequence(Qt::Key_Escape)));
     bar->addStretch();
     return bar;
 }

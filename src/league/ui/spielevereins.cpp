@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kb::ui {
 
@@ -91,12 +94,12 @@ private:
 namespace {
 
 QToolButton *toolButton(ToolGroup *group, const char *name, const QString &text, const QString &hint,
-                        QStyle::StandardPixmap icon, const QString &resource = QString()) {
-    QToolButton *b = group->addButton(QLatin1String(name), text, hint, resource);
+                        QStyle::StandardPixmap icon, const QString &resource = QString(),
+                        const QKeySequence &key = {}) {
+    QToolButton *b = group->addButton(QLatin1String(name), text, hint, resource, key);
     if (resource.isEmpty())
         b->setIcon(group->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumWidth(std::max(56, b->fontMetrics().horizontalAdvance(text) + 12));
     return b;
 }
@@ -110,7 +113,8 @@ void showSpieleVerein(QWidget *parent, Session &session) {
 
 TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_clubNr(session.club().club.number.trimmed()),
-      m_clubName(session.club().club.name), m_model(new GamesModel(this)) {
+      m_clubName(session.club().club.name), m_shownNr(m_clubNr), m_shownName(m_clubName),
+      m_model(new GamesModel(this)) {
     setObjectName(QStringLiteral("TPBSpVerein"));
     setWindowTitle(caption);
 
@@ -137,9 +141,9 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     }
     m_btnGesamt->setChecked(true);
     ToolGroup *programm = bar->addGroup(QStringLiteral("Programm"));
-    QToolButton *btnHilfe =
-        toolButton(programm, "btnHilfe", QStringLiteral("&Hilfe"), QStringLiteral("Hilfe"),
-                   QStyle::SP_DialogHelpButton, QStringLiteral(":/icons/hilfe.png"));
+    QToolButton *btnHilfe = toolButton(programm, "btnHilfe", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"),
+                                       QStyle::SP_DialogHelpButton, QStringLiteral(":/icons/hilfe.png"),
+                                       QKeySequence(Qt::Key_F1));
     QToolButton *btnEnde = toolButton(programm, "btnEnde", QStringLiteral("&Ende"),
                                       QStringLiteral("Fenster schließen"), QStyle::SP_DialogCloseButton);
     bar->addStretch();
@@ -175,6 +179,27 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     m_lblText->setFont(f);
     m_lblText->setStyleSheet(QStringLiteral("color: blue;"));
 
+    // Shown when the club number matches no team of the chosen leagues: why the list is empty, and
+    // the teams of those leagues to pick from.
+    auto *keinVerein = new QFrame(this);
+    keinVerein->setObjectName(QStringLiteral("pnlKeinVerein"));
+    keinVerein->setFrameShape(QFrame::StyledPanel);
+    auto *keinVereinRow = new QHBoxLayout(keinVerein);
+    keinVereinRow->setContentsMargins(8, 6, 8, 6);
+    m_lblKeinVerein = new QLabel(keinVerein);
+    m_lblKeinVerein->setObjectName(QStringLiteral("lblKeinVerein"));
+    m_lblKeinVerein->setWordWrap(true);
+    m_cmbMannschaft = new QComboBox(keinVerein);
+    m_cmbMannschaft->setObjectName(QStringLiteral("cmbMannschaft"));
+    m_cmbMannschaft->setMinimumContentsLength(28);
+    m_cmbMannschaft->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cmbMannschaft->setToolTip(QStringLiteral("die Spiele dieser Mannschaft anzeigen"));
+    m_lblKeinVerein->setBuddy(m_cmbMannschaft);
+    keinVereinRow->addWidget(m_lblKeinVerein, 1);
+    keinVereinRow->addWidget(m_cmbMannschaft);
+    keinVerein->setVisible(false);
+    m_pnlKeinVerein = keinVerein;
+
     m_lb = new QTableView(this);
     m_lb->setObjectName(QStringLiteral("LB"));
     m_lb->setModel(m_model);
@@ -197,6 +222,7 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(10, 6, 10, 0);
     body->addLayout(choices);
+    body->addWidget(m_pnlKeinVerein);
     body->addWidget(m_lblText);
     body->addWidget(m_lb, 1);
     layout->addLayout(body, 1);
@@ -232,6 +258,7 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     updateCaption();
     connect(m_cmbSaison, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbSaisonChange);
     connect(m_cmbStaffel, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbStaffelChange);
+    connect(m_cmbMannschaft, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbMannschaftChange);
 }
 
 TPBSpVerein::~TPBSpVerein() = default;
@@ -252,7 +279,7 @@ league::GameSide TPBSpVerein::side() const {
 }
 
 void TPBSpVerein::updateCaption() {
-    m_lblText->setText(m_clubName + QStringLiteral(" - ") + league::sideText(side()));
+    m_lblText->setText(m_shownName + QStringLiteral(" - ") + league::sideText(side()));
 }
 
 void TPBSpVerein::setSeasonRange() {
@@ -277,6 +304,51 @@ void TPBSpVerein::StaffelListe() {
                     m_cmbStaffel->addItem(l.name, l.id);
         }
     }
+    checkOwnClub();
+    SpieleListen();
+    updateCaption();
+}
+
+void TPBSpVerein::checkOwnClub() {
+    m_shownNr = m_clubNr;
+    m_shownName = m_clubName;
+    QList<league::TeamChoice> teams;
+    if (m_cmbSaison->isEnabled() && m_cmbStaffel->count() > 0) {
+        const int planId = m_cmbStaffel->currentIndex() > 0 ? m_cmbStaffel->currentData().toInt() : 0;
+        const Result<QList<league::TeamChoice>> found =
+            league::seasonTeams(m_cmbSaison->currentText(), planId);
+        if (!found)
+            error(this, caption, found.error());
+        else
+            teams = found.value();
+    }
+    const bool ownClubPlays = std::any_of(
+        teams.cbegin(), teams.cend(), [this](const league::TeamChoice &t) { return t.stammNr == m_clubNr; });
+    const QSignalBlocker block(m_cmbMannschaft);
+    m_cmbMannschaft->clear();
+    if (teams.isEmpty() || ownClubPlays) {
+        m_pnlKeinVerein->setVisible(false);
+        return;
+    }
+    const QString leagueName = m_cmbStaffel->currentIndex() > 0 ? m_cmbStaffel->currentText() : QString();
+    m_lblKeinVerein->setText(league::ClubGamesTexts::keinTeam(m_clubNr, leagueName));
+    m_cmbMannschaft->addItem(league::ClubGamesTexts::mannschaftWaehlen);
+    for (const league::TeamChoice &t : std::as_const(teams)) {
+        m_cmbMannschaft->addItem(t.name + QStringLiteral(" (") + t.stammNr + u')', t.stammNr);
+        m_cmbMannschaft->setItemData(m_cmbMannschaft->count() - 1, t.name, Qt::UserRole + 1);
+    }
+    m_cmbMannschaft->setCurrentIndex(0);
+    m_pnlKeinVerein->setVisible(true);
+}
+
+void TPBSpVerein::cmbMannschaftChange(int index) {
+    if (index > 0) {
+        m_shownNr = m_cmbMannschaft->itemData(index).toString();
+        m_shownName = m_cmbMannschaft->itemData(index, Qt::UserRole + 1).toString();
+    } else {
+        m_shownNr = m_clubNr;
+        m_shownName = m_clubName;
+    }
     SpieleListen();
     updateCaption();
 }
@@ -293,7 +365,7 @@ void TPBSpVerein::SpieleListen() {
         return;
     }
     league::ClubGamesFilter filter;
-    filter.clubNr = m_clubNr;
+    filter.clubNr = m_shownNr;
     filter.planId = m_cmbStaffel->currentData().toInt();
     filter.side = side();
     filter.von = m_datVon->date();
@@ -317,6 +389,7 @@ void TPBSpVerein::cmbSaisonChange(int) {
 }
 
 void TPBSpVerein::cmbStaffelChange(int) {
+    checkOwnClub();
     SpieleListen();
     updateCaption();
 }
@@ -366,21 +439,24 @@ void TPBSpVerein::btnDruckClick() {
     const QList<league::ClubGame> games = m_games;
     const QString remark = bemerk();
     runReport(this, caption, [&] {
-        return league::spvDruckVorbereiten(m_session.reportContext(), games, m_clubName, remark);
+        return league::spvDruckVorbereiten(m_session.reportContext(), games, m_shownName, remark);
     });
 }
 
 void TPBSpVerein::btnKalenderClick() {
     if (m_games.isEmpty())
         return error(this, league::ClubGamesTexts::keineDatenTitel, league::ClubGamesTexts::keineDaten);
-    QString file = Dialogs::instance().saveFileName(this, league::IcsTexts::caption,
-                                                    m_session.folders().exportDir, league::IcsTexts::filter);
+    // The export folder with a name that says whose games of which season the file holds.
+    const QString proposed =
+        m_session.folders().exportDir + league::icsFileName(m_shownName, m_cmbSaison->currentText(), side());
+    QString file =
+        Dialogs::instance().saveFileName(this, league::IcsTexts::caption, proposed, league::IcsTexts::filter);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) != 0)
         file += QStringLiteral(".ics");
     const Result<league::IcsCalendar> written =
-        league::writeSpieleIcs(file, m_games, m_clubName, Clock::now());
+        league::writeSpieleIcs(file, m_games, m_shownName, Clock::now());
     if (!written)
         return error(this, league::IcsTexts::caption, written.error());
     information(this, league::IcsTexts::caption,

@@ -44,6 +44,7 @@ public Q_SLOTS:
     void btnKalenderClick();
     void btnHilfeClick();
     void btnEndeClick();
+    void cmbMannschaftChange(int index);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,10 +55,15 @@ private:
     void SpieleListen();
     void updateCaption();
     void dateExit(bool von);
+    void checkOwnClub();
 
     Session &m_session;
     const QString m_clubNr;
     const QString m_clubName;
+    // The team whose games are listed: the own club, or a team picked when the club number
+    // matches no team of the chosen leagues.
+    QString m_shownNr;
+    QString m_shownName;
     QList<league::ClubGame> m_games;
     class GamesModel;
     GamesModel *m_model;
@@ -71,6 +77,9 @@ private:
     QToolButton *m_btnGesamt;
     QToolButton *m_btnHeim;
     QToolButton *m_btnAusw;
+    QWidget *m_pnlKeinVerein;
+    QLabel *m_lblKeinVerein;
+    QComboBox *m_cmbMannschaft;
 };
 
 } // namespace kb::ui

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +36,9 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -74,11 +77,33 @@ QLineEdit *edit(QWidget *parent, const char *name, int maxLength) {
 
 QTableWidget *grid(QWidget *parent, const char *name) {
     auto *g = named(new QTableWidget(0, kKaderSpalten, parent), name);
-    QStringList headers(kKaderSpalten);
-    headers[0] = QStringLiteral("Nr.");
-    headers[1] = QStringLiteral("Passnr.");
-    headers[2] = QStringLiteral("Name");
-    headers[3] = QStringLiteral("Vorname");
+    // Every column says what it holds: the fields of a player line, then the mark.
+    const QStringList headers = {QStringLiteral("Nr."),
+                                 QStringLiteral("Passnr."),
+                                 QStringLiteral("Name"),
+                                 QStringLiteral("Vorname"),
+                                 QStringLiteral("Geb.-Dat."),
+                                 QStringLiteral("Spielber. (P)"),
+                                 QStringLiteral("Spielber. (F)"),
+                                 QStringLiteral("Straße"),
+                                 QStringLiteral("PLZ"),
+                                 QStringLiteral("Ort"),
+                                 QStringLiteral("Telefon 1"),
+                                 QStringLiteral("Telefon 2"),
+                                 QStringLiteral("Mobil"),
+                                 QStringLiteral("Fax"),
+                                 QStringLiteral("E-Mail"),
+                                 QStringLiteral("Spielber.-Ende"),
+                                 QStringLiteral("Spielber. (S)"),
+                                 QStringLiteral("Sortierung"),
+                                 QStringLiteral("Geschlecht"),
+                                 QStringLiteral("Aktiv"),
+                                 QStringLiteral("Vertragsspieler"),
+                                 QStringLiteral("Kategorie"),
+                                 QStringLiteral("Vertrag von"),
+                                 QStringLiteral("Vertrag bis"),
+                                 QStringLiteral("Markierung")};
+    Q_ASSERT(headers.size() == kKaderSpalten);
     g->setHorizontalHeaderLabels(headers);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(20);
@@ -90,8 +115,9 @@ QTableWidget *grid(QWidget *parent, const char *name) {
     g->setColumnWidth(1, 70);
     g->setColumnWidth(2, 100);
     g->setColumnWidth(3, 90);
+    const QFontMetrics header(g->horizontalHeader()->font());
     for (int c = 4; c < kKaderSpalten; ++c)
-        g->setColumnWidth(c, 76);
+        g->setColumnWidth(c, std::max(76, header.horizontalAdvance(headers[c]) + 16));
     g->setToolTip(QStringLiteral("Klick oder Leertaste: Spieler markieren / Markierung aufheben"));
     return g;
 }
@@ -502,6 +528,16 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     auto *form = new QGridLayout(group);
     form->setVerticalSpacing(4);
     int row = 0;
+    // Without a mail program the page says so first, before any word on sending or attaching.
+    auto *keinProgramm =
+        named(new QLabel(KaderblattMail::Texte::keinMailprogramm, group), "lblKeinMailprogramm");
+    keinProgramm->setWordWrap(true);
+    keinProgramm->setToolTip(
+        QStringLiteral("Speichern Sie das Kaderblatt und versenden Sie die Datei mit Ihrem "
+                       "E-Mail-Zugang als Anlage."));
+    keinProgramm->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+    keinProgramm->hide();
+    form->addWidget(keinProgramm, row++, 0, 1, 3);
     const auto line = [&](const QString &label, QWidget *w) {
         auto *l = new QLabel(label, group);
         l->setBuddy(w);
@@ -1049,6 +1085,8 @@ void TKaderblatt::mailVorbereiten() {
     edAbsMail->setText(club.email);
     m_gespeichert = false;
     lblMeldWarnung->show();
+    if (auto *keinProgramm = m_pages[2]->findChild<QLabel *>(QStringLiteral("lblKeinMailprogramm")))
+        keinProgramm->setVisible(!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))));
     edAbsNameChange();
 }
 
@@ -1097,6 +1135,9 @@ void TKaderblatt::edAbsNameChange() {
 }
 
 void TKaderblatt::btnMapiSendenClick() {
+    if (!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))))
+        return error(m_window, KaderblattMail::Texte::titelVersenden,
+                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
     const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
                                   listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
     if (result != 0)
@@ -1104,10 +1145,15 @@ void TKaderblatt::btnMapiSendenClick() {
 }
 
 void TKaderblatt::btnStandardSendenClick() {
+    const QUrl link = KaderblattMail::standardMailLink(
+        edMailEmpfaenger->text(), KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text());
+    // The reminder to attach the file makes sense only when a mail program opens afterwards.
+    if (!Dialogs::instance().hasProgramFor(link))
+        return error(m_window, KaderblattMail::Texte::titelStandard,
+                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
     warning(m_window, KaderblattMail::Texte::titelStandard,
             KaderblattMail::Texte::anlageHinzufuegen(listenPfad()));
-    Dialogs::instance().openUrl(KaderblattMail::standardMailLink(
-        edMailEmpfaenger->text(), KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text()));
+    Dialogs::instance().openUrl(link);
 }
 
 } // namespace kb::ui

@@ -34,7 +34,7 @@ AddressPage::AddressPage(Session &session, QWidget *parent)
     m_suchen = search.field;
     connect(m_suchen, &QLineEdit::textEdited, this, &AddressPage::edAdresseSuchenKeyUp);
     outer->addLayout(search.row);
-    outer->addWidget(addList(QStringLiteral("DBGridAdressen"), {48, 200, 160, 140}), 1);
+    outer->addWidget(addList(QStringLiteral("DBGridAdressen"), {58, 200, 160, 140}), 1);
 
     watchFields(panel);
     setButtons(tb.neu, tb.speichern, tb.loeschen);

@@ -183,6 +183,7 @@ QFrame[kbToolGroup="true"] QToolButton { background: transparent; color: @toolTe
 QFrame[kbToolGroup="true"] QToolButton:hover { background: @hover; color: @hoverText; border: 1px @buttonBorderStyle @hoverBorder; }
 QFrame[kbToolGroup="true"] QToolButton:pressed, QFrame[kbToolGroup="true"] QToolButton:checked { background: @pressed; color: @hoverText; border: 1px @pressedBorderStyle @hoverBorder; }
 QFrame[kbToolGroup="true"] QToolButton:disabled { color: @disabledToolText; }
+QFrame[kbToolGroup="true"] QToolButton:focus { border: 1px dashed @focusBorder; }
 QLabel#lblGroupCaption { color: @caption; background: transparent; border: none; }
 QStackedWidget#PC1 { background-color: @page; border: none; }
 QStackedWidget#PC1 > QWidget { background-color: @page; }
@@ -220,6 +221,8 @@ QLineEdit[kbFieldColour="missing"] { background-color: rgb(255, 155, 155); color
         {QStringLiteral("toolText"), css(toolText)},
         {QStringLiteral("hoverText"), css(textOn(hoverMid))},
         {QStringLiteral("hoverBorder"), css(QColor(l.hoverBorder))},
+        // The keyboard focus shows on the bar and on a hovered button alike: the tool text's colour.
+        {QStringLiteral("focusBorder"), css(toolText)},
         {QStringLiteral("hover"), hover},
         {QStringLiteral("pressedBorderStyle"), l.raised ? QStringLiteral("inset") : QStringLiteral("solid")},
         {QStringLiteral("pressed"), pressed},
