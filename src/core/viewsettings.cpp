@@ -30,4 +30,24 @@ void ViewSettings::setMainWindowGeometry(const QByteArray &geometry) {
     QSettings(m_file, QSettings::IniFormat).setValue(QStringLiteral("Hauptfenster/Geometrie"), geometry);
 }
 
+ViewSettings::LeaguePlace ViewSettings::lastLeaguePlace() const {
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Spielbetrieb"));
+    LeaguePlace place;
+    place.planId = settings.value(QStringLiteral("Plan")).toInt();
+    place.spielzeit = settings.value(QStringLiteral("Spielzeit")).toString();
+    place.kennung = settings.value(QStringLiteral("Kennung")).toString();
+    place.matchday = settings.value(QStringLiteral("Spieltag")).toInt();
+    return place;
+}
+
+void ViewSettings::setLastLeaguePlace(const LeaguePlace &place) {
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Spielbetrieb"));
+    settings.setValue(QStringLiteral("Plan"), place.planId);
+    settings.setValue(QStringLiteral("Spielzeit"), place.spielzeit);
+    settings.setValue(QStringLiteral("Kennung"), place.kennung);
+    settings.setValue(QStringLiteral("Spieltag"), place.matchday);
+}
+
 } // namespace kb

@@ -1,7 +1,8 @@
 #pragma once
-// How the programs look on this computer: the chosen appearance style and the main window's size
-// and place, kept per program folder in DataDir beside the database. The style is in the database
-// too; this copy lets the updater, which never opens the database, take the same look.
+// How the programs look on this computer: the chosen appearance style, the main window's size
+// and place and the league plan last loaded, kept per program folder in DataDir beside the database. The
+// style is in the database too; this copy lets the updater, which never opens the database, take the same
+// look.
 #include <QByteArray>
 #include <QString>
 
@@ -19,6 +20,15 @@ public:
     // QWidget::saveGeometry of the main window; empty when none was stored.
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray &geometry);
+
+    // The league plan and matchday the league window showed last; planId 0 when none.
+    struct LeaguePlace {
+        int planId = 0;
+        QString spielzeit, kennung; // tell a later plan under a reused number apart
+        int matchday = 0;
+    };
+    LeaguePlace lastLeaguePlace() const;
+    void setLastLeaguePlace(const LeaguePlace &place);
 
 private:
     QString m_file;

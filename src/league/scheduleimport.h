@@ -36,6 +36,8 @@ QString replaceQuestion(const QString &kennung, const QString &spielzeit);
 inline const QString replaceCaption = QStringLiteral("Spielplan bereits vorhanden");
 QString importedAndMoved(const QString &archiveName, const QString &archiveDir);
 inline const QString importedFromArchive = QStringLiteral("Der Spielplan wurde importiert.\n");
+// Appended to the message of a successful import.
+inline const QString loadNow = QStringLiteral("\n\nSoll der Spielplan jetzt geladen werden ?");
 inline const QString deleteFileCaption = QStringLiteral("Importdatei löschen");
 inline const QString deleteFileQuestion = QStringLiteral("Soll die markierte Importdatei gelöscht werden ?");
 } // namespace ImportTexts

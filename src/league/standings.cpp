@@ -357,6 +357,28 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
     return rows;
 }
 
+Result<QList<StoredStanding>> shownStandings(int planId, int matchday) {
+    Result<QList<StoredStanding>> stored = storedStandings(planId, matchday);
+    if (!stored.ok() || !stored->isEmpty())
+        return stored;
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT StaffNr, Name FROM StVereine WHERE PlanID = ? AND StaffNr > 0 "
+                                      "ORDER BY StaffNr"),
+                       {planId}))
+        return Database::errorOf(q);
+    QList<StoredStanding> rows;
+    while (q.next()) {
+        StoredStanding s;
+        s.platz = int(rows.size()) + 1;
+        s.verein = q.value(0).toInt();
+        s.name = q.value(1).toString();
+        rows.append(s);
+    }
+    return rows;
+}
+
 Status TabellenBerechnen(int planId, int first, int last, LeagueState *loaded) {
     if (Status s = Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
         !s.ok())

@@ -90,6 +90,9 @@ struct StoredStanding {
     int platzVor = 0;
 };
 Result<QList<StoredStanding>> storedStandings(int planId, int matchday);
+// The standings a view shows: the stored ones, or while none are stored (a plan before any
+// result) the plan's teams with zero figures in their plan order.
+Result<QList<StoredStanding>> shownStandings(int planId, int matchday);
 
 // Loads what the computation needs of a plan (for tests and benchmarks).
 Result<StandingsInput> loadStandingsInput(int planId, int last);

@@ -241,6 +241,28 @@ bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm
     return false;
 }
 
+Result<QList<AbgleichStand>> abgleichStaende(const QList<QStringList> &zeilen, bool privateDaten) {
+    QList<AbgleichStand> staende;
+    for (const QStringList &zeile : zeilen) {
+        if (zeile == leereAbgleichZeile()) {
+            staende << AbgleichStand::Gleich;
+            continue;
+        }
+        std::optional<PlayerRecord> stamm;
+        if (!zeile.value(G3Spalte::Passnummer).trimmed().isEmpty()) {
+            Result<std::optional<PlayerRecord>> gefunden =
+                PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
+            if (!gefunden)
+                return gefunden.status();
+            stamm = std::move(gefunden.value());
+        }
+        staende << (!stamm                                 ? AbgleichStand::Neu
+                    : weichtAb(zeile, stamm, privateDaten) ? AbgleichStand::Abweichend
+                                                           : AbgleichStand::Gleich);
+    }
+    return staende;
+}
+
 Result<StammSatz> stammSatz(const StammSeite &seite, const QStringList &zeile,
                             const std::optional<PlayerRecord> &vorhanden, const QString &vereinsnummer) {
     const QList<AbgleichFeld> &felder = abgleichFelder();

@@ -134,6 +134,13 @@ FeldVergleich vergleiche(const QString &meld, const QString &stamm, bool datum);
 // carries differs, or the player is not in the register.
 bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm, bool privateDaten);
 
+// How a list player stands against the register, for the marks of the comparison grid.
+enum class AbgleichStand { Gleich, Abweichend, Neu };
+// One per row: Neu when the register holds no player with the row's pass number (or the row has
+// none), Abweichend when weichtAb says so, else Gleich; the empty row of a list without players
+// is Gleich.
+Result<QList<AbgleichStand>> abgleichStaende(const QList<QStringList> &zeilen, bool privateDaten);
+
 // What the register side shows when the official saves.
 struct StammSeite {
     QStringList texte; // textFelder texts in panel order

@@ -220,6 +220,94 @@ private Q_SLOTS:
         }
     }
 
+    // Ctrl+S and F4 save as the button does, with the cell left or still being typed in; a
+    // half-typed result stops with the save's message.
+    void saveByKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("cellOpen");
+        QTest::newRow("Strg+S, cell left") << int(Qt::Key_S) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Strg+S, typing") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
+        QTest::newRow("F4, cell left") << int(Qt::Key_F4) << int(Qt::NoModifier) << false;
+        QTest::newRow("F4, typing") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+    }
+    void saveByKey() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, cellOpen);
+        const auto press = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        auto *save = child<QPushButton>(&w, "btnErgSpeichern");
+        QCOMPARE(save->toolTip(), "Ergebnisse speichern und Tabellen berechnen (Strg+S, F4)");
+        type(gErg, 0, 5, cellOpen ? "2\n1" : "2\n1\n");
+        press();
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "2:1 2 : 1");
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
+        QVERIFY(!save->isEnabled());
+
+        type(gErg, 1, 5, cellOpen ? "3" : "3\n");
+        press();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, "Ergebnisse speichern");
+        QVERIFY(pf.session.league().LoadedLeague.ResultsDirty);
+        QCOMPARE(stored(2), "-1:-1 ");
+        type(gErg, 1, 7, "0");
+        press();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(stored(2), "3:0 3 : 0");
+
+        // On another page the keys save nothing.
+        click(&w, "btnTabellen");
+        child<QTableView>(&w, "GTab")->setFocus();
+        press();
+        QVERIFY(dialogs.shown.size() == 1);
+    }
+
+    // Tab leaves the results grid for the next control, keeping what was typed; from there the
+    // keyboard saves.
+    void tabLeavesTheGrid() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        auto *save = child<QPushButton>(&w, "btnErgSpeichern");
+        type(gErg, 0, 5, "2\n1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), save);
+        QCOMPARE(cell(gErg, 0, 7), "1");
+        QTest::keyClick(save, Qt::Key_Space);
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "2:1 2 : 1");
+
+        // Back with Shift+Tab, and the grid without an open cell lets Tab go as well.
+        type(gErg, 1, 5, "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(QApplication::focusWidget() && !gErg->isAncestorOf(QApplication::focusWidget()) &&
+                QApplication::focusWidget() != gErg);
+        gErg->setFocus();
+        if (QApplication::focusWidget() != gErg)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // closes a cell opened by the focus
+        QCOMPARE(QApplication::focusWidget(), gErg);
+        QTest::keyClick(gErg, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != gErg && !gErg->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // The cell rules: editable columns, colours, alignment, cursor.
     void cellRules() {
         kbtest::ProgramFolder pf;

@@ -1,6 +1,8 @@
 #include "league/leaguestate.h"
+#include "league/plans.h"
 #include "league/ui/planlistmodel.h"
 #include "league/ui/spielbetrieb.h"
+#include "leaguetest.h"
 #include "testutil.h"
 #include "widgettestutil.h"
 
@@ -118,15 +120,19 @@ private Q_SLOTS:
         QVERIFY(import->isEnabled());
         QVERIFY(dialogs.shown.isEmpty());
 
+        // The message offers to load the plan; No keeps the import page.
+        dialogs.setNextAnswer(false);
         click(&w, "btnPlanImport");
         QCOMPARE(plans(), 1);
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].icon, Icon::Information);
+        QCOMPARE(dialogs.shown[0].icon, Icon::Question);
         QCOMPARE(dialogs.shown[0].title, "Spielplan importieren");
         QCOMPARE(dialogs.lastText(),
                  "Der Spielplan wurde importiert.\n\nDie Import-Datei wurde unter dem Namen\n\nSPIELPLAN1.MSP"
                  "\n\nin das Archiv-Verzeichnis\n\n" +
-                     QDir::toNativeSeparators(pf.folders.archiveDir) + "\n\nverschoben.");
+                     QDir::toNativeSeparators(pf.folders.archiveDir) +
+                     "\n\nverschoben.\n\nSoll der Spielplan jetzt geladen werden ?");
+        QCOMPARE(w.pages()->currentWidget()->objectName(), "PageImport");
         QVERIFY(!QFile::exists(pf.folders.exportDir + "liga.MSP"));
         QVERIFY(QFile::exists(pf.folders.archiveDir + "SPIELPLAN1.MSP"));
         QCOMPARE(items(files), QStringList{});
@@ -211,6 +217,8 @@ private Q_SLOTS:
             const bool answer = round == 2;
             if (round > 0)
                 dialogs.setNextAnswer(answer);
+            if (round != 1)
+                dialogs.setNextAnswer(false); // not loaded now
             const int before = scalar("SELECT COALESCE(MAX(IDNr), 0) FROM PlanID").toInt();
             click(&w, "btnSpielplanImportieren");
             clickFile(child<QListWidget>(&w, "ListBox1"), "liga.MSP");
@@ -297,11 +305,138 @@ private Q_SLOTS:
         click(&w, "btnAVerz");
         QVERIFY(!child<QToolButton>(&w, "btnIVerz")->isChecked());
         clickFile(child<QListWidget>(&w, "ListBox1"), "SPIELPLAN4.MSP");
+        dialogs.setNextAnswer(false);
         click(&w, "btnPlanImport");
-        QCOMPARE(dialogs.lastText(), "Der Spielplan wurde importiert.\n");
+        QCOMPARE(dialogs.lastText(),
+                 "Der Spielplan wurde importiert.\n\nSoll der Spielplan jetzt geladen werden ?");
         QCOMPARE(plans(), 1);
         QVERIFY(QFile::exists(pf.folders.archiveDir + "SPIELPLAN4.MSP"));
         QCOMPARE(items(child<QListWidget>(&w, "ListBox1")), QStringList{"SPIELPLAN4.MSP"});
+    }
+
+    // The import's message loads the new plan with one click.
+    void importThenLoad() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
+        TSpielbetrieb w(pf.session);
+        click(&w, "btnSpielplanImportieren");
+        clickFile(child<QListWidget>(&w, "ListBox1"), "liga.MSP");
+        dialogs.setNextAnswer(true);
+        click(&w, "btnPlanImport");
+        QCOMPARE(dialogs.shown.size(), 1);
+        const kb::league::LoadedLeagueState &l = pf.session.league().LoadedLeague;
+        QCOMPARE(l.PlanID, scalar("SELECT IDNr FROM PlanID").toInt());
+        QCOMPARE(l.Bezeichnung, "Kreisliga Süd");
+        QCOMPARE(w.pages()->currentWidget()->objectName(), "PageTabellen");
+        QVERIFY(child<QToolButton>(&w, "btnErgebnisse")->isEnabled());
+        QCOMPARE(child<QLabel>(&w, "pnlSpieltag1")->text(), "Kreisliga Süd  -  1. Spieltag");
+    }
+
+    // Before any result the standings list every team with zeros.
+    void zeroTableBeforeAnyResult() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(5, 5);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 0);
+        TSpielbetrieb w(pf.session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        click(&w, "btnPlanLaden");
+        QCOMPARE(pf.session.league().LoadedLeague.PlanID, p.id);
+        QCOMPARE(w.pages()->currentWidget()->objectName(), "PageTabellen");
+        auto *gTab = child<QTableView>(&w, "GTab");
+        QCOMPARE(gTab->model()->rowCount(), 5);
+        for (int r = 0; r < 5; ++r) {
+            const auto at = [&](int c) { return gTab->model()->index(r, c).data().toString(); };
+            QCOMPARE(at(0), QString::number(r + 1) + ".");
+            QCOMPARE(at(4), "Team " + QString::number(r + 1));
+            QCOMPARE(at(1) + at(2), ""); // no previous position yet
+            for (int c : {5, 6, 7, 8, 9, 11, 12, 13})
+                QCOMPARE(at(c), "0");
+        }
+        // To look at it: KB_SPIELBETRIEB_BILD=/some/name (name-nulltabelle.png)
+        if (const QString bild = qEnvironmentVariable("KB_SPIELBETRIEB_BILD"); !bild.isEmpty())
+            w.grab().save(bild + "-nulltabelle.png");
+        // Nothing was written for it.
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 0);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The window opens with the plan and matchday shown last: after closing, in a new session on
+    // the same folder, not for a plan deleted meanwhile.
+    void reopensWhereLeft() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(4, 3, "Kreisliga A");
+        const kbtest::Plan b = kbtest::makePlan(6, 5, "Kreisliga B");
+        const auto loadedPlace = [](kb::Session &session) -> QString {
+            const kb::league::LoadedLeagueState &l = session.league().LoadedLeague;
+            return QString::number(l.PlanID) + "/" + QString::number(l.CurrentMatchday);
+        };
+        const QString left = QString::number(b.id) + "/3";
+        {
+            TSpielbetrieb w(pf.session);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.pages()->currentWidget()->objectName(), "PageLaden"); // nothing shown before
+            auto *grid = child<QTableView>(&w, "G");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == "Kreisliga B")
+                    grid->selectRow(r);
+            click(&w, "btnPlanLaden");
+            click(&w, "btnSpieltagVor");
+            click(&w, "btnSpieltagVor");
+            QCOMPARE(loadedPlace(pf.session), left);
+            w.close();
+        }
+        {
+            TSpielbetrieb w(pf.session);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(loadedPlace(pf.session), left);
+            QCOMPARE(w.pages()->currentWidget()->objectName(), "PageTabellen");
+            QCOMPARE(child<QComboBox>(&w, "cmbSpieltag")->currentText(), "3");
+            QCOMPARE(child<QLabel>(&w, "pnlSpieltag1")->text(), "Kreisliga B  -  3. Spieltag");
+            QCOMPARE(child<QTableView>(&w, "GTab")->model()->rowCount(), 6);
+            QVERIFY(child<QToolButton>(&w, "btnErgebnisse")->isEnabled());
+            if (const QString bild = qEnvironmentVariable("KB_SPIELBETRIEB_BILD"); !bild.isEmpty())
+                w.grab().save(bild + "-wieder.png");
+            click(&w, "btnSpieltagZurueck");
+            w.close();
+        }
+        QVERIFY(kb::league::deletePlan(b.id).ok());
+        {
+            TSpielbetrieb w(pf.session);
+            QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
+            QCOMPARE(w.pages()->currentWidget()->objectName(), "PageLaden");
+            QVERIFY(!child<QToolButton>(&w, "btnErgebnisse")->isEnabled());
+        }
+        // A later plan under the deleted one's number is not the plan left.
+        const kbtest::Plan c = kbtest::makePlan(4, 3, "Kreisliga C");
+        kbtest::exec("UPDATE PlanID SET Kennung = 'KC' WHERE IDNr = ?", {c.id});
+        const int a = scalar("SELECT IDNr FROM PlanID WHERE Bezeichnung = 'Kreisliga A'").toInt();
+        {
+            TSpielbetrieb w(pf.session);
+            QCOMPARE(pf.session.league().LoadedLeague.PlanID, 0);
+            auto *grid = child<QTableView>(&w, "G");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == "Kreisliga A")
+                    grid->selectRow(r);
+            click(&w, "btnPlanLaden");
+            click(&w, "btnLetzterSpieltag");
+            w.close();
+        }
+        QVERIFY(dialogs.shown.isEmpty());
+        {
+            kb::Session again(pf.folders); // the next start of the program
+            TSpielbetrieb w(again);
+            QCOMPARE(loadedPlace(again), QString::number(a) + "/3");
+            QCOMPARE(child<QComboBox>(&w, "cmbSpieltag")->currentText(), "3");
+        }
     }
 
     void planListModel() {

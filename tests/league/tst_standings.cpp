@@ -467,6 +467,39 @@ private Q_SLOTS:
             4);
     }
 
+    // Before any table is stored the view lists the plan's teams with zeros, in plan order; once
+    // stored, the stored table.
+    void shownStandings() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec("INSERT INTO PlanID (IDNr, Bezeichnung, Dreipunkte, Tordifferenz) VALUES (7, 'Liga', 1, 1)");
+        exec("INSERT INTO StVereine (PlanID, StaffNr, Name, AusserKon, Abzug, KorrTore, KorrGegen) VALUES "
+             "(7, 2, 'B', 0, 0, 0, 0), (7, 1, 'A', 0, 0, 0, 0), (8, 1, 'X', 0, 0, 0, 0)");
+        exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2, ToreV1Wert, "
+             "GToreV1Wert, ToreV2Wert, GToreV2Wert, PktV1, PktV2) VALUES (7, 1, 1, 2, 0, 1, 0, 1, 1, 0, 0, "
+             "3)");
+        const auto shown = [](int matchday) -> QString {
+            const kb::Result<QList<StoredStanding>> rows = kb::league::shownStandings(7, matchday);
+            if (!rows.ok())
+                return rows.error();
+            QStringList lines;
+            for (const StoredStanding &r : rows.value())
+                lines << QStringLiteral("%1. %2 %3 %4 %5:%6 (%7)")
+                             .arg(r.platz)
+                             .arg(r.verein)
+                             .arg(r.spiele)
+                             .arg(r.plus)
+                             .arg(r.tore)
+                             .arg(r.gegen)
+                             .arg(r.platzVor);
+            return lines.join(u'|');
+        };
+        QCOMPARE(shown(1), "1. 1 0 0 0:0 (0)|2. 2 0 0 0:0 (0)");
+        QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen").toInt(), 0); // nothing written for the view
+        QVERIFY(TabellenBerechnen(7, 1, 1).ok());
+        QCOMPARE(shown(1), "1. 2 1 3 1:0 (0)|2. 1 1 0 0:1 (0)");
+    }
+
     // After one changed, new or deleted result only rows whose values change are written, none of an
     // earlier matchday, and the stored table is, value for value and type for type, the one a
     // computation from scratch gives.

@@ -165,6 +165,37 @@ private Q_SLOTS:
         QVERIFY(weichtAb(gridZeile(spieler3[2]), spieler("P300"), true));
     }
 
+    // The marks of the grid: a player without pass number or not in the register is new; a list
+    // without private data marks only what it carries; the empty row is no player.
+    void standOfEachRow_data() {
+        QTest::addColumn<bool>("privateDaten");
+        QTest::newRow("with private data") << true;
+        QTest::newRow("without private data") << false;
+    }
+    void standOfEachRow() {
+        QFETCH(bool, privateDaten);
+        registerAnlegen();
+        QList<QStringList> zeilen;
+        for (const QStringList &z : dreiSpieler())
+            zeilen << gridZeile(z);
+        if (!privateDaten) // Schmidt's list line without his address
+            for (int c : {G3Spalte::Strasse, G3Spalte::PLZ, G3Spalte::Ort, G3Spalte::EMail})
+                zeilen[0][c].clear();
+        zeilen << zeilen[0];
+        zeilen.last()[G3Spalte::Passnummer].clear(); // Schmidt without his pass number
+        zeilen << leereAbgleichZeile();
+        const Result<QList<AbgleichStand>> staende = abgleichStaende(zeilen, privateDaten);
+        QVERIFY2(staende.ok(), qPrintable(staende.error()));
+        QCOMPARE(staende.value(),
+                 (QList<AbgleichStand>{AbgleichStand::Gleich, AbgleichStand::Abweichend, AbgleichStand::Neu,
+                                       AbgleichStand::Neu, AbgleichStand::Gleich}));
+        // Once the register holds the list's values, the player is no longer marked.
+        const Result<QStringList> gespeichert = StammSpeichern(seiteAusListe(zeilen[1]), zeilen[1], "4711");
+        QVERIFY2(gespeichert.ok(), qPrintable(gespeichert.error()));
+        QCOMPARE(abgleichStaende(zeilen.mid(1, 1), privateDaten).value(),
+                 QList<AbgleichStand>{AbgleichStand::Gleich});
+    }
+
     void savingUpdatesOnlyThePanelsColumns() {
         registerAnlegen();
         const qint64 before = scalar("SELECT LfdNr FROM Spieler WHERE Passnummer = 'P200'").toLongLong();

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(child<QToolButton>("btnWeiter2")->isEnabled());
         QVERIFY(child<QToolButton>("btnDateiVerschieben")->isEnabled());
         QCOMPARE(g3Column(1), (QStringList{"Schmidt", "Mueller", "Neumann"}));
-        QCOMPARE(g3Column(0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(g3Column(0), (QStringList{"1", "2", "3 neu"})); // Neumann is not in the register
         // No plain text is left behind.
         QVERIFY(QDir(m_pf->folders.tempDir).entryList(QDir::Files).isEmpty());
 
@@ -258,6 +258,61 @@ private Q_SLOTS:
 
         click("btnZurueck3");
         QCOMPARE(page(), int(TStart::PListeLesen0));
+    }
+
+    // The grid marks where to look: Müller differs (red), Neumann is new (red, "neu"), Schmidt is
+    // unmarked; the marks follow the register after each save.
+    void gridMarksChangedAndNewPlayers() {
+        schreibeListe(exportDir() + "4711-beliebig-0.SKBc", kopf(), dreiSpieler());
+        openImport();
+        choose("4711-beliebig-0.SKBc");
+        click("btnWeiter2");
+        auto *g3 = child<QTableWidget>("G3");
+        const auto marks = [&] {
+            QStringList m;
+            for (int r = 0; r < g3->rowCount(); ++r) {
+                const QTableWidgetItem *name = g3->item(r, 1);
+                const bool red = name->background().color() == QColor(255, 155, 155);
+                m << g3->item(r, 0)->text() + (red ? QStringLiteral(" rot") : QString());
+            }
+            return m;
+        };
+        QCOMPARE(marks(), (QStringList{"1", "2 rot", "3 neu rot"}));
+        QCOMPARE(g3->item(1, 1)->toolTip(), QStringLiteral("Die Daten weichen von den Stammdaten ab"));
+        QCOMPARE(g3->item(2, 3)->toolTip(), QStringLiteral("Neuer Spieler: noch nicht in den Stammdaten"));
+        QVERIFY(g3->item(0, 1)->toolTip().isEmpty());
+        QVERIFY(child<QLabel>("lblLegende")->isVisible());
+        // The register side of the new player says so; the others' does not.
+        auto *neu = child<QLabel>("lblNeu");
+        QVERIFY(!neu->isVisible());
+        clickRow(2);
+        QVERIFY(neu->isVisible());
+        QCOMPARE(neu->text(), QStringLiteral("neu – noch nicht in den Stammdaten"));
+        // To look at the page: KB_ABGLEICH_BILD=/some/name (name-marken.png)
+        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
+            m_w->grab().save(bild + QStringLiteral("-marken.png"));
+        clickRow(1);
+        QVERIFY(!neu->isVisible());
+
+        // Müller only half taken over: read again, he is still marked; fully taken over, he is not.
+        click("btnNameSpeichern");
+        click("btnStammSpeichern");
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
+        QCOMPARE(marks(), (QStringList{"1", "2 neu rot"}));
+        choose("4711-beliebig-0.SKBc");
+        QCOMPARE(marks(), (QStringList{"1", "2 rot", "3 neu rot"}));
+        clickRow(1);
+        click("btnAllesUebernehmen");
+        click("btnStammSpeichern");
+        clickRow(1);
+        QVERIFY(neu->isVisible());
+        click("btnAllesUebernehmen");
+        click("btnStammSpeichern");
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->lastText()));
+        choose("4711-beliebig-0.SKBc");
+        QCOMPARE(marks(), (QStringList{"1", "2", "3"}));
+        clickRow(2);
+        QVERIFY(!neu->isVisible());
     }
 
     void saveErrorsKeepTheRow() {

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -179,12 +180,22 @@ protected:
             // Emptying a cell is input too: a result cleared this way must be saved like a typed one.
             Q_EMIT m_pages->resultKeyAccepted();
             return QStyledItemDelegate::eventFilter(object, event);
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            // Tab leaves the grid for the next control, keeping what was typed; Enter moves within it.
+            auto *view = qobject_cast<QAbstractItemView *>(line->parentWidget()->parentWidget());
+            Q_EMIT commitData(line);
+            Q_EMIT closeEditor(line, QAbstractItemDelegate::NoHint);
+            if (view) {
+                QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(view, &tab);
+            }
+            return true;
+        }
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Home:
         case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Escape:
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -309,7 +320,7 @@ QWidget *MatchdayPages::buildResultsPage() {
     m_gErg->setColumnHidden(ColSpielNr, true);
     m_gErg->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_gErg->setSelectionMode(QAbstractItemView::NoSelection);
-    m_gErg->setTabKeyNavigation(true);
+    m_gErg->setTabKeyNavigation(false); // Tab goes on to the next control; Enter moves within the grid
     m_gErg->setItemDelegate(new ResultDelegate(m_results, this, m_gErg));
     new CursorByColumn(m_gErg);
     connect(m_gErg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -331,9 +342,12 @@ QWidget *MatchdayPages::buildResultsPage() {
     m_save = new QPushButton(QStringLiteral("Ergebnisse speichern"), p);
     m_save->setObjectName(QStringLiteral("btnErgSpeichern"));
     m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_save->setToolTip(QStringLiteral("Ergebnisse speichern und Tabellen  berechnen"));
+    m_save->setToolTip(QStringLiteral("Ergebnisse speichern und Tabellen berechnen (Strg+S, F4)"));
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, &MatchdayPages::saveClicked);
+    // The keys of the register pages; they act while the button is shown and enabled.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F4)})
+        connect(new QShortcut(keys, m_save), &QShortcut::activated, m_save, &QPushButton::click);
     bottom->addWidget(m_save);
     layout->addLayout(bottom);
     return p;
@@ -474,7 +488,7 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
     m_lblSf->setVisible(!day->spielfrei.trimmed().isEmpty());
     m_lblSpielfrei->setVisible(!day->spielfrei.trimmed().isEmpty());
 
-    Result<QList<league::StoredStanding>> table = league::storedStandings(l.PlanID, l.CurrentMatchday);
+    Result<QList<league::StoredStanding>> table = league::shownStandings(l.PlanID, l.CurrentMatchday);
     if (!table.ok())
         return table.error();
     const league::ZoneCounts counts = league::zoneCounts(l);
@@ -483,9 +497,11 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
     for (const league::StoredStanding &s : table.value()) {
         ++i;
         GridModel::Row r;
+        // No previous position before the first matchday.
+        const bool vor = s.platzVor > 0;
         r.cells = {QString::number(s.platz) + u'.',
-                   QStringLiteral("("),
-                   QString::number(s.platzVor) + QStringLiteral(".)"),
+                   vor ? QStringLiteral("(") : QString(),
+                   vor ? QString::number(s.platzVor) + QStringLiteral(".)") : QString(),
                    QString(),
                    state.teamName(s.verein),
                    QString::number(s.spiele),

@@ -1,6 +1,7 @@
 #include "spielbetrieb.h"
 
 #include "core/folders.h"
+#include "core/viewsettings.h"
 #include "entwicklungpage.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
@@ -135,12 +136,14 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
     setMinimumSize(800, 572);
     resize(800, 572);
 
-    // Window creation: nothing loaded, the view buttons wait for a plan, the plan list is shown.
+    // Window creation: nothing loaded, the view buttons wait for a plan, the plan list is shown;
+    // then the plan and matchday shown last come back.
     clearPreview();
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
     m_session.league().LoadedLeague.PlanID = 0;
     btnStaffelladenClick();
+    reopenLastPlace();
 }
 
 TSpielbetrieb::~TSpielbetrieb() = default;
@@ -460,6 +463,39 @@ void TSpielbetrieb::PlanListeLaden() {
         m_planView->selectRow(0);
 }
 
+bool TSpielbetrieb::selectPlan(int planId) {
+    for (int r = 0; r < m_planList->rowCount(); ++r)
+        if ((*m_planList->row(r))[league::PlanListRow::IDNr].toInt() == planId) {
+            m_planView->selectRow(r);
+            return true;
+        }
+    return false;
+}
+
+void TSpielbetrieb::reopenLastPlace() {
+    const ViewSettings::LeaguePlace place = ViewSettings(m_session.folders()).lastLeaguePlace();
+    if (place.planId <= 0 || !selectPlan(place.planId))
+        return;
+    // A number used again by a later plan is not the plan left.
+    const league::PlanListRow &row = *selectedPlan();
+    if (row[league::PlanListRow::Spielzeit] != place.spielzeit ||
+        row[league::PlanListRow::Kennung] != place.kennung) {
+        m_planView->selectRow(0);
+        return;
+    }
+    btnPlanLadenClick();
+    if (m_session.league().LoadedLeague.PlanID == place.planId)
+        chooseMatchday(place.matchday);
+}
+
+void TSpielbetrieb::rememberPlace() {
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
+    ViewSettings::LeaguePlace place;
+    if (l.PlanID > 0)
+        place = {l.PlanID, l.Spielzeit, l.Kennung, l.CurrentMatchday};
+    ViewSettings(m_session.folders()).setLastLeaguePlace(place);
+}
+
 const league::PlanListRow *TSpielbetrieb::selectedPlan() const {
     const QModelIndex current = m_planView->currentIndex();
     return m_planList->row(current.isValid() ? current.row() : 0);
@@ -490,6 +526,7 @@ void TSpielbetrieb::btnPlanLadenClick() {
         b->setEnabled(true);
     SpieltagAnzeigen();
     btnTabellenClick();
+    rememberPlace();
 }
 
 void TSpielbetrieb::btnPlanLoeschenClick() {
@@ -519,6 +556,7 @@ void TSpielbetrieb::unloadIfGone(int planId) {
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(false);
     m_matchdayPages->clear();
+    rememberPlace();
 }
 
 // Import page.
@@ -608,19 +646,30 @@ void TSpielbetrieb::btnPlanImportClick() {
                          QStringLiteral("\n\nEs wurde nichts gespeichert."));
     unloadIfGone(existing.value());
     m_import->setEnabled(false);
+    // The message that tells of the import offers to load the new plan at once.
+    bool load = false;
     if (m_importFolder->isChecked()) {
         Result<QString> archived = league::moveToArchive(m_previewPath, m_session.folders().archiveDir);
         if (archived.ok())
-            information(this, caption,
-                        league::ImportTexts::importedAndMoved(
-                            archived.value(), QDir::toNativeSeparators(m_session.folders().archiveDir)));
+            load = question(this, caption,
+                            league::ImportTexts::importedAndMoved(
+                                archived.value(), QDir::toNativeSeparators(m_session.folders().archiveDir)) +
+                                league::ImportTexts::loadNow,
+                            true);
         else
             warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
         clearPreview();
     } else {
-        information(this, caption, league::ImportTexts::importedFromArchive);
+        load =
+            question(this, caption,
+                     league::ImportTexts::importedFromArchive.trimmed() + league::ImportTexts::loadNow, true);
     }
     listFolder();
+    if (load) {
+        PlanListeLaden();
+        if (selectPlan(imported.value()))
+            btnPlanLadenClick();
+    }
 }
 
 void TSpielbetrieb::btnIDateiLoeschenClick() {
@@ -672,6 +721,7 @@ void TSpielbetrieb::chooseMatchday(int matchday) {
     l.CurrentMatchday = matchday;
     m_matchdays->setCurrentIndex(matchday - 1);
     SpieltagAnzeigen();
+    rememberPlace();
 }
 
 void TSpielbetrieb::cmbSpieltagChange(int index) {

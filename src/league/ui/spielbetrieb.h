@@ -87,6 +87,12 @@ private:
     QWidget *buildImportPage();
     void showPage(Page page);
     void PlanListeLaden();
+    // Selects the listed plan with this number; false when it is not listed.
+    bool selectPlan(int planId);
+    // The plan and matchday shown last, when that plan is still stored; else the plan list stays.
+    void reopenLastPlace();
+    // Keeps the loaded plan and matchday for the next opening.
+    void rememberPlace();
     const league::PlanListRow *selectedPlan() const;
     // Typed results are saved before leaving the matchday or page; false when the save failed and
     // the user stays with the typed input.

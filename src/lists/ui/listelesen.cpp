@@ -61,6 +61,10 @@ constexpr int kEMailKopf = 10;
 
 const QString kWeiss = QStringLiteral("background-color: white; color: black;");
 const QString kRot = QStringLiteral("background-color: rgb(255, 155, 155); color: black;");
+// The grid rows of players who differ from the register or are new, in the panel's red.
+const QColor kRotZeile(255, 155, 155);
+const QString kNeuHinweis = QStringLiteral("Neuer Spieler: noch nicht in den Stammdaten");
+const QString kAbweichendHinweis = QStringLiteral("Die Daten weichen von den Stammdaten ab");
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
                         QStyle::StandardPixmap icon) {
@@ -210,7 +214,8 @@ void ListeLesen::buildPage1() {
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = G3Spalte::sichtbar; c < G3Spalte::Anzahl; ++c)
         m_grid->setColumnHidden(c, true);
-    const int breiten[G3Spalte::sichtbar] = {28, 100, 80, 64, 76, 88, 88};
+    // The number column has room for the mark "neu".
+    const int breiten[G3Spalte::sichtbar] = {52, 100, 80, 64, 76, 88, 88};
     for (int c = 0; c < G3Spalte::sichtbar; ++c)
         m_grid->setColumnWidth(c, breiten[c]);
     connect(m_grid, &QTableWidget::cellClicked, this, &ListeLesen::G3ClickCell);
@@ -219,7 +224,15 @@ void ListeLesen::buildPage1() {
         if (row >= 0 && row != oldRow && m_grid->hasFocus())
             G3ClickCell(row, qMax(1, column));
     });
-    layout->addWidget(m_grid, 1);
+    auto *links = new QVBoxLayout;
+    links->addWidget(m_grid, 1);
+    auto *legende = new QLabel(QStringLiteral("Rot: Daten weichen von den Stammdaten ab; "
+                                              "„neu“: Spieler ist noch nicht in den Stammdaten"),
+                               m_page1);
+    legende->setObjectName(QStringLiteral("lblLegende"));
+    legende->setWordWrap(true);
+    links->addWidget(legende);
+    layout->addLayout(links, 1);
 
     auto *panel = new QWidget(m_page1);
     panel->setObjectName(QStringLiteral("pnlAbgleich"));
@@ -229,7 +242,15 @@ void ListeLesen::buildPage1() {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     grid->addWidget(caption(QStringLiteral("Spieler aus Meldung"), panel), 0, 1);
-    grid->addWidget(caption(QStringLiteral("Spieler aus Stammdaten"), panel), 0, 3);
+    auto *stammKopf = new QVBoxLayout;
+    stammKopf->setSpacing(2);
+    stammKopf->addWidget(caption(QStringLiteral("Spieler aus Stammdaten"), panel));
+    m_neu = new QLabel(QStringLiteral("neu – noch nicht in den Stammdaten"), panel);
+    m_neu->setObjectName(QStringLiteral("lblNeu"));
+    m_neu->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_neu->hide();
+    stammKopf->addWidget(m_neu);
+    grid->addLayout(stammKopf, 0, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     const QList<AbgleichFeld> &felder = abgleichFelder();
@@ -388,17 +409,29 @@ void ListeLesen::cmbDateiClick(int index) {
 void ListeLesen::fuelleGrid() {
     m_grid->clearContents();
     m_grid->setRowCount(m_zeilen.size());
+    // Each player compared with the register as it is now, so the marks follow every save.
+    const Result<QList<AbgleichStand>> staende = abgleichStaende(m_zeilen, m_privateDaten);
     for (int r = 0; r < m_zeilen.size(); ++r) {
         const QStringList &z = m_zeilen[r];
         const bool leer = z == leereAbgleichZeile();
+        const AbgleichStand stand = staende ? staende->value(r) : AbgleichStand::Gleich;
+        QString nr = leer ? QString() : QString::number(r + 1);
+        if (stand == AbgleichStand::Neu)
+            nr += QStringLiteral(" neu");
         for (int c = 0; c < G3Spalte::Anzahl; ++c) {
-            auto *item = new QTableWidgetItem(c == G3Spalte::Nr ? (leer ? QString() : QString::number(r + 1))
-                                                                : z.value(c));
+            auto *item = new QTableWidgetItem(c == G3Spalte::Nr ? nr : z.value(c));
             if (c == G3Spalte::Nr || (c >= G3Spalte::GebDat && c <= G3Spalte::SpBerFreund))
                 item->setTextAlignment(Qt::AlignCenter);
+            if (stand != AbgleichStand::Gleich) {
+                item->setBackground(kRotZeile);
+                item->setForeground(QColor(Qt::black));
+                item->setToolTip(stand == AbgleichStand::Neu ? kNeuHinweis : kAbweichendHinweis);
+            }
             m_grid->setItem(r, c, item);
         }
     }
+    if (!staende)
+        error(m_page1, kStartTitel, staende.error());
 }
 
 void ListeLesen::btnDateiVerschiebenClick() {
@@ -458,6 +491,7 @@ void ListeLesen::FelderInit() {
         // Fields the list does not carry are neither compared nor taken over.
         z.knopf->setEnabled(vergleichbar(i, m_privateDaten));
     }
+    m_neu->hide();
 }
 
 void ListeLesen::setzeSchalter(int feld, bool stamm, bool meld) {
@@ -488,6 +522,7 @@ void ListeLesen::G3ClickCell(int row, int column) {
         stamm = *gefunden;
     }
     if (!stamm) {
+        m_neu->show();
         // A player not yet in the register starts from the list's gender and activity.
         for (int i : {FeldNr::Geschlecht, FeldNr::Aktiv}) {
             const bool meld = meldSchalter(zeile, felder[i]);

@@ -95,6 +95,7 @@ private:
     QList<Feldzeile> m_felder;
     QToolButton *m_alles = nullptr, *m_speichern = nullptr, *m_zurueck = nullptr;
     QLabel *m_ohnePrivat = nullptr; // says that the private fields are not compared
+    QLabel *m_neu = nullptr;        // says that the shown player is not in the register
 
     MeldungTabelle m_gelesen;    // the list read last
     bool m_hatListe = false;     // a list is read and still chosen
