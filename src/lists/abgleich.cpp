@@ -242,25 +242,23 @@ bool weichtAb(const QStringList &zeile, const std::optional<PlayerRecord> &stamm
 }
 
 Result<QList<AbgleichStand>> abgleichStaende(const QList<QStringList> &zeilen, bool privateDaten) {
+    const Result<QList<std::optional<PlayerRecord>>> stamm = stammSpieler(zeilen);
+    if (!stamm)
+        return stamm.status();
     QList<AbgleichStand> staende;
-    for (const QStringList &zeile : zeilen) {
-        if (zeile == leereAbgleichZeile()) {
-            staende << AbgleichStand::Gleich;
-            continue;
-        }
-        std::optional<PlayerRecord> stamm;
-        if (!zeile.value(G3Spalte::Passnummer).trimmed().isEmpty()) {
-            Result<std::optional<PlayerRecord>> gefunden =
-                PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
-            if (!gefunden)
-                return gefunden.status();
-            stamm = std::move(gefunden.value());
-        }
-        staende << (!stamm                                 ? AbgleichStand::Neu
-                    : weichtAb(zeile, stamm, privateDaten) ? AbgleichStand::Abweichend
-                                                           : AbgleichStand::Gleich);
-    }
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        staende << (zeilen[i] == leereAbgleichZeile()                 ? AbgleichStand::Gleich
+                    : !stamm->at(i)                                   ? AbgleichStand::Neu
+                    : weichtAb(zeilen[i], stamm->at(i), privateDaten) ? AbgleichStand::Abweichend
+                                                                      : AbgleichStand::Gleich);
     return staende;
+}
+
+Result<QList<std::optional<PlayerRecord>>> stammSpieler(const QList<QStringList> &zeilen) {
+    QStringList passnummern;
+    for (const QStringList &zeile : zeilen)
+        passnummern << zeile.value(G3Spalte::Passnummer);
+    return PlayerRepository::findByPassnummern(passnummern);
 }
 
 Result<StammSatz> stammSatz(const StammSeite &seite, const QStringList &zeile,

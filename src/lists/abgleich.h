@@ -140,6 +140,8 @@ enum class AbgleichStand { Gleich, Abweichend, Neu };
 // none), Abweichend when weichtAb says so, else Gleich; the empty row of a list without players
 // is Gleich.
 Result<QList<AbgleichStand>> abgleichStaende(const QList<QStringList> &zeilen, bool privateDaten);
+// The register player of each row (by pass number), read in one query.
+Result<QList<std::optional<PlayerRecord>>> stammSpieler(const QList<QStringList> &zeilen);
 
 // What the register side shows when the official saves.
 struct StammSeite {

@@ -103,23 +103,24 @@ QString scratchColumns() {
 
 Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten) {
     const QList<AbgleichFeld> &felder = abgleichFelder();
+    const Result<QList<std::optional<PlayerRecord>>> stammListe = stammSpieler(zeilen);
+    if (!stammListe)
+        return stammListe.status();
     QList<QVariantMap> rows;
-    for (const QStringList &zeile : zeilen) {
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QStringList &zeile = zeilen[i];
+        const std::optional<PlayerRecord> &stamm = stammListe->at(i);
         QVariantMap row;
         for (const Spalte &s : kSpalten)
             row.insert(QLatin1String(s.name), druckWert(zeile.value(felder[s.feld].spalte), felder[s.feld]));
-        const Result<std::optional<PlayerRecord>> stamm =
-            PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
-        if (!stamm)
-            return stamm.status();
-        if (stamm->has_value()) {
+        if (stamm) {
             for (const Spalte &s : kSpalten)
                 row.insert(QStringLiteral("S") + QLatin1String(s.name),
-                           druckWert(stammWert(**stamm, felder[s.feld]), felder[s.feld]));
+                           druckWert(stammWert(*stamm, felder[s.feld]), felder[s.feld]));
         } else {
             row.insert(QStringLiteral("SName"), kNichtVorhanden);
         }
-        row.insert(QStringLiteral("Fehler"), weichtAb(zeile, *stamm, privateDaten) ? 1 : 0);
+        row.insert(QStringLiteral("Fehler"), weichtAb(zeile, stamm, privateDaten) ? 1 : 0);
         rows << row;
     }
     using ReportOutput::Scratch;

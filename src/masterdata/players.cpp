@@ -155,25 +155,49 @@ Status remove(qint64 lfdNr) {
 }
 
 Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer) {
-    const QString wanted = passnummer.trimmed();
-    if (wanted.isEmpty())
-        return std::optional<PlayerRecord>();
-    // SQL's UPPER knows only ASCII letters; the final comparison is Qt's, for every letter.
+    Result<QList<std::optional<PlayerRecord>>> found = findByPassnummern({passnummer});
+    if (!found)
+        return found.status();
+    return std::move(found.value().first());
+}
+
+Result<QList<std::optional<PlayerRecord>>> findByPassnummern(const QStringList &passnummern) {
+    QList<std::optional<PlayerRecord>> result(passnummern.size());
+    QStringList wanted;
+    QList<QVariant> upper, lengths;
+    for (const QString &p : passnummern) {
+        wanted << p.trimmed().toCaseFolded();
+        if (wanted.last().isEmpty() || upper.contains(p.trimmed().toUpper()))
+            continue;
+        upper << p.trimmed().toUpper();
+        if (!lengths.contains(int(p.trimmed().size())))
+            lengths << int(p.trimmed().size());
+    }
+    if (upper.isEmpty())
+        return result;
+    // SQL's UPPER knows only ASCII letters; the final comparison is Qt's, for every letter. One
+    // query for all, so that a list of players costs one round trip.
+    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(
-            q,
-            QStringLiteral("SELECT ") % kColumns %
-                QStringLiteral(
-                    " FROM Spieler WHERE UPPER(TRIM(Passnummer)) = ? OR LENGTH(TRIM(Passnummer)) = ?"),
-            {wanted.toUpper(), wanted.size()}))
+    if (!Database::run(q,
+                       QStringLiteral("SELECT ") % kColumns %
+                           QStringLiteral(" FROM Spieler WHERE UPPER(TRIM(Passnummer)) IN (") %
+                           marks(upper.size()) % QStringLiteral(") OR LENGTH(TRIM(Passnummer)) IN (") %
+                           marks(lengths.size()) % u')',
+                       upper + lengths))
         return Database::errorOf(q);
+    QHash<QString, PlayerRecord> byKey;
     while (q.next()) {
         PlayerRecord p = fromQuery(q);
-        if (p.passnummer.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return std::optional<PlayerRecord>(std::move(p));
+        const QString key = p.passnummer.trimmed().toCaseFolded();
+        if (wanted.contains(key) && !byKey.contains(key))
+            byKey.insert(key, std::move(p));
     }
-    return std::optional<PlayerRecord>();
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (const auto it = byKey.constFind(wanted[i]); it != byKey.cend())
+            result[i] = *it;
+    return result;
 }
 
 } // namespace PlayerRepository

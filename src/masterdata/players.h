@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -62,6 +63,8 @@ Status update(const PlayerRecord &player);
 Status remove(qint64 lfdNr);
 // The player holding this pass number, compared without regard to case and surrounding blanks.
 Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer);
+// The same for many pass numbers in one query: one entry per pass number, in their order.
+Result<QList<std::optional<PlayerRecord>>> findByPassnummern(const QStringList &passnummern);
 } // namespace PlayerRepository
 
 } // namespace kb

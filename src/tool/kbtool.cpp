@@ -90,8 +90,7 @@ int main(int argc, char *argv[]) {
                        "Ein anderer kbtool-Befehl schreibt seit über %1 Sekunden in den Programmordner "
                        "%2. Dieser Befehl wurde nicht ausgeführt; bitte später noch einmal "
                        "versuchen.\n")
-                       .arg(toolWaitMs / 1000)
-                       .arg(folders.programDir);
+                       .arg(QString::number(toolWaitMs / 1000), folders.programDir);
         else
             err << QStringLiteral(
                        "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
