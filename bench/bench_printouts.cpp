@@ -8,10 +8,10 @@
 // With KB_BENCH_PDF_DIR set, the PDFs are kept there ("<printout>-<count>.pdf") for a look.
 #include "core/database.h"
 #include "core/folders.h"
-#include "printouts/adressen.h"
-#include "printouts/reportdocument.h"
-#include "printouts/reportoutput.h"
-#include "printouts/spielerliste.h"
+#include "masterdata/adressdruck.h"
+#include "masterdata/spielerliste.h"
+#include "report/reportdocument.h"
+#include "report/reportoutput.h"
 #include "session/session.h"
 
 #include <QBuffer>

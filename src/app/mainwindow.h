@@ -1,7 +1,7 @@
 #pragma once
 // The main window: tool bar, page area, start sequence and shutdown.
-#include "app/recordpage.h"
 #include "core/result.h"
+#include "widgets/recordpage.h"
 
 #include <QMainWindow>
 

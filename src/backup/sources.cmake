@@ -1,11 +1,9 @@
 target_sources(kb_domain PRIVATE
   backup/cabinet.cpp backup/cabinet.h
   backup/datensicherung.cpp backup/datensicherung.h
-  backup/mailsenden.cpp backup/mailsenden.h
 )
 target_sources(kb_ui PRIVATE
   backup/ui/sicherung.cpp backup/ui/sicherung.h
-  backup/ui/mailsendendialog.cpp backup/ui/mailsendendialog.h
 )
 
 # The backup archives are cabinet files written and read with libgcab.

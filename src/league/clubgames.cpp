@@ -1,8 +1,8 @@
 #include "clubgames.h"
 
 #include "core/database.h"
-#include "printouts/reportoutput.h"
-#include "printouts/scratchrows.h"
+#include "report/reportoutput.h"
+#include "report/scratchrows.h"
 
 #include <QCollator>
 #include <QRegularExpression>

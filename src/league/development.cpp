@@ -1,7 +1,7 @@
 #include "development.h"
 
 #include "core/database.h"
-#include "printouts/reportoutput.h"
+#include "report/reportoutput.h"
 
 #include <QSqlQuery>
 

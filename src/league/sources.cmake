@@ -11,6 +11,7 @@ target_sources(kb_domain PRIVATE
   league/series.cpp league/series.h
   league/seriesgrid.cpp league/seriesgrid.h
   league/spieleics.cpp league/spieleics.h
+  league/spielplandruck.cpp league/spielplandruck.h
   league/standings.cpp league/standings.h
   league/standingscalc.cpp
 )
@@ -21,4 +22,5 @@ target_sources(kb_ui PRIVATE
   league/ui/spielbetrieb.cpp league/ui/spielbetrieb.h
   league/ui/matchdaypages.cpp league/ui/matchdaypages.h
   league/ui/spielevereins.cpp league/ui/spielevereins.h
+  league/ui/tdruck.cpp league/ui/tdruck.h
 )

@@ -4,7 +4,7 @@
 #include "core/database.h"
 #include "masterdata/players.h"
 #include "meldung.h"
-#include "printouts/reportoutput.h"
+#include "report/reportoutput.h"
 
 #include <QVariantMap>
 

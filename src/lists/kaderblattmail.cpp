@@ -1,6 +1,6 @@
 #include "kaderblattmail.h"
 
-#include "printouts/adressen.h"
+#include "masterdata/adressdruck.h"
 
 #include <QDir>
 #include <QUrl>

@@ -2,6 +2,7 @@ target_sources(kb_domain PRIVATE
   lists/abgleich.cpp lists/abgleich.h
   lists/abgleichdruck.cpp lists/abgleichdruck.h
   lists/ansi.cpp lists/ansi.h
+  lists/kaderblattdruck.cpp lists/kaderblattdruck.h
   lists/kaderblattmail.cpp lists/kaderblattmail.h
   lists/kaderliste.cpp lists/kaderliste.h
   lists/listfiles.cpp lists/listfiles.h
@@ -13,4 +14,5 @@ target_sources(kb_ui PRIVATE
   lists/ui/exportdateien.cpp lists/ui/exportdateien.h
   lists/ui/exportdateienmodel.cpp lists/ui/exportdateienmodel.h
   lists/ui/kaderblattassistent.cpp lists/ui/kaderblattassistent.h
+  lists/ui/tadrliste.cpp lists/ui/tadrliste.h
 )

@@ -5,7 +5,7 @@
 #include "core/result.h"
 #include "league/leaguestate.h"
 #include "masterdata/clubdata.h"
-#include "printouts/reportoutput.h"
+#include "report/reportoutput.h"
 
 #include <QStringList>
 #include <functional>

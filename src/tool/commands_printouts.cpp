@@ -1,11 +1,11 @@
 #include "commands.h"
 #include "session/session.h"
 
+#include "masterdata/adressdruck.h"
 #include "masterdata/ageclasses.h"
-#include "printouts/adressen.h"
-#include "printouts/reportdocument.h"
-#include "printouts/reportoutput.h"
-#include "printouts/spielerliste.h"
+#include "masterdata/spielerliste.h"
+#include "report/reportdocument.h"
+#include "report/reportoutput.h"
 
 #include <QTextStream>
 

@@ -10,6 +10,7 @@ target_sources(kb_ui PRIVATE
   widgets/colorpicker.cpp widgets/colorpicker.h
   widgets/dateedit.cpp widgets/dateedit.h
   widgets/placeholderpage.cpp widgets/placeholderpage.h
+  widgets/recordpage.h
   widgets/shippedfiles.cpp widgets/shippedfiles.h
   widgets/caption.h
   widgets/toolbar.cpp widgets/toolbar.h

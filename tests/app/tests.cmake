@@ -1,15 +1,15 @@
 kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
-kb_add_test(tst_noviewer app/tst_noviewer.cpp printouts/printtest.h league/leaguetest.h widgettestutil.h testutil.h)
-target_compile_definitions(tst_noviewer PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+kb_add_test(tst_noviewer app/tst_noviewer.cpp report/printtest.h league/leaguetest.h widgettestutil.h testutil.h)
+kb_test_uses_templates(tst_noviewer)
 
 # The programs themselves: first start on an empty folder, second start refused, kbtool commands.
 add_test(NAME programs_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_program.sh $<TARGET_FILE:kaderblatt8> $<TARGET_FILE:kbtool>)
 set_tests_properties(programs_end_to_end PROPERTIES TIMEOUT 300)
 
-kb_add_test(tst_german app/tst_german.cpp printouts/printtest.h testutil.h)
+kb_add_test(tst_german app/tst_german.cpp report/printtest.h testutil.h)
 kb_test_uses_kbtool(tst_german)
-target_compile_definitions(tst_german PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+kb_test_uses_templates(tst_german)
 
 # The Debian package: built once, then its contents checked and the installed copy run.
 set(kb_package_dir ${CMAKE_BINARY_DIR}/package)

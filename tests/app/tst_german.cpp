@@ -1,6 +1,6 @@
 // The programs speak German whatever the user's environment says, and kbtool keeps stderr for its
 // own messages.
-#include "printouts/printtest.h"
+#include "report/printtest.h"
 #include "widgets/appsetup.h"
 #include "widgets/dialogs.h"
 

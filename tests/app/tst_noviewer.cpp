@@ -3,8 +3,8 @@
 #include "app/mainwindow.h"
 #include "league/leaguetest.h"
 #include "league/ui/spielbetrieb.h"
-#include "printouts/printtest.h"
-#include "printouts/ui/reportpreview.h"
+#include "report/printtest.h"
+#include "report/ui/reportpreview.h"
 #include "widgets/appsetup.h"
 #include "widgettestutil.h"
 

@@ -9,19 +9,18 @@ kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguetest.h w
 target_link_libraries(tst_matchdaypages PRIVATE Qt6::Charts)
 kb_test_uses_kbtool(tst_matchdaypages)
 kb_add_test(tst_series league/tst_series.cpp league/leaguetest.h testutil.h)
-target_include_directories(tst_series PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
-target_compile_definitions(tst_series PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+kb_test_uses_templates(tst_series)
 kb_add_test(tst_entwicklung league/tst_entwicklung.cpp league/leaguetest.h testutil.h)
-target_include_directories(tst_entwicklung PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
 target_link_libraries(tst_entwicklung PRIVATE Qt6::Charts)
-target_compile_definitions(tst_entwicklung PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates")
+kb_test_uses_templates(tst_entwicklung)
 kb_add_test(tst_clubgames league/tst_clubgames.cpp league/leaguetest.h testutil.h)
-target_include_directories(tst_clubgames PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/printouts)
-target_compile_definitions(tst_clubgames PRIVATE KB_TEMPLATE_DIR="${PROJECT_SOURCE_DIR}/templates"
-  KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
+kb_test_uses_templates(tst_clubgames)
+target_compile_definitions(tst_clubgames PRIVATE KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
 kb_test_uses_kbtool(tst_clubgames)
 add_test(NAME kbtool_overlap
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_overlap.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
 add_test(NAME kbtool_readonly
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_readonly.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league
     ${CMAKE_CURRENT_SOURCE_DIR}/data/lists)
+kb_add_test(tst_spielplandruck league/tst_spielplandruck.cpp report/printtest.h league/leaguetest.h testutil.h)
+kb_test_uses_templates(tst_spielplandruck)

@@ -6,8 +6,8 @@
 #include "league/ui/spielevereins.h"
 #include "leaguetest.h"
 #include "masterdata/clubdata.h"
-#include "printouts/ui/reportpreview.h"
-#include "printtest.h"
+#include "report/printtest.h"
+#include "report/ui/reportpreview.h"
 #include "widgets/dateedit.h"
 #include "widgettestutil.h"
 

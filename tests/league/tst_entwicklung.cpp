@@ -5,8 +5,8 @@
 #include "league/seriesgrid.h"
 #include "league/ui/spielbetrieb.h"
 #include "leaguetest.h"
-#include "printouts/ui/reportpreview.h"
-#include "printtest.h"
+#include "report/printtest.h"
+#include "report/ui/reportpreview.h"
 #include "widgets/colorpicker.h"
 #include "widgettestutil.h"
 

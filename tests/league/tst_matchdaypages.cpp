@@ -1,8 +1,8 @@
 #include "league/leaguestate.h"
 #include "league/ui/spielbetrieb.h"
+#include "league/ui/tdruck.h"
 #include "leaguetest.h"
 #include "masterdata/clubdata.h"
-#include "printouts/ui/tdruck.h"
 #include "testutil.h"
 #include "widgettestutil.h"
 

@@ -1,7 +1,7 @@
 #include "league/series.h"
 #include "league/seriesgrid.h"
 #include "leaguetest.h"
-#include "printtest.h"
+#include "report/printtest.h"
 
 #include <QAbstractItemModelTester>
 

@@ -5,7 +5,7 @@
 #include "lists/abgleich.h"
 #include "lists/abgleichdruck.h"
 #include "lists/listfiles.h"
-#include "printouts/printtest.h"
+#include "report/printtest.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The registration list wizard driven through the main window's real widgets.
-#include "backup/mailsenden.h"
 #include "core/clock.h"
 #include "fakemailer.h"
 #include "lists/listfiles.h"
 #include "lists/meldung.h"
 #include "lists/scrambler.h"
 #include "lists/ui/kaderblattassistent.h"
+#include "mail/mailsenden.h"
 #include "masterdata/pagetestutil.h"
-#include "printouts/printtest.h"
-#include "printouts/reportoutput.h"
-#include "printouts/ui/reportpreview.h"
+#include "report/printtest.h"
+#include "report/reportoutput.h"
+#include "report/ui/reportpreview.h"
 #include "widgettestutil.h"
 
 #include <QCheckBox>

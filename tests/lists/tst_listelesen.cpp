@@ -5,8 +5,8 @@
 #include "lists/abgleich.h"
 #include "lists/ui/listelesen.h"
 #include "masterdata/clubdata.h"
-#include "printouts/printtest.h"
-#include "printouts/ui/reportpreview.h"
+#include "report/printtest.h"
+#include "report/ui/reportpreview.h"
 #include "widgettestutil.h"
 
 #include <QCheckBox>

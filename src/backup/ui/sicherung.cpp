@@ -1,12 +1,12 @@
 #include "sicherung.h"
 
 #include "backup/datensicherung.h"
-#include "backup/ui/mailsendendialog.h"
 #include "core/appinfo.h"
 #include "core/calendar.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
+#include "mail/ui/mailsendendialog.h"
 #include "session/session.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"

@@ -2,8 +2,8 @@
 
 #include "core/folders.h"
 #include "league/development.h"
-#include "printouts/reportoutput.h"
-#include "printouts/ui/reportpreview.h"
+#include "report/reportoutput.h"
+#include "report/ui/reportpreview.h"
 #include "serienpage.h"
 #include "session/session.h"
 #include "widgets/colorpicker.h"

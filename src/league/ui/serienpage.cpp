@@ -2,8 +2,8 @@
 
 #include "league/development.h"
 #include "league/seriesgrid.h"
-#include "printouts/reportoutput.h"
-#include "printouts/ui/reportpreview.h"
+#include "report/reportoutput.h"
+#include "report/ui/reportpreview.h"
 #include "session/session.h"
 #include "widgets/dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "addresspage.h"
 
-#include "printouts/ui/adressendrucken.h"
+#include "masterdata/ui/adressendrucken.h"
 #include "session/session.h"
 #include "widgets/dialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "masterdata/ageclasses.h"
 #include "masterdata/clubdata.h"
-#include "printouts/spielerliste.h"
+#include "masterdata/spielerliste.h"
 
 #include <QApplication>
 #include <QButtonGroup>

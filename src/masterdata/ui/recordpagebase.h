@@ -1,9 +1,9 @@
 #pragma once
 // What the player and the address page share: one record edited in fields beside a read-only list
 // in German name order, browsing, editing and inserting, saving, deleting, nearest search.
-#include "app/recordpage.h"
 #include "core/result.h"
 #include "masterdata/recordlistmodel.h"
+#include "widgets/recordpage.h"
 
 #include <QWidget>
 
