@@ -387,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(u.ok());
         QCOMPARE(u->ohnePassnummer, (QStringList{"(ohne Namen)", "Adam, Eva", "Weber, Jonas"}));
         QCOMPARE(u->ohneName, QStringList{"Passnummer X1 (Lena)"});
-        QCOMPARE(Texte::nichtAngeboten(*u),
+        QCOMPARE(SquadListTexts::nichtAngeboten(*u),
                  QStringLiteral("Nicht angeboten werden Spieler ohne Passnummer: (ohne Namen); Adam, Eva; "
                                 "Weber, Jonas – und ohne Namen: Passnummer X1 (Lena). Auf der Seite "
                                 "„Spieler“ können sie ergänzt werden."));
@@ -404,10 +404,10 @@ private Q_SLOTS:
         Unvollstaendige u;
         for (int i = 1; i <= 23; ++i)
             u.ohnePassnummer << QStringLiteral("S%1").arg(i);
-        const QString text = Texte::nichtAngeboten(u);
+        const QString text = SquadListTexts::nichtAngeboten(u);
         QVERIFY2(text.contains(QStringLiteral("S19; S20 und 3 weitere.")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("S21")));
-        QCOMPARE(Texte::nichtAngeboten({}), QString());
+        QCOMPARE(SquadListTexts::nichtAngeboten({}), QString());
     }
 
     void mailLinkIsEncoded_data() {

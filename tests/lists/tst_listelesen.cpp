@@ -327,7 +327,7 @@ private Q_SLOTS:
         click("btnStammSpeichern");
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Passnummer fehlt"));
-        QCOMPARE(m_dialogs->lastText(), kb::AbgleichTexte::passnummerFehlt);
+        QCOMPARE(m_dialogs->lastText(), kb::ReconciliationTexts::passnummerFehlt);
         QCOMPARE(g3Column(1).size(), 3);
         // "alles übernehmen" and saving is never stuck: the date that is no date is stored empty,
         // and the message says which field of which player.
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Spieler speichern"));
         QCOMPARE(m_dialogs->shown[1].icon, kb::ui::Icon::Warning);
         QCOMPARE(m_dialogs->lastText(),
-                 kb::AbgleichTexte::datumGeleert(
+                 kb::ReconciliationTexts::datumGeleert(
                      QStringLiteral("Neumann, Tim (Passnummer P300)"),
                      {QStringLiteral("\u201EGeburtsdatum\u201C (\u201E31.02.2002\u201C)")}));
         QCOMPARE(g3Column(1), (QStringList{"Schmidt", "Mueller"}));
@@ -359,7 +359,7 @@ private Q_SLOTS:
         choose("4711-beliebig-0.SKBc");
         click("btnWeiter2");
         QVERIFY(child<QLabel>("lblOhnePrivateDaten")->isVisible());
-        QCOMPARE(child<QLabel>("lblOhnePrivateDaten")->text(), kb::AbgleichTexte::ohnePrivateDaten);
+        QCOMPARE(child<QLabel>("lblOhnePrivateDaten")->text(), kb::ReconciliationTexts::ohnePrivateDaten);
         // Schmidt: the register's address is no difference.
         clickRow(0);
         QCOMPARE(child<QLineEdit>("edStrasse")->text(), QStringLiteral("Lahnstr. 3"));

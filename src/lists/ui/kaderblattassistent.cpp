@@ -530,7 +530,7 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     int row = 0;
     // Without a mail program the page says so first, before any word on sending or attaching.
     auto *keinProgramm =
-        named(new QLabel(KaderblattMail::Texte::keinMailprogramm, group), "lblKeinMailprogramm");
+        named(new QLabel(KaderblattMail::ListMailTexts::keinMailprogramm, group), "lblKeinMailprogramm");
     keinProgramm->setWordWrap(true);
     keinProgramm->setToolTip(
         QStringLiteral("Speichern Sie das Kaderblatt und versenden Sie die Datei mit Ihrem "
@@ -564,7 +564,7 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     line(QStringLiteral("Name"), edAbsName);
     line(QStringLiteral("Mail-Adresse"), edAbsMail);
 
-    lblMeldWarnung = named(new QLabel(Kaderliste::Texte::nichtGespeichert, group), "lblMeldWarnung");
+    lblMeldWarnung = named(new QLabel(Kaderliste::SquadListTexts::nichtGespeichert, group), "lblMeldWarnung");
     lblMeldWarnung->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
     form->addWidget(lblMeldWarnung, row++, 0, 1, 3);
 
@@ -671,7 +671,7 @@ void TKaderblatt::btnKaderblattErstellenClick() {
         cmbMeldungLaden->setFocus();
         return;
     }
-    warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keinVerein);
+    warning(m_window, Kaderliste::SquadListTexts::titelErstellen, Kaderliste::SquadListTexts::keinVerein);
     m_env.zeigeVereinsdaten();
 }
 
@@ -706,11 +706,11 @@ void TKaderblatt::cmbMeldungLadenClick(int index) {
     Result<MeldungTabelle> read = MeldungLesen(path, listFileKey());
     if (!read) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, read.error());
+        return error(m_window, ListFileTexts::ladenTitel, read.error());
     }
     if (Status s = pruefeVereinsnummer(read.value(), m_session.club().club.number); !s.ok()) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, s.error());
+        return error(m_window, ListFileTexts::ladenTitel, s.error());
     }
     m_gelesen = read.value();
     const MeldungTabelle &t = m_gelesen;
@@ -817,12 +817,14 @@ void TKaderblatt::btnWeiterClick() {
     m_liste.clear();
     zeigeGrids();
     if (m_art == 2 && cmbJahrgangVon->currentIndex() <= 0) {
-        warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keinJahrgang);
+        warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                Kaderliste::SquadListTexts::keinJahrgang);
         cmbJahrgangVon->setFocus();
         return;
     }
     if (m_art == 3 && edStaffel->text().trimmed().isEmpty()) {
-        warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keineStaffel);
+        warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                Kaderliste::SquadListTexts::keineStaffel);
         edStaffel->setFocus();
         return;
     }
@@ -830,12 +832,12 @@ void TKaderblatt::btnWeiterClick() {
     Result<QList<KaderZeile>> candidates =
         Kaderliste::kandidaten(m_fenster, m_geschlecht->checkedId(), m_aktiv->checkedId());
     if (!candidates)
-        return error(m_window, Kaderliste::Texte::titelErstellen, candidates.error());
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, candidates.error());
     m_kandidaten = candidates.value();
     const Result<Kaderliste::Unvollstaendige> incomplete = Kaderliste::unvollstaendigeSpieler();
     if (!incomplete)
-        return error(m_window, Kaderliste::Texte::titelErstellen, incomplete.error());
-    lblNichtAngeboten->setText(Kaderliste::Texte::nichtAngeboten(incomplete.value()));
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, incomplete.error());
+    lblNichtAngeboten->setText(Kaderliste::SquadListTexts::nichtAngeboten(incomplete.value()));
     lblNichtAngeboten->setVisible(!lblNichtAngeboten->text().isEmpty());
 
     Kaderliste::TitelAngaben t;
@@ -926,7 +928,8 @@ void TKaderblatt::btnMarkLoesch2Click() {
 
 void TKaderblatt::btnSpielerUebernehmenClick() {
     if (Kaderliste::markierte(m_kandidaten) == 0)
-        warning(m_window, Kaderliste::Texte::titelUebernehmen, Kaderliste::Texte::keineMarkiert);
+        warning(m_window, Kaderliste::SquadListTexts::titelUebernehmen,
+                Kaderliste::SquadListTexts::keineMarkiert);
     Kaderliste::uebernehmen(m_kandidaten, m_liste);
     zeigeGrids();
     LG2->scrollToTop();
@@ -938,14 +941,15 @@ void TKaderblatt::btnSpielerEntfernenClick() {
 }
 
 void TKaderblatt::btnZurueckClick() {
-    if (listeLeer() ||
-        question(m_window, Kaderliste::Texte::zurueckTitel, Kaderliste::Texte::zurueckFrage, false))
+    if (listeLeer() || question(m_window, Kaderliste::SquadListTexts::zurueckTitel,
+                                Kaderliste::SquadListTexts::zurueckFrage, false))
         m_env.zeigeSeite(0);
 }
 
 void TKaderblatt::btnWeiter1Click() {
     if (listeLeer())
-        return warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keineSpieler);
+        return warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                       Kaderliste::SquadListTexts::keineSpieler);
     btnMapiSenden->setEnabled(false);
     btnStandardSenden->setEnabled(false);
     edBemerkung->setText(formatGermanDate(Clock::today()) + QStringLiteral(", ") + lblMeldung->text());
@@ -1013,8 +1017,8 @@ void TKaderblatt::btnMeldungSpeichernClick() {
     const QString path = listenPfad();
     bool write = true;
     if (fileExistsNoCase(m_session.folders().exportDir, name))
-        write =
-            question(m_window, MeldungTexte::speichernTitel, MeldungTexte::ueberschreibenFrage(name), false);
+        write = question(m_window, ListFileTexts::speichernTitel, ListFileTexts::ueberschreibenFrage(name),
+                         false);
     if (write) {
         QList<QStringList> rows = Kaderliste::spielerFelder(m_liste);
         const Status s = MeldungErstellen(path, kopf(), rows, m_privat->checkedId() == 1, listFileKey());
@@ -1026,15 +1030,15 @@ void TKaderblatt::btnMeldungSpeichernClick() {
         if (!s.ok()) {
             m_gespeichert = false;
             edAbsNameChange();
-            return error(m_window, MeldungTexte::speichernTitel, s.error());
+            return error(m_window, ListFileTexts::speichernTitel, s.error());
         }
     }
     // A declined overwrite keeps the existing file as the saved list.
     m_gespeichert = true;
     lblMeldWarnung->hide();
     edAbsNameChange();
-    information(m_window, MeldungTexte::speichernTitel,
-                Kaderliste::Texte::gespeichert(m_session.folders().exportDir, name));
+    information(m_window, ListFileTexts::speichernTitel,
+                Kaderliste::SquadListTexts::gespeichert(m_session.folders().exportDir, name));
 }
 
 void TKaderblatt::btnMeldungDruckenClick() {
@@ -1073,7 +1077,7 @@ void TKaderblatt::mailVorbereiten() {
     const auto fillFilter = [this](QComboBox *combo, const Result<QStringList> &values) {
         combo->clear();
         if (!values)
-            return error(m_window, KaderblattMail::Texte::titelVersenden, values.error());
+            return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, values.error());
         combo->addItems(values.value());
         combo->setCurrentIndex(0);
     };
@@ -1094,10 +1098,11 @@ void TKaderblatt::AnzeigeMailAdr(const QString &verein, const QString &funktion)
     cmbEmpfaenger->clear();
     const Result<QList<MailEmpfaenger>> list = KaderblattMail::empfaenger(verein, funktion);
     if (!list)
-        return error(m_window, KaderblattMail::Texte::titelVersenden, list.error());
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, list.error());
     if (list->isEmpty()) {
         cmbEmpfaenger->setEnabled(false);
-        return error(m_window, KaderblattMail::Texte::titelVersenden, KaderblattMail::Texte::keineAdressen);
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
+                     KaderblattMail::ListMailTexts::keineAdressen);
     }
     cmbEmpfaenger->setEnabled(true);
     for (const MailEmpfaenger &e : list.value())
@@ -1136,12 +1141,12 @@ void TKaderblatt::edAbsNameChange() {
 
 void TKaderblatt::btnMapiSendenClick() {
     if (!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))))
-        return error(m_window, KaderblattMail::Texte::titelVersenden,
-                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
+                     KaderblattMail::ListMailTexts::ohneMailprogramm(listenPfad()));
     const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
                                   listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
     if (result != 0)
-        error(m_window, KaderblattMail::Texte::titelVersenden, mailErrorText(result));
+        error(m_window, KaderblattMail::ListMailTexts::titelVersenden, mailErrorText(result));
 }
 
 void TKaderblatt::btnStandardSendenClick() {
@@ -1149,10 +1154,10 @@ void TKaderblatt::btnStandardSendenClick() {
         edMailEmpfaenger->text(), KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text());
     // The reminder to attach the file makes sense only when a mail program opens afterwards.
     if (!Dialogs::instance().hasProgramFor(link))
-        return error(m_window, KaderblattMail::Texte::titelStandard,
-                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
-    warning(m_window, KaderblattMail::Texte::titelStandard,
-            KaderblattMail::Texte::anlageHinzufuegen(listenPfad()));
+        return error(m_window, KaderblattMail::ListMailTexts::titelStandard,
+                     KaderblattMail::ListMailTexts::ohneMailprogramm(listenPfad()));
+    warning(m_window, KaderblattMail::ListMailTexts::titelStandard,
+            KaderblattMail::ListMailTexts::anlageHinzufuegen(listenPfad()));
     Dialogs::instance().openUrl(link);
 }
 
