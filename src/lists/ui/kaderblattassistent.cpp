@@ -156,6 +156,38 @@ QWidget *TKaderblatt::buildPage0() {
 
     // Left: club, season, stored lists, kind of list.
     auto *left = new QVBoxLayout;
+    left->addLayout(buildClubRow(page));
+    left->addLayout(buildSeasonRow(page));
+    left->addWidget(buildStoredGroup(page));
+    left->addWidget(buildKindGroup(page));
+    left->addStretch(1);
+
+    // Right: filters, private data, sender.
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildFilterGroup(page));
+    right->addWidget(buildPrivateGroup(page));
+    right->addWidget(buildSenderGroup(page));
+    right->addStretch(1);
+
+    btnWeiter = button(page, "btnWeiter", QStringLiteral("weiter"), QStringLiteral("Spieler auswählen"));
+    btnWeiter->setDefault(false);
+    btnWeiter->setMinimumWidth(110);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnWeiter);
+
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addLayout(bottom, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(1, 4);
+    grid->setRowStretch(0, 1);
+
+    connect(btnWeiter, &QPushButton::clicked, this, &TKaderblatt::btnWeiterClick);
+    return page;
+}
+
+QHBoxLayout *TKaderblatt::buildClubRow(QWidget *page) {
     auto *club = new QHBoxLayout;
     club->addWidget(new QLabel(QStringLiteral("Verein"), page));
     lblVereinNr = panelLabel(page, "lblVereinNr");
@@ -163,8 +195,10 @@ QWidget *TKaderblatt::buildPage0() {
     lblVerein = panelLabel(page, "lblVerein");
     club->addWidget(lblVereinNr);
     club->addWidget(lblVerein, 1);
-    left->addLayout(club);
+    return club;
+}
 
+QHBoxLayout *TKaderblatt::buildSeasonRow(QWidget *page) {
     auto *season = new QHBoxLayout;
     season->addWidget(new QLabel(QStringLiteral("Spielzeit"), page));
     btnSpielzeitZurueck = named(new QToolButton(page), "btnSpielzeitZurueck");
@@ -185,8 +219,14 @@ QWidget *TKaderblatt::buildPage0() {
     season->addWidget(Panel8);
     season->addWidget(btnSpielzeitVor);
     season->addStretch(1);
-    left->addLayout(season);
 
+    connect(btnSpielzeitZurueck, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitZurueckClick);
+    connect(btnSpielzeitVor, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitVorClick);
+    return season;
+}
+
+// Stored lists of the export or the archive folder.
+QGroupBox *TKaderblatt::buildStoredGroup(QWidget *page) {
     auto *stored =
         named(new QGroupBox(QStringLiteral(" gespeicherte Meldung laden "), page), "pnlMeldungLaden");
     auto *storedRow = new QHBoxLayout(stored);
@@ -208,8 +248,15 @@ QWidget *TKaderblatt::buildPage0() {
     cmbMeldungLaden->setMinimumContentsLength(12);
     cmbMeldungLaden->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     storedRow->addWidget(cmbMeldungLaden, 1);
-    left->addWidget(stored);
 
+    connect(btnIVerz, &QToolButton::clicked, this, &TKaderblatt::btnIVerzClick);
+    connect(btnAVerz, &QToolButton::clicked, this, &TKaderblatt::btnAVerzClick);
+    connect(cmbMeldungLaden, &QComboBox::activated, this, &TKaderblatt::cmbMeldungLadenClick);
+    return stored;
+}
+
+// The kind of list: any players, birth years, a league's age class and key, an age class.
+QGroupBox *TKaderblatt::buildKindGroup(QWidget *page) {
     auto *kind = named(new QGroupBox(QStringLiteral(" Spielerkaderblatt erstellen "), page), "pnlArt");
     auto *kindGrid = new QGridLayout(kind);
     kindGrid->setVerticalSpacing(4);
@@ -255,11 +302,30 @@ QWidget *TKaderblatt::buildPage0() {
     kindGrid->addWidget(cmbAltersklasse2, 4, 2, 1, 3);
     kindGrid->setColumnStretch(2, 1);
     kindGrid->setColumnStretch(4, 1);
-    left->addWidget(kind);
-    left->addStretch(1);
 
-    // Right: filters, private data, sender.
-    auto *right = new QVBoxLayout;
+    // A radio runs its handler only when it becomes selected, also when selected by the program.
+    const auto onSelected = [this](QRadioButton *r, void (TKaderblatt::*slot)()) {
+        connect(r, &QRadioButton::toggled, this, [this, slot](bool on) {
+            if (on)
+                (this->*slot)();
+        });
+    };
+    onSelected(chkMeldSpieler, &TKaderblatt::chkMeldSpielerClick);
+    onSelected(chkMeldJahrgang, &TKaderblatt::cmbJahrgangBisClick);
+    onSelected(chkMeldStaffel, &TKaderblatt::chkMeldStaffelClick);
+    onSelected(chkMeldAltersklasse, &TKaderblatt::chkMeldAltersklasseClick);
+    connect(cmbJahrgangVon, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
+    connect(cmbJahrgangBis, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
+    connect(cmbAltersklasse1, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse1Click);
+    connect(cmbAltersklasse2, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse2Click);
+    connect(edStaffel, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
+    connect(edKennung, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
+    connect(edKennung, &QLineEdit::editingFinished, this, &TKaderblatt::edKennungExit);
+    return kind;
+}
+
+// Sex and activity of the players offered, kept as the standard.
+QGroupBox *TKaderblatt::buildFilterGroup(QWidget *page) {
     auto *filters =
         named(new QGroupBox(QStringLiteral(" Standard für alle Meldungen "), page), "pnlStandard");
     auto *filterGrid = new QGridLayout(filters);
@@ -285,8 +351,12 @@ QWidget *TKaderblatt::buildPage0() {
     btnStandardSpeichern = button(filters, "btnStandardSpeichern", QStringLiteral("als Standard speichern"),
                                   standardSpeichernHint);
     filterGrid->addWidget(btnStandardSpeichern, 2, 0, 1, 3, Qt::AlignRight);
-    right->addWidget(filters);
 
+    connect(btnStandardSpeichern, &QPushButton::clicked, this, &TKaderblatt::btnStandardSpeichernClick);
+    return filters;
+}
+
+QGroupBox *TKaderblatt::buildPrivateGroup(QWidget *page) {
     auto *privat = named(new QGroupBox(QStringLiteral(" private Daten exportieren "), page), "pnlPrivat");
     auto *privatGrid = new QGridLayout(privat);
     auto *privatRow = new QVBoxLayout;
@@ -303,8 +373,11 @@ QWidget *TKaderblatt::buildPage0() {
     privatNote->setEnabled(false);
     privatGrid->addWidget(privatNote, 0, 1, Qt::AlignRight);
     privatGrid->setColumnStretch(1, 1);
-    right->addWidget(privat);
+    return privat;
+}
 
+// Who made the list: name, address and ways to reach them.
+QGroupBox *TKaderblatt::buildSenderGroup(QWidget *page) {
     auto *sender =
         named(new QGroupBox(QStringLiteral("  Meldung wurde erstellt von  "), page), "pnlAbsender");
     auto *form = new QGridLayout(sender);
@@ -330,49 +403,7 @@ QWidget *TKaderblatt::buildPage0() {
         form->addWidget(label, row, 0);
         form->addWidget(*f.field, row++, 1);
     }
-    right->addWidget(sender);
-    right->addStretch(1);
-
-    btnWeiter = button(page, "btnWeiter", QStringLiteral("weiter"), QStringLiteral("Spieler auswählen"));
-    btnWeiter->setDefault(false);
-    btnWeiter->setMinimumWidth(110);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnWeiter);
-
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(right, 0, 1);
-    grid->addLayout(bottom, 1, 0, 1, 2);
-    grid->setColumnStretch(0, 5);
-    grid->setColumnStretch(1, 4);
-    grid->setRowStretch(0, 1);
-
-    connect(btnSpielzeitZurueck, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitZurueckClick);
-    connect(btnSpielzeitVor, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitVorClick);
-    connect(btnIVerz, &QToolButton::clicked, this, &TKaderblatt::btnIVerzClick);
-    connect(btnAVerz, &QToolButton::clicked, this, &TKaderblatt::btnAVerzClick);
-    connect(cmbMeldungLaden, &QComboBox::activated, this, &TKaderblatt::cmbMeldungLadenClick);
-    // A radio runs its handler only when it becomes selected, also when selected by the program.
-    const auto onSelected = [this](QRadioButton *r, void (TKaderblatt::*slot)()) {
-        connect(r, &QRadioButton::toggled, this, [this, slot](bool on) {
-            if (on)
-                (this->*slot)();
-        });
-    };
-    onSelected(chkMeldSpieler, &TKaderblatt::chkMeldSpielerClick);
-    onSelected(chkMeldJahrgang, &TKaderblatt::cmbJahrgangBisClick);
-    onSelected(chkMeldStaffel, &TKaderblatt::chkMeldStaffelClick);
-    onSelected(chkMeldAltersklasse, &TKaderblatt::chkMeldAltersklasseClick);
-    connect(cmbJahrgangVon, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
-    connect(cmbJahrgangBis, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
-    connect(cmbAltersklasse1, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse1Click);
-    connect(cmbAltersklasse2, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse2Click);
-    connect(edStaffel, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
-    connect(edKennung, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
-    connect(edKennung, &QLineEdit::editingFinished, this, &TKaderblatt::edKennungExit);
-    connect(btnStandardSpeichern, &QPushButton::clicked, this, &TKaderblatt::btnStandardSpeichernClick);
-    connect(btnWeiter, &QPushButton::clicked, this, &TKaderblatt::btnWeiterClick);
-    return page;
+    return sender;
 }
 
 QWidget *TKaderblatt::buildPage1() {
