@@ -4,7 +4,7 @@
 #include "lists/kaderblattmail.h"
 #include "lists/kaderliste.h"
 #include "lists/meldung.h"
-#include "masterdata/pagetestutil.h"
+#include "testutil.h"
 
 #include <QUrl>
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QStringList, passes);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kbtest::load(QStringLiteral("spieler_2017.sql"));
+        kbtest::loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
         const Result<QList<KaderZeile>> k = kandidaten(fensterAltersklasse(klasse), geschlecht, aktiv);
         QVERIFY2(k.ok(), qPrintable(k.error()));
         QStringList got;
@@ -373,7 +373,7 @@ private Q_SLOTS:
     void incompletePlayersNamedNotOffered() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kbtest::load(QStringLiteral("spieler_2017.sql"));
+        kbtest::loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
                                     "('', 'Weber', 'Jonas', '2006-03-01')"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
