@@ -4,6 +4,10 @@
 #include "core/folders.h"
 #include "session/session.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,6 +41,40 @@ inline QVariant scalar(const QString &sql, const QVariantList &values = {}) {
 inline void exec(const QString &sql, const QVariantList &values = {}) {
     const kb::Status s = kb::Database::exec(sql, values);
     QVERIFY2(s.ok(), qPrintable(s.error()));
+}
+
+#ifdef KB_TEST_DATA
+// Runs the statements of a fixture file under tests/data ("masterdata/spieler_2017.sql"), one per
+// line; lines starting with "--" are comments.
+inline void loadFixture(const QString &relative) {
+    QFile f(QStringLiteral(KB_TEST_DATA "/") + relative);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString sql = line.trimmed();
+        if (!sql.isEmpty() && !sql.startsWith(QStringLiteral("--")))
+            exec(sql.chopped(sql.endsWith(u';') ? 1 : 0));
+    }
+}
+#endif
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a whole file, making its folder; with a valid `modified`, that becomes its modification time.
+[[nodiscard]] inline bool writeBytes(const QString &path, const QByteArray &bytes,
+                                     const QDateTime &modified = {}) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    return !modified.isValid() || f.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+inline QDate ymd(int y, int m, int d) {
+    return QDate(y, m, d);
 }
 
 #ifdef KBTOOL

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -85,6 +86,25 @@ inline QRadioButton *choice(QWidget *group, const QString &text) {
             return b;
     qWarning() << "no choice" << text;
     return nullptr;
+}
+
+// The texts of a combo box's items, in their order.
+inline QStringList itemTexts(const QComboBox *box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// The folder named by KB_SCREENSHOT_DIR, where tests leave pictures of windows to look at; empty
+// when it is not set.
+inline QString screenshotDir() {
+    return qEnvironmentVariable("KB_SCREENSHOT_DIR");
+}
+// Saves a picture of the window there under `name` ("spieler.png"), when it is set.
+inline void maybeScreenshot(QWidget *w, const QString &name) {
+    if (const QString dir = screenshotDir(); !dir.isEmpty())
+        w->grab().save(dir + u'/' + name);
 }
 
 // Works on the next modal dialog once it shows; a dialog still open afterwards is rejected, so a

@@ -26,8 +26,10 @@ QString native(const QString &path) {
 // A connection of its own on one database file, apart from the program's connection.
 class FileConnection {
 public:
+    // Named after the object: unique among the connections open at the same time, without a count
+    // kept for the whole process.
     explicit FileConnection(const QString &path)
-        : m_name(QStringLiteral("kb_sicherung_%1").arg(++s_counter)) {
+        : m_name(QStringLiteral("kb_sicherung_%1").arg(quintptr(this), 0, 16)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
         // Like the program's connection, it waits a while for a file another connection holds.
@@ -51,7 +53,6 @@ public:
     const QString &openError() const { return m_error; }
 
 private:
-    static inline int s_counter = 0;
     QString m_name;
     QString m_error;
     bool m_open = false;

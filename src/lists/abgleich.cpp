@@ -266,7 +266,7 @@ Result<StammSatz> stammSatz(const StammSeite &seite, const QStringList &zeile,
     const QList<AbgleichFeld> &felder = abgleichFelder();
     const auto text = [&](int nr) { return seite.texte.value(nr); };
     if (text(FeldNr::Passnummer).trimmed().isEmpty())
-        return Status::failure(AbgleichTexte::passnummerFehlt);
+        return Status::failure(ReconciliationTexts::passnummerFehlt);
     // As on the player page: a register row without a surname cannot be found by name.
     if (text(FeldNr::Name).trimmed().isEmpty())
         return Status::failure(QStringLiteral(
@@ -354,7 +354,7 @@ Result<QStringList> StammSpeichern(const StammSeite &seite, const QStringList &z
     return geleert;
 }
 
-namespace AbgleichTexte {
+namespace ReconciliationTexts {
 QString datumGeleert(const QString &spieler, const QStringList &felder) {
     return QStringLiteral("Der Spieler ") + spieler +
            QStringLiteral(" wurde gespeichert.\n\nDiese Felder enthielten kein gültiges Datum und wurden "
@@ -362,7 +362,7 @@ QString datumGeleert(const QString &spieler, const QStringList &felder) {
            felder.join(u'\n') +
            QStringLiteral("\n\nTragen Sie die Daten auf der Seite \u201ESpieler\u201C nach.");
 }
-} // namespace AbgleichTexte
+} // namespace ReconciliationTexts
 
 QString archivName(const QString &archiveDir, const QString &name) {
     const QString basis = name.left(qMax<qsizetype>(0, name.size() - 5));

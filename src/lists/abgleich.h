@@ -150,7 +150,7 @@ struct StammSeite {
     bool aktiv = true;
 };
 
-namespace AbgleichTexte {
+namespace ReconciliationTexts {
 inline const QString passnummerFehltTitel = QStringLiteral("Passnummer fehlt");
 inline const QString passnummerFehlt = QStringLiteral(
     "Für diesen Spieler wurde keine Passnummer angegeben!\n\nDer Spieler kann nicht gespeichert werden.");
@@ -160,7 +160,7 @@ inline const QString ohnePrivateDaten = QStringLiteral(
     "verglichen und nicht übernommen.");
 // After a save that stored dates as empty: which player, and which field held what.
 QString datumGeleert(const QString &spieler, const QStringList &felder);
-} // namespace AbgleichTexte
+} // namespace ReconciliationTexts
 
 // A register row to store, and the date fields stored empty because their text is no date, each
 // as its caption and the text („Geburtsdatum“ („31.02.2001“)).

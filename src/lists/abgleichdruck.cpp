@@ -156,7 +156,7 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTa
         .number(QStringLiteral("Art"), art)
         // The layout names the selection instead of printing its number.
         .text(QStringLiteral("ArtText"), artText(art))
-        .text(QStringLiteral("Hinweis"), privateDaten ? QString() : AbgleichTexte::ohnePrivateDaten);
+        .text(QStringLiteral("Hinweis"), privateDaten ? QString() : ReconciliationTexts::ohnePrivateDaten);
     return ReportOutput::prepare(context, Templates::meldAbgleich, vars, QList<ReportDataset>{ds.value()});
 }
 

@@ -38,7 +38,7 @@ QUrl standardMailLink(const QString &empfaenger, const QString &betreff, const Q
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-namespace Texte {
+namespace ListMailTexts {
 QString anlageHinzufuegen(const QString &datei) {
     return QStringLiteral("Fügen der erzeugten Mail noch die Kaderblattdatei\n\n") +
            QDir::toNativeSeparators(datei) + QStringLiteral("\n\nals Anlage hinzu !\n");
@@ -50,6 +50,6 @@ QString ohneMailprogramm(const QString &datei) {
                           "Kaderblattdatei\n\n") +
            QDir::toNativeSeparators(datei) + QStringLiteral("\n\nmit Ihrem E-Mail-Zugang als Anlage.\n");
 }
-} // namespace Texte
+} // namespace ListMailTexts
 
 } // namespace kb::KaderblattMail

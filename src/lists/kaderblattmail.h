@@ -34,7 +34,7 @@ QString betreff(const QString &verein);
 // blanks, umlauts, "&", "?" and line breaks cannot change the link's meaning.
 QUrl standardMailLink(const QString &empfaenger, const QString &betreff, const QString &text);
 
-namespace Texte {
+namespace ListMailTexts {
 inline const QString titelVersenden = QStringLiteral("Mail versenden");
 inline const QString keineAdressen =
     QStringLiteral("In den Adress-Stammdaten sind keine Daten vorhanden !\n\nName und Mail-Adresse des "
@@ -46,7 +46,7 @@ QString anlageHinzufuegen(const QString &datei);
 inline const QString keinMailprogramm = QStringLiteral("Es ist kein E-Mail-Programm eingerichtet.");
 // A send without mail program: that first, then where the file to attach lies.
 QString ohneMailprogramm(const QString &datei);
-} // namespace Texte
+} // namespace ListMailTexts
 
 } // namespace KaderblattMail
 } // namespace kb

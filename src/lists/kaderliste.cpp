@@ -303,7 +303,7 @@ QList<QStringList> spielerFelder(const QList<KaderZeile> &liste) {
     return rows;
 }
 
-namespace Texte {
+namespace SquadListTexts {
 
 QString gespeichert(const QString &exportDir, const QString &dateiname) {
     return QStringLiteral("Die Kaderblatt wurde im Export-Verzeichnis\n\n") +
@@ -331,6 +331,6 @@ QString nichtAngeboten(const Unvollstaendige &u) {
            QStringLiteral(". Auf der Seite „Spieler“ können sie ergänzt werden.");
 }
 
-} // namespace Texte
+} // namespace SquadListTexts
 
 } // namespace kb::Kaderliste

@@ -109,7 +109,7 @@ void nummerieren(QList<KaderZeile> &rows);
 // The list rows as the list file needs them (the mark dropped).
 QList<QStringList> spielerFelder(const QList<KaderZeile> &liste);
 
-namespace Texte {
+namespace SquadListTexts {
 inline const QString titelErstellen = QStringLiteral("Kaderblatt erstellen");
 inline const QString titelUebernehmen = QStringLiteral("Spieler übernehmen");
 inline const QString keineMarkiert = QStringLiteral("Es sind keine Spieler markiert !");
@@ -128,7 +128,7 @@ inline const QString zurueckFrage = QStringLiteral(
 QString gespeichert(const QString &exportDir, const QString &dateiname);
 // Which register players the candidates leave out and why; empty when there are none.
 QString nichtAngeboten(const Unvollstaendige &u);
-} // namespace Texte
+} // namespace SquadListTexts
 
 } // namespace Kaderliste
 } // namespace kb

@@ -288,11 +288,11 @@ Status pruefeVereinsnummer(const MeldungTabelle &t, const QString &eigeneNummer)
         eigeneNummer + QStringLiteral("\") überein !\n\nDie Kaderblatt kann nicht eingelesen werden !\n"));
 }
 
-namespace MeldungTexte {
+namespace ListFileTexts {
 QString ueberschreibenFrage(const QString &dateiname) {
     return QStringLiteral("Eine Kaderblatt mit dem Namen\n\n") + dateiname +
            QStringLiteral("\n\nist bereits vorhanden.\n\nSoll die bestehende Datei überschrieben werden ?\n");
 }
-} // namespace MeldungTexte
+} // namespace ListFileTexts
 
 } // namespace kb

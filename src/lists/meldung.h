@@ -126,7 +126,7 @@ QByteArray meldungText(const MeldungKopf &kopf, const QList<QStringList> &rows);
 // Writes a list to `targetPath` (the header's privateDaten follows `privatNichtExport`): prepares
 // the rows (see bereinigeZeilen), builds the text,
 // scrambles it with `key` and replaces the target only once the new file is complete.
-// Whether an existing file may be replaced is the caller's question (see MeldungTexte).
+// Whether an existing file may be replaced is the caller's question (see ListFileTexts).
 Status MeldungErstellen(const QString &targetPath, const MeldungKopf &kopf, QList<QStringList> &rows,
                         bool privatNichtExport, const QString &key);
 
@@ -144,11 +144,11 @@ bool vereinsnummerPasst(const MeldungTabelle &t, const QString &eigeneNummer);
 // Success, or the German message of a list of another club.
 Status pruefeVereinsnummer(const MeldungTabelle &t, const QString &eigeneNummer);
 
-namespace MeldungTexte {
+namespace ListFileTexts {
 inline const QString speichernTitel = QStringLiteral("Kaderblatt speichern");
 inline const QString ladenTitel = QStringLiteral("Kaderblatt laden");
 // The overwrite question (Yes/No, default No) for an existing file of that name.
 QString ueberschreibenFrage(const QString &dateiname);
-} // namespace MeldungTexte
+} // namespace ListFileTexts
 
 } // namespace kb

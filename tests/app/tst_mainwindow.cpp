@@ -135,9 +135,9 @@ private Q_SLOTS:
             QTest::mouseMove(b);
             QTRY_VERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(), QStringLiteral("Spielerkaderblatt einlesen"));
-            if (look == 0 && qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR")) {
+            if (look == 0 && !kbtest::screenshotDir().isEmpty()) {
                 QTest::qWait(800); // the tooltip fades in
-                w->screen()->grabWindow(0).save(qEnvironmentVariable("KB_SCREENSHOT_DIR") +
+                w->screen()->grabWindow(0).save(kbtest::screenshotDir() +
                                                 QStringLiteral("/hauptfenster-tooltip.png"));
             }
             QToolTip::hideText();

@@ -1,5 +1,5 @@
 #pragma once
-// Program folders with players for the backup tests, and small file helpers.
+// Program folders with players for the backup tests.
 #include "testutil.h"
 
 #include <QDir>
@@ -42,17 +42,6 @@ inline QPair<QString, int> openedClub(ProgramFolder &pf) {
                                 scalar(QStringLiteral("SELECT count(*) FROM Spieler")).toInt()};
     kb::Database::close();
     return r;
-}
-
-inline QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // A folder on another file system than the temporary folders, when this machine has one.

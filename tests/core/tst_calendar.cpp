@@ -1,6 +1,7 @@
 // Holidays, Easter, typed dates, ages and the version marker of program files.
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "testutil.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,12 +10,9 @@
 #include <algorithm>
 
 using kb::Clock::setFixed;
+using kbtest::ymd;
 
 namespace {
-
-QDate ymd(int y, int m, int d) {
-    return QDate(y, m, d);
-}
 
 // The holiday rules once more, written day by day and independently of the library's table:
 // every rule is a predicate on the day, a later match overrides an earlier one.

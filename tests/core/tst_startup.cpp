@@ -16,13 +16,6 @@ using namespace kbtest;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QStringList namesIn(const QString &dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
@@ -64,12 +57,12 @@ private Q_SLOTS:
         QStringList all;
         for (int i = 1; i <= copies; ++i) {
             const QString name = QStringLiteral("2016-01-%1-Kaderblatt.mad").arg(i, 2, 10, QChar(u'0'));
-            writeFile(backup + name, "data");
+            QVERIFY(writeBytes(backup + name, "data"));
             all << name;
         }
         // Empty copies neither count nor go; other files are not copies.
-        writeFile(backup + QStringLiteral("2015-01-01-Kaderblatt.mad"), QByteArray());
-        writeFile(backup + QStringLiteral("notiz.txt"), "x");
+        QVERIFY(writeBytes(backup + QStringLiteral("2015-01-01-Kaderblatt.mad"), QByteArray()));
+        QVERIFY(writeBytes(backup + QStringLiteral("notiz.txt"), "x"));
         kb::Startup::pruneCopies(backup);
         QStringList expected = all;
         for (const QString &r : removed)
@@ -83,8 +76,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString backup = dir.path() + QStringLiteral("/");
         for (int i = 1; i <= 10; ++i)
-            writeFile(backup + QStringLiteral("2017-03-%1-Kaderblatt.mad").arg(i, 2, 10, QChar(u'0')), "x");
-        writeFile(backup + QStringLiteral("2017-02-28-KADERBLATT.MAD"), "x");
+            QVERIFY(writeBytes(
+                backup + QStringLiteral("2017-03-%1-Kaderblatt.mad").arg(i, 2, 10, QChar(u'0')), "x"));
+        QVERIFY(writeBytes(backup + QStringLiteral("2017-02-28-KADERBLATT.MAD"), "x"));
         kb::Startup::pruneCopies(backup);
         QCOMPARE(namesIn(backup).size(), 10);
         QVERIFY(!QFile::exists(backup + QStringLiteral("2017-02-28-KADERBLATT.MAD")));
@@ -124,8 +118,8 @@ private Q_SLOTS:
                                        pf.folders.tempDir + "update.csv", pf.folders.tempDir + "TEST_KB3.CSV",
                                        pf.folders.exportDir + "a.EPX", pf.folders.archiveDir + "b.epx"};
         for (const QString &path : leftovers)
-            writeFile(path, "x");
-        writeFile(pf.folders.exportDir + QStringLiteral("liste.SKBc"), "x");
+            QVERIFY(writeBytes(path, "x"));
+        QVERIFY(writeBytes(pf.folders.exportDir + QStringLiteral("liste.SKBc"), "x"));
         kb::Startup::deleteUpdateLeftovers(pf.folders);
         kb::Startup::deleteEpxFiles(pf.folders);
         for (const QString &path : leftovers)
@@ -234,9 +228,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const kb::Folders f = kb::Folders::under(dir.path());
         const QString file = f.dataDir + QStringLiteral("Kaderblatt8.exe");
-        writeFile(file, content);
+        QVERIFY(writeBytes(file, content));
         if (rmlock != "-")
-            writeFile(file + QStringLiteral(".rmlock"), rmlock);
+            QVERIFY(writeBytes(file + QStringLiteral(".rmlock"), rmlock));
         kb::InstanceLock lock(f);
         QCOMPARE(lock.tryLock(), taken);
         QCOMPARE(lock.heldByOther(), !taken);

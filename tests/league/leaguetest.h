@@ -5,6 +5,7 @@
 //   results, one dated row per matchday, referee and pitch "0";
 // - addPlan: a small plan with the teams and games each test names.
 #include "core/database.h"
+#include "league/schedulefile.h"
 #include "league/standings.h"
 #include "testutil.h"
 
@@ -13,7 +14,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
 
 namespace kbtest {
 
@@ -212,11 +212,23 @@ inline int addPlan(const PlanHeader &h, const QList<PlanTeam> &teams, const QLis
     return plan;
 }
 
-// Saves a picture of the window when KB_SCREENSHOT_DIR names a folder (for looking at the windows).
-inline void maybeScreenshot(QWidget *w, const QString &name) {
-    const QString dir = qEnvironmentVariable("KB_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + u'/' + name);
+#ifdef KB_TEST_DATA
+// A schedule file under tests/data/league.
+inline QString leagueFile(const QString &name) {
+    return QStringLiteral(KB_TEST_DATA "/league/") + name;
 }
+
+// The rows of a schedule file under tests/data/league, read and converted; a failure stops the test
+// program.
+inline kb::league::ScheduleRows scheduleRows(const QString &name) {
+    kb::Result<kb::league::ScheduleFile> file = kb::league::readScheduleFile(leagueFile(name));
+    if (!file.ok())
+        qFatal("%s", qPrintable(file.error()));
+    kb::Result<kb::league::ScheduleRows> rows = kb::league::convertSchedule(file.value());
+    if (!rows.ok())
+        qFatal("%s", qPrintable(rows.error()));
+    return rows.value();
+}
+#endif
 
 } // namespace kbtest

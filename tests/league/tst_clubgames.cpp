@@ -477,9 +477,7 @@ private Q_SLOTS:
         QVERIFY2(
             note->text().startsWith("Die Vereinsnummer 999 kommt in keiner Staffel dieser Spielzeit vor"),
             qPrintable(note->text()));
-        QStringList offered;
-        for (int i = 0; i < teams->count(); ++i)
-            offered << teams->itemText(i);
+        const QStringList offered = kbtest::itemTexts(teams);
         QCOMPARE(offered, (QStringList{"Mannschaft wählen …", "Eintracht Süd (300)", "FC Nord (100)",
                                        "SV Lindenau (500)", "SV Lindenau II (500)", "TuS Ost (200)"}));
         kbtest::maybeScreenshot(&w, "spieleverein-keinverein.png");

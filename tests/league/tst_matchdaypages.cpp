@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(gs->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
         QCOMPARE(gs->model()->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QVERIFY(child<QGroupBox>(&w, "pnlSteuer")->isVisible());
-        if (qEnvironmentVariableIsSet("KB_SCREENSHOT_DIR")) {
+        if (!kbtest::screenshotDir().isEmpty()) {
             click(&w, "btnErsterSpieltag");
             click(&w, "btnTabellen");
             kbtest::maybeScreenshot(&w, "tabelle-spieltag1.png");

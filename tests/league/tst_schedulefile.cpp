@@ -1,5 +1,6 @@
 #include "core/fileutil.h"
 #include "league/schedulefile.h"
+#include "leaguetest.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -7,22 +8,10 @@
 
 using namespace kb::league;
 using kb::Result;
+using kbtest::leagueFile;
+using kbtest::scheduleRows;
 
 namespace {
-
-QString fixture(const char *name) {
-    return QStringLiteral(KB_TEST_DATA "/league/") + QLatin1String(name);
-}
-
-ScheduleRows convertedFixture(const char *name) {
-    Result<ScheduleFile> file = readScheduleFile(fixture(name));
-    if (!file.ok())
-        qFatal("%s", qPrintable(file.error()));
-    Result<ScheduleRows> rows = convertSchedule(file.value());
-    if (!rows.ok())
-        qFatal("%s", qPrintable(rows.error()));
-    return rows.value();
-}
 
 QVariant valueOf(const Row &row, const QStringList &columns, const QString &column) {
     const qsizetype i = columns.indexOf(column);
@@ -129,7 +118,7 @@ private Q_SLOTS:
     }
 
     void preview() {
-        Result<ScheduleFile> f = readScheduleFile(fixture("liga.MSP"));
+        Result<ScheduleFile> f = readScheduleFile(leagueFile("liga.MSP"));
         QVERIFY(f.ok());
         const SchedulePreview p = previewOf(f.value());
         QCOMPARE(p.information, "RUNVEX Export Kreisliga");
@@ -178,7 +167,7 @@ private Q_SLOTS:
     void headerFields() {
         QFETCH(QString, column);
         QFETCH(QVariant, value);
-        const ScheduleRows rows = convertedFixture("liga.MSP");
+        const ScheduleRows rows = scheduleRows("liga.MSP");
         QCOMPARE(valueOf(rows.plan, planColumns(), column).toString(), value.toString());
     }
 
@@ -269,7 +258,7 @@ private Q_SLOTS:
         QFETCH(int, game);
         QFETCH(QString, column);
         QFETCH(QVariant, value);
-        const ScheduleRows rows = convertedFixture("liga.MSP");
+        const ScheduleRows rows = scheduleRows("liga.MSP");
         QCOMPARE(rows.games.size(), 2);
         const QVariant got = valueOf(rows.games[game], gameColumns(), column);
         if (!value.isValid())
@@ -279,7 +268,7 @@ private Q_SLOTS:
     }
 
     void otherRecords() {
-        const ScheduleRows rows = convertedFixture("liga.MSP");
+        const ScheduleRows rows = scheduleRows("liga.MSP");
         const auto texts = [](const Row &row) {
             QStringList t;
             for (const QVariant &v : row)
@@ -302,7 +291,7 @@ private Q_SLOTS:
     }
 
     void cupStoresGameNumberAsShown() {
-        const ScheduleRows rows = convertedFixture("pokal.MSP");
+        const ScheduleRows rows = scheduleRows("pokal.MSP");
         QCOMPARE(rows.games.size(), 2);
         QCOMPARE(valueOf(rows.games[0], gameColumns(), "SpielNr").toInt(), 101);
         QCOMPARE(valueOf(rows.games[0], gameColumns(), "SpielNrAnzeige").toInt(), 101);
@@ -422,7 +411,7 @@ private Q_SLOTS:
     void fileOverTheSizeLimitIsRefused() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("riesig.MSP"));
-        QFile source(fixture("liga.MSP"));
+        QFile source(leagueFile("liga.MSP"));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QFile big(path);
         QVERIFY(big.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include "league/plans.h"
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
+#include "leaguetest.h"
 #include "testutil.h"
 
 #include <QDir>
@@ -11,23 +12,11 @@
 using namespace kb::league;
 using kb::Result;
 using kbtest::exec;
+using kbtest::leagueFile;
 using kbtest::scalar;
+using kbtest::scheduleRows;
 
 namespace {
-
-QString fixture(const QString &name) {
-    return QStringLiteral(KB_TEST_DATA "/league/") + name;
-}
-
-ScheduleRows rowsOf(const QString &name) {
-    Result<ScheduleFile> file = readScheduleFile(fixture(name));
-    if (!file.ok())
-        qFatal("%s", qPrintable(file.error()));
-    Result<ScheduleRows> rows = convertSchedule(file.value());
-    if (!rows.ok())
-        qFatal("%s", qPrintable(rows.error()));
-    return rows.value();
-}
 
 int count(const QString &table, const QString &where = QString()) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table +
@@ -52,7 +41,7 @@ private Q_SLOTS:
     void importStoresEveryTable() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        Result<int> id = importSchedule(rowsOf("liga.MSP"));
+        Result<int> id = importSchedule(scheduleRows("liga.MSP"));
         QVERIFY2(id.ok(), qPrintable(id.error()));
         const QString plan = QString::number(id.value());
         QCOMPARE(scalar("SELECT Bezeichnung FROM PlanID").toString(), "Kreisliga Süd");
@@ -87,7 +76,7 @@ private Q_SLOTS:
     void matchdayListsEachGameOnce() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        Result<int> id = importSchedule(rowsOf("liga.MSP"));
+        Result<int> id = importSchedule(scheduleRows("liga.MSP"));
         QVERIFY(id.ok());
         // The game without referee and venue numbers is shown, with empty names, even before the
         // repairs gave it "0".
@@ -118,7 +107,7 @@ private Q_SLOTS:
         exec("INSERT INTO Kreise (Nummer, Name, Verband) VALUES ('k12', 'Alter Kreis', 'X')");
         exec("INSERT INTO Platz (PlNummer, PlBezeichnung, PlVerein) VALUES ('PL3', 'Alter Platz', '1')");
         exec("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('SR7', 'Alt', 'A')");
-        QVERIFY(importSchedule(rowsOf("liga.MSP")).ok());
+        QVERIFY(importSchedule(scheduleRows("liga.MSP")).ok());
         QCOMPARE(count("Vereine", "VNr = '10001'"), 1);
         QCOMPARE(scalar("SELECT VereinName FROM Vereine WHERE VNr = '10001'").toString(), "Alter Name");
         QCOMPARE(count("Vereine"), 2); // 10009 added
@@ -128,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT SRName FROM Schiri WHERE SRNummer = 'SR7'").toString(), "Alt");
         // A second import of the same references adds nothing.
         const QString before = planTablesSnapshot();
-        QVERIFY(importSchedule(rowsOf("liga.MSP")).ok());
+        QVERIFY(importSchedule(scheduleRows("liga.MSP")).ok());
         QCOMPARE(count("Vereine") + count("Kreise") + count("Platz") + count("Schiri"), 2 + 1 + 2 + 2);
         QVERIFY(before != planTablesSnapshot());
     }
@@ -136,7 +125,7 @@ private Q_SLOTS:
     void cupFile() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        QVERIFY(importSchedule(rowsOf("pokal.MSP")).ok());
+        QVERIFY(importSchedule(scheduleRows("pokal.MSP")).ok());
         QCOMPARE(scalar("SELECT PlanTyp FROM PlanID").toString(), "P");
         QCOMPARE(scalar("SELECT Lizenz FROM PlanID").toString(), "Anna Weiß");
         QCOMPARE(count("Spielplan", "SpielNr = 101 AND SpielNrAnzeige = 101"), 1);
@@ -148,10 +137,10 @@ private Q_SLOTS:
     void replaceKeepsOnePlan() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const ScheduleRows rows = rowsOf("liga.MSP");
+        const ScheduleRows rows = scheduleRows("liga.MSP");
         Result<int> first = importSchedule(rows);
         QVERIFY(first.ok());
-        QVERIFY(importSchedule(rowsOf("pokal.MSP")).ok());
+        QVERIFY(importSchedule(scheduleRows("pokal.MSP")).ok());
         Result<int> existing = findExistingPlan(rows.spielzeit, rows.kennung);
         QCOMPARE(existing.value(), first.value());
         QCOMPARE(findExistingPlan(rows.spielzeit, QStringLiteral("XX")).value(), 0);
@@ -168,7 +157,7 @@ private Q_SLOTS:
     void malformedFileStoresNothing() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        Result<ScheduleFile> file = readScheduleFile(fixture("kaputt.MSP"));
+        Result<ScheduleFile> file = readScheduleFile(leagueFile("kaputt.MSP"));
         QVERIFY(file.ok());
         QVERIFY(previewOf(file.value()).importable());
         Result<ScheduleRows> rows = convertSchedule(file.value());
@@ -181,7 +170,7 @@ private Q_SLOTS:
     void failureWhileStoringKeepsTheReplacedPlan() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        const ScheduleRows rows = rowsOf("liga.MSP");
+        const ScheduleRows rows = scheduleRows("liga.MSP");
         Result<int> first = importSchedule(rows);
         QVERIFY(first.ok());
         const QString before = planTablesSnapshot();
@@ -225,7 +214,7 @@ private Q_SLOTS:
         const QString archive = exportDir + QStringLiteral("Archiv/");
         QDir().mkpath(archive);
         for (const char *name : {"a.MSP", "b.msp"})
-            QVERIFY(QFile::copy(fixture("liga.MSP"), exportDir + QLatin1String(name)));
+            QVERIFY(QFile::copy(leagueFile("liga.MSP"), exportDir + QLatin1String(name)));
         QCOMPARE(scheduleFiles(exportDir), (QStringList{"a.MSP", "b.msp"}));
         QCOMPARE(moveToArchive(exportDir + "a.MSP", archive).value(), "SPIELPLAN1.MSP");
         QCOMPARE(moveToArchive(exportDir + "b.msp", archive).value(), "SPIELPLAN2.MSP");
@@ -254,8 +243,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/Import-Export/");
         QVERIFY(QDir().mkpath(folder + "sub.MSP"));
-        QVERIFY(QFile::copy(fixture("liga.MSP"), folder + "a.MSP"));
-        QVERIFY(QFile::copy(fixture("liga.MSP"), dir.path() + "/outside.MSP"));
+        QVERIFY(QFile::copy(leagueFile("liga.MSP"), folder + "a.MSP"));
+        QVERIFY(QFile::copy(leagueFile("liga.MSP"), dir.path() + "/outside.MSP"));
         const kb::Status s = kb::league::deleteScheduleFile(folder, name);
         QCOMPARE(s.ok(), ok);
         if (!ok)
@@ -269,8 +258,8 @@ private Q_SLOTS:
     void deletePlanLeavesReferences() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        Result<int> liga = importSchedule(rowsOf("liga.MSP"));
-        Result<int> cup = importSchedule(rowsOf("pokal.MSP"));
+        Result<int> liga = importSchedule(scheduleRows("liga.MSP"));
+        Result<int> cup = importSchedule(scheduleRows("pokal.MSP"));
         const int references = count("Vereine") + count("Kreise") + count("Platz") + count("Schiri");
         QVERIFY(deletePlan(liga.value()).ok());
         for (const char *t : {"Spielplan", "Termine", "PSpielfrei", "StVereine", "Tabellen"})

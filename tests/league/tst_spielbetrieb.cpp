@@ -25,13 +25,10 @@ using namespace kb::ui;
 using kb::Result;
 using kbtest::child;
 using kbtest::click;
+using kbtest::leagueFile;
 using kbtest::scalar;
 
 namespace {
-
-QString fixture(const QString &name) {
-    return QStringLiteral(KB_TEST_DATA "/league/") + name;
-}
 
 QStringList items(QListWidget *list) {
     QStringList names;
@@ -99,7 +96,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
+        QVERIFY(QFile::copy(leagueFile("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
         TSpielbetrieb w(pf.session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -213,7 +210,7 @@ private Q_SLOTS:
         TSpielbetrieb w(pf.session);
         for (int round = 0; round < 3; ++round) {
             QFile::remove(pf.folders.exportDir + "liga.MSP");
-            QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
+            QVERIFY(QFile::copy(leagueFile("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
             const bool answer = round == 2;
             if (round > 0)
                 dialogs.setNextAnswer(answer);
@@ -252,7 +249,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(fixture("kaputt.MSP"), pf.folders.exportDir + "kaputt.MSP"));
+        QVERIFY(QFile::copy(leagueFile("kaputt.MSP"), pf.folders.exportDir + "kaputt.MSP"));
         QFile old(pf.folders.exportDir + "alt.MSP");
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("Kopf\r\nSTV\t1\t1\tA\r\n");
@@ -298,7 +295,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(fixture("pokal.MSP"), pf.folders.archiveDir + "SPIELPLAN4.MSP"));
+        QVERIFY(QFile::copy(leagueFile("pokal.MSP"), pf.folders.archiveDir + "SPIELPLAN4.MSP"));
         TSpielbetrieb w(pf.session);
         click(&w, "btnSpielplanImportieren");
         QCOMPARE(items(child<QListWidget>(&w, "ListBox1")), QStringList{});
@@ -319,7 +316,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(fixture("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
+        QVERIFY(QFile::copy(leagueFile("liga.MSP"), pf.folders.exportDir + "liga.MSP"));
         TSpielbetrieb w(pf.session);
         click(&w, "btnSpielplanImportieren");
         clickFile(child<QListWidget>(&w, "ListBox1"), "liga.MSP");

@@ -293,7 +293,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("feld"); // panel field
         QTest::addColumn<QString>("wert");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("no pass number") << int(FeldNr::Passnummer) << "  " << AbgleichTexte::passnummerFehlt;
+        QTest::newRow("no pass number")
+            << int(FeldNr::Passnummer) << "  " << ReconciliationTexts::passnummerFehlt;
         QTest::newRow("no surname")
             << int(FeldNr::Name) << ""
             << "Für diesen Spieler wurde kein Name angegeben!\n\nDer Spieler kann nicht "
@@ -362,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(ok.ok());
         QVERIFY(ok->isEmpty());
         QCOMPARE(
-            AbgleichTexte::datumGeleert(QStringLiteral("Mueller, Lena"), s.value()),
+            ReconciliationTexts::datumGeleert(QStringLiteral("Mueller, Lena"), s.value()),
             QStringLiteral("Der Spieler Mueller, Lena wurde gespeichert.\n\nDiese Felder enthielten kein "
                            "gültiges Datum und wurden leer gespeichert:\n\n") +
                 genannt + QStringLiteral("\n\nTragen Sie die Daten auf der Seite \u201ESpieler\u201C nach."));
@@ -425,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(voll->fuehrtPrivateDaten());
         const Result<PreparedReport> vollReport = Abgleichdruck::vorbereiten(
             m_pf->session.reportContext(), *voll, abgleichZeilen(*voll), Abgleichdruck::Vollstaendig);
-        QVERIFY(!vollReport->html.contains(AbgleichTexte::ohnePrivateDaten));
+        QVERIFY(!vollReport->html.contains(ReconciliationTexts::ohnePrivateDaten));
     }
 
     void archiveNames_data() {

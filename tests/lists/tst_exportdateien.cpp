@@ -30,12 +30,6 @@ void writeList(const QString &path, const QString &verein, const QString &bemerk
     QVERIFY(kb::MeldungErstellen(path, k, rows, false, kKey).ok());
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList column(QTableView *grid, int c) {
     QStringList values;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -63,8 +57,8 @@ private Q_SLOTS:
                   QStringLiteral("für Müller"));
         writeList(exportDir() + "0815-beliebig-0.skbc", QStringLiteral("FC Anders"), QString(),
                   QStringLiteral("0815"));
-        writeBytes(exportDir() + "kaputt.SKBc", QByteArray(300, '\x01'));
-        writeBytes(exportDir() + "notiz.txt", "keine Liste");
+        QVERIFY(writeBytes(exportDir() + "kaputt.SKBc", QByteArray(300, '\x01')));
+        QVERIFY(writeBytes(exportDir() + "notiz.txt", "keine Liste"));
         writeList(archiveDir() + "4711-beliebig-0.SKBc", QStringLiteral("SV Grün-Weiß"),
                   QStringLiteral("alt"));
     }

@@ -47,11 +47,8 @@ class TestKaderblattAssistent : public QObject {
     kb::ui::ScriptedDialogs *m_dialogs = nullptr;
 
     template <class T> T *w(const char *name) { return find<T>(m_w.get(), name); }
-    // With KB_SCREENSHOTS set to a folder, the window is saved there as it looks at this step.
-    void shoot(const QString &name) {
-        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS"))
-            m_w->grab().save(qEnvironmentVariable("KB_SCREENSHOTS") + u'/' + name + QStringLiteral(".png"));
-    }
+    // The window as it looks at this step, when KB_SCREENSHOT_DIR names a folder.
+    void shoot(const QString &name) { maybeScreenshot(m_w.get(), name + QStringLiteral(".png")); }
     kb::ui::TKaderblatt *wizard() { return m_w->findChild<kb::ui::TKaderblatt *>(); }
     int page() { return m_w->pages()->currentIndex(); }
 
@@ -96,8 +93,8 @@ class TestKaderblattAssistent : public QObject {
         m_w.reset();
         QVERIFY(m_pf->open());
         setClub(club, email);
-        load(QStringLiteral("spieler_2017.sql"));
-        loadFixture(QStringLiteral("adressen.sql"));
+        loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
+        loadFixture(QStringLiteral("printouts/adressen.sql"));
         kb::Database::close();
         m_w = startShown(*m_pf);
         QVERIFY(m_w);
@@ -408,7 +405,7 @@ private Q_SLOTS:
         // Müller removed again, and free in the candidates.
         clickRow("LG2", 1);
         shoot(QStringLiteral("seite1"));
-        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS")) {
+        if (!screenshotDir().isEmpty()) {
             for (QTableWidget *g : {lg1, lg2})
                 g->horizontalScrollBar()->setValue(g->columnViewportPosition(4) +
                                                    g->horizontalScrollBar()->value());
@@ -597,11 +594,7 @@ private Q_SLOTS:
         toPage2();
         choose("cmbVerein", verein);
         choose("cmbFunktion", funktion);
-        auto *list = w<QComboBox>("cmbEmpfaenger");
-        QStringList got;
-        for (int i = 0; i < list->count(); ++i)
-            got << list->itemText(i);
-        QCOMPARE(got, names);
+        QCOMPARE(itemTexts(w<QComboBox>("cmbEmpfaenger")), names);
         QVERIFY(m_dialogs->shown.isEmpty());
     }
 

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QFETCH(bool, born);
         QFETCH(bool, address);
         QFETCH(bool, phone);
-        kbtest::loadFixture(QStringLiteral("spieler.sql"));
+        kbtest::loadFixture(QStringLiteral("printouts/spieler.sql"));
         // Özdemir before Adler as in the list; a pass number no longer in the register adds nothing.
         QVERIFY(AdrSpielerDruck::aufbauen({"1003", "weg", "1001"}).ok());
         AdrSpielerDruck::Ausgabe a{pass, born, address, phone};
@@ -153,7 +153,7 @@ private Q_SLOTS:
     }
 
     void addressListRowsAreBuiltOnce() {
-        kbtest::loadFixture(QStringLiteral("spieler.sql"));
+        kbtest::loadFixture(QStringLiteral("printouts/spieler.sql"));
         QVERIFY(AdrSpielerDruck::aufbauen({"1001", "1002"}).ok());
         kbtest::exec(QStringLiteral("DELETE FROM Spieler WHERE Passnummer = '1002'"));
         const Result<PreparedReport> first =

@@ -4,7 +4,7 @@
 #include "lists/kaderblattmail.h"
 #include "lists/kaderliste.h"
 #include "lists/meldung.h"
-#include "masterdata/pagetestutil.h"
+#include "testutil.h"
 
 #include <QUrl>
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QStringList, passes);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kbtest::load(QStringLiteral("spieler_2017.sql"));
+        kbtest::loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
         const Result<QList<KaderZeile>> k = kandidaten(fensterAltersklasse(klasse), geschlecht, aktiv);
         QVERIFY2(k.ok(), qPrintable(k.error()));
         QStringList got;
@@ -373,7 +373,7 @@ private Q_SLOTS:
     void incompletePlayersNamedNotOffered() {
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
-        kbtest::load(QStringLiteral("spieler_2017.sql"));
+        kbtest::loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
                                     "('', 'Weber', 'Jonas', '2006-03-01')"));
         kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(u.ok());
         QCOMPARE(u->ohnePassnummer, (QStringList{"(ohne Namen)", "Adam, Eva", "Weber, Jonas"}));
         QCOMPARE(u->ohneName, QStringList{"Passnummer X1 (Lena)"});
-        QCOMPARE(Texte::nichtAngeboten(*u),
+        QCOMPARE(SquadListTexts::nichtAngeboten(*u),
                  QStringLiteral("Nicht angeboten werden Spieler ohne Passnummer: (ohne Namen); Adam, Eva; "
                                 "Weber, Jonas – und ohne Namen: Passnummer X1 (Lena). Auf der Seite "
                                 "„Spieler“ können sie ergänzt werden."));
@@ -404,10 +404,10 @@ private Q_SLOTS:
         Unvollstaendige u;
         for (int i = 1; i <= 23; ++i)
             u.ohnePassnummer << QStringLiteral("S%1").arg(i);
-        const QString text = Texte::nichtAngeboten(u);
+        const QString text = SquadListTexts::nichtAngeboten(u);
         QVERIFY2(text.contains(QStringLiteral("S19; S20 und 3 weitere.")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("S21")));
-        QCOMPARE(Texte::nichtAngeboten({}), QString());
+        QCOMPARE(SquadListTexts::nichtAngeboten({}), QString());
     }
 
     void mailLinkIsEncoded_data() {

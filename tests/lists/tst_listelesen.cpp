@@ -142,8 +142,7 @@ private Q_SLOTS:
 
         choose("4711-beliebig-0.SKBc");
         QVERIFY(m_dialogs->shown.isEmpty());
-        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
-            m_w->grab().save(bild + QStringLiteral("-0.png"));
+        maybeScreenshot(m_w.get(), QStringLiteral("abgleich-0.png"));
         QCOMPARE(child<QLabel>("lblVName")->text(), QStringLiteral("SV Grün-Weiß Wetzlar"));
         QCOMPARE(child<QLabel>("lblVNr")->text(), QStringLiteral("4711"));
         QCOMPARE(child<QLabel>("lblSpielzeit")->text(), QStringLiteral("2017/2018"));
@@ -209,10 +208,7 @@ private Q_SLOTS:
                  (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern", "btnStrasseSpeichern"}));
         QCOMPARE(child<QToolButton>("btnNameSpeichern")->toolTip(),
                  QStringLiteral("Name aus Meldung übernehmen"));
-        // To look at the pages: KB_ABGLEICH_BILD=/some/name (name-0.png, name-1.png)
-        const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD");
-        if (!bild.isEmpty())
-            m_w->grab().save(bild + QStringLiteral("-1.png"));
+        maybeScreenshot(m_w.get(), QStringLiteral("abgleich-1.png"));
         click("btnNameSpeichern");
         QCOMPARE(child<QLineEdit>("edName")->text(), QStringLiteral("Mueller"));
         QVERIFY(weiss(child<QWidget>("edName")));
@@ -288,9 +284,7 @@ private Q_SLOTS:
         clickRow(2);
         QVERIFY(neu->isVisible());
         QCOMPARE(neu->text(), QStringLiteral("neu – noch nicht in den Stammdaten"));
-        // To look at the page: KB_ABGLEICH_BILD=/some/name (name-marken.png)
-        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
-            m_w->grab().save(bild + QStringLiteral("-marken.png"));
+        maybeScreenshot(m_w.get(), QStringLiteral("abgleich-marken.png"));
         clickRow(1);
         QVERIFY(!neu->isVisible());
 
@@ -327,7 +321,7 @@ private Q_SLOTS:
         click("btnStammSpeichern");
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Passnummer fehlt"));
-        QCOMPARE(m_dialogs->lastText(), kb::AbgleichTexte::passnummerFehlt);
+        QCOMPARE(m_dialogs->lastText(), kb::ReconciliationTexts::passnummerFehlt);
         QCOMPARE(g3Column(1).size(), 3);
         // "alles übernehmen" and saving is never stuck: the date that is no date is stored empty,
         // and the message says which field of which player.
@@ -337,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Spieler speichern"));
         QCOMPARE(m_dialogs->shown[1].icon, kb::ui::Icon::Warning);
         QCOMPARE(m_dialogs->lastText(),
-                 kb::AbgleichTexte::datumGeleert(
+                 kb::ReconciliationTexts::datumGeleert(
                      QStringLiteral("Neumann, Tim (Passnummer P300)"),
                      {QStringLiteral("\u201EGeburtsdatum\u201C (\u201E31.02.2002\u201C)")}));
         QCOMPARE(g3Column(1), (QStringList{"Schmidt", "Mueller"}));
@@ -359,7 +353,7 @@ private Q_SLOTS:
         choose("4711-beliebig-0.SKBc");
         click("btnWeiter2");
         QVERIFY(child<QLabel>("lblOhnePrivateDaten")->isVisible());
-        QCOMPARE(child<QLabel>("lblOhnePrivateDaten")->text(), kb::AbgleichTexte::ohnePrivateDaten);
+        QCOMPARE(child<QLabel>("lblOhnePrivateDaten")->text(), kb::ReconciliationTexts::ohnePrivateDaten);
         // Schmidt: the register's address is no difference.
         clickRow(0);
         QCOMPARE(child<QLineEdit>("edStrasse")->text(), QStringLiteral("Lahnstr. 3"));
@@ -369,8 +363,7 @@ private Q_SLOTS:
         clickRow(1);
         QCOMPARE(redPanels(), (QStringList{"edName", "edSpBerSen"}));
         QCOMPARE(enabledButtons(), (QStringList{"btnNameSpeichern", "btnSpBerSenSpeichern"}));
-        if (const QString bild = qEnvironmentVariable("KB_ABGLEICH_BILD"); !bild.isEmpty())
-            m_w->grab().save(bild + QStringLiteral("-ohne-privat.png"));
+        maybeScreenshot(m_w.get(), QStringLiteral("abgleich-ohne-privat.png"));
         // Taking everything over keeps the register's address.
         click("btnAllesUebernehmen");
         QCOMPARE(child<QLineEdit>("edStrasse")->text(), QStringLiteral("Alte Str. 1"));

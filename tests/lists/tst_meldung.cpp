@@ -3,6 +3,7 @@
 #include "lists/listfiles.h"
 #include "lists/meldung.h"
 #include "lists/scrambler.h"
+#include "testutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <sys/resource.h>
 
 using namespace kb;
+using kbtest::fileBytes;
+using kbtest::writeBytes;
 
 namespace {
 
@@ -23,17 +26,6 @@ QByteArray fixture(const char *name) {
     if (!f.open(QIODevice::ReadOnly))
         qFatal("fixture %s missing", name);
     return f.readAll();
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QByteArray scrambled(QByteArray bytes) {
@@ -105,7 +97,7 @@ private Q_SLOTS:
         QList<QStringList> rows{gridRow(fixturePlayer())};
         const Status s = MeldungErstellen(target, fixtureHeader(), rows, false, kKey);
         QVERIFY2(s.ok(), qPrintable(s.error()));
-        QCOMPARE(readFile(target), fixture("kind1_one_player.SKBc"));
+        QCOMPARE(fileBytes(target), fixture("kind1_one_player.SKBc"));
         QCOMPARE(meldungText(fixtureHeader(), rows), fixture("kind1_one_player.txt"));
         // Only the list is left in the folder, no intermediate file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"4711-beliebig-0.SKBc"});
@@ -224,13 +216,13 @@ private Q_SLOTS:
     void nineByteFileUsesKeyOneToEightThenOne() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("neun"));
-        writeFile(source, QByteArray(9, '\0'));
+        QVERIFY(writeBytes(source, QByteArray(9, '\0')));
         const QString target = dir.filePath(QStringLiteral("neun.SKBc"));
         QVERIFY(DateiCodieren(kKey, source, target).ok());
-        QCOMPARE(readFile(target), QByteArray("Tulpen47T"));
+        QCOMPARE(fileBytes(target), QByteArray("Tulpen47T"));
         // Source and target may be one file; twice gives the bytes back.
         QVERIFY(DateiCodieren(kKey, target, target).ok());
-        QCOMPARE(readFile(target), QByteArray(9, '\0'));
+        QCOMPARE(fileBytes(target), QByteArray(9, '\0'));
         QVERIFY(!DateiCodieren(kKey, dir.filePath(QStringLiteral("fehlt")), target).ok());
     }
 
@@ -472,7 +464,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QTemporaryDir dir;
         for (const QString &p : present)
-            writeFile(dir.filePath(p), "x");
+            QVERIFY(writeBytes(dir.filePath(p), "x"));
         MeldungKopf k;
         k.art = art;
         k.jahrgangVon = von;
@@ -533,7 +525,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.SKBc"));
-        writeFile(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
         const Result<MeldungTabelle> t = MeldungLesen(path, kKey);
         QCOMPARE(t.ok(), readable);
         if (!t.ok()) {
@@ -561,7 +553,7 @@ private Q_SLOTS:
 
         // A full disk: the file size limit makes writes fail part-way.
         const QString target = dir.filePath(QStringLiteral("l.SKBc"));
-        writeFile(target, "alt");
+        QVERIFY(writeBytes(target, "alt"));
         for (int i = 0; i < 50; ++i)
             rows << fixturePlayer();
         rlimit old{};
@@ -574,7 +566,7 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!full.ok());
-        QCOMPARE(readFile(target), QByteArray("alt"));
+        QCOMPARE(fileBytes(target), QByteArray("alt"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"l.SKBc"});
     }
 
@@ -582,7 +574,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString d = dir.path() + u'/';
         for (const char *n : {"b.skbc", "a.SKBc", "c.SKBC", "d.SKB", "e.txt", "f.SKBc.bak"})
-            writeFile(d + QLatin1String(n), "x");
+            QVERIFY(writeBytes(d + QLatin1String(n), "x"));
         QDir(d).mkdir(QStringLiteral("g.SKBc"));
         QCOMPARE(listFileNames(d), (QStringList{"a.SKBc", "b.skbc", "c.SKBC"}));
     }
@@ -591,18 +583,18 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString d = dir.path() + u'/';
         const QByteArray plain = fixture("kind1_one_player.txt");
-        writeFile(d + "A.SKB", plain);
-        writeFile(d + "klein.skb", plain);       // not exactly ".SKB": left alone
-        writeFile(d + "B.SKBc", "andere Liste"); // taken name with other content
-        writeFile(d + "B.SKB", plain);
-        writeFile(d + "C.SKBc", fixture("kind1_one_player.SKBc")); // converted before
-        writeFile(d + "C.SKB", plain);
+        QVERIFY(writeBytes(d + "A.SKB", plain));
+        QVERIFY(writeBytes(d + "klein.skb", plain));       // not exactly ".SKB": left alone
+        QVERIFY(writeBytes(d + "B.SKBc", "andere Liste")); // taken name with other content
+        QVERIFY(writeBytes(d + "B.SKB", plain));
+        QVERIFY(writeBytes(d + "C.SKBc", fixture("kind1_one_player.SKBc"))); // converted before
+        QVERIFY(writeBytes(d + "C.SKB", plain));
         QVERIFY(convertOldListFiles(d, kKey).ok());
         const QByteArray expected = fixture("kind1_one_player.SKBc");
-        QCOMPARE(readFile(d + "A.SKBc"), expected);
-        QCOMPARE(readFile(d + "B.SKBc"), QByteArray("andere Liste"));
-        QCOMPARE(readFile(d + "B.1.SKBc"), expected);
-        QCOMPARE(readFile(d + "C.SKBc"), expected);
+        QCOMPARE(fileBytes(d + "A.SKBc"), expected);
+        QCOMPARE(fileBytes(d + "B.SKBc"), QByteArray("andere Liste"));
+        QCOMPARE(fileBytes(d + "B.1.SKBc"), expected);
+        QCOMPARE(fileBytes(d + "C.SKBc"), expected);
         QDir folder(d);
         folder.setSorting(QDir::Name);
         QCOMPARE(folder.entryList(QDir::Files),
@@ -615,15 +607,15 @@ private Q_SLOTS:
                       to = dir.path() + QStringLiteral("/archiv/");
         QDir().mkpath(from);
         QDir().mkpath(to);
-        writeFile(from + "4711-beliebig-0.SKBc", "neu");
-        writeFile(to + "4711-beliebig-0.SKBc", "alt");
-        writeFile(to + "4711-beliebig-0.1.skbc", "alt 1");
+        QVERIFY(writeBytes(from + "4711-beliebig-0.SKBc", "neu"));
+        QVERIFY(writeBytes(to + "4711-beliebig-0.SKBc", "alt"));
+        QVERIFY(writeBytes(to + "4711-beliebig-0.1.skbc", "alt 1"));
         const QDateTime time = QFileInfo(from + "4711-beliebig-0.SKBc").lastModified();
         const Result<QString> moved = moveListFile(from, to, QStringLiteral("4711-beliebig-0.SKBc"));
         QVERIFY(moved.ok());
         QCOMPARE(moved.value(), QStringLiteral("4711-beliebig-0.2.SKBc"));
-        QCOMPARE(readFile(to + moved.value()), QByteArray("neu"));
-        QCOMPARE(readFile(to + "4711-beliebig-0.SKBc"), QByteArray("alt"));
+        QCOMPARE(fileBytes(to + moved.value()), QByteArray("neu"));
+        QCOMPARE(fileBytes(to + "4711-beliebig-0.SKBc"), QByteArray("alt"));
         QCOMPARE(QFileInfo(to + moved.value()).lastModified(), time);
         QVERIFY(!QFile::exists(from + "4711-beliebig-0.SKBc"));
         QVERIFY(!moveListFile(from, to, QStringLiteral("4711-beliebig-0.SKBc")).ok());

@@ -1,1 +1,1 @@
-kb_add_test(tst_mailsenden mail/tst_mailsenden.cpp fakemailer.h)
+kb_add_domain_test(tst_mailsenden mail/tst_mailsenden.cpp fakemailer.h)

@@ -9,17 +9,6 @@
 
 namespace kbtest {
 
-// Runs the statements of a fixture file, one per line; lines starting with "--" are comments.
-inline void load(const QString &fixture) {
-    QFile f(QStringLiteral(KB_TEST_DATA "/masterdata/") + fixture);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QString sql = line.trimmed();
-        if (!sql.isEmpty() && !sql.startsWith(QStringLiteral("--")))
-            exec(sql.chopped(sql.endsWith(u';') ? 1 : 0));
-    }
-}
-
 // The start sequence on the folder, the window shown and active.
 inline std::unique_ptr<kb::ui::TStart> startShown(ProgramFolder &pf) {
     auto w = std::make_unique<kb::ui::TStart>(pf.session);

@@ -16,13 +16,6 @@ using namespace kb;
 
 namespace {
 
-QStringList items(QComboBox *c) {
-    QStringList list;
-    for (int i = 0; i < c->count(); ++i)
-        list << c->itemText(i);
-    return list;
-}
-
 QStringList listedNames(QTableView *view) {
     QStringList names;
     for (int r = 0; r < view->model()->rowCount(); ++r)
@@ -79,14 +72,14 @@ void TestAdressenDrucken::modelPassesTester() {
 void TestAdressenDrucken::openingListsClubsFunctionsAndNamedEntries() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    kbtest::loadFixture("adressen.sql");
+    kbtest::loadFixture("printouts/adressen.sql");
     ui::ScriptedDialogs dialogs;
     ui::TAdrDruck w(pf.session.reportContext());
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Adressen drucken"));
-    QCOMPARE(items(w.findChild<QComboBox *>("cmbVerein")),
+    QCOMPARE(kbtest::itemTexts(w.findChild<QComboBox *>("cmbVerein")),
              (QStringList{"alle Vereine", "FC Süd", "TSV Nord"}));
-    QCOMPARE(items(w.findChild<QComboBox *>("cmbFunktion")),
+    QCOMPARE(kbtest::itemTexts(w.findChild<QComboBox *>("cmbFunktion")),
              (QStringList{"alle Funktionen", "Jugendleiter", "Kassierer", "Schiedsrichter", "Trainer"}));
     auto *L = w.findChild<QTableView *>("L");
     QCOMPARE(listedNames(L),
@@ -119,7 +112,7 @@ void TestAdressenDrucken::choosingClubAndFunctionNarrowsTheList() {
     QFETCH(QStringList, names);
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    kbtest::loadFixture("adressen.sql");
+    kbtest::loadFixture("printouts/adressen.sql");
     ui::ScriptedDialogs dialogs;
     ui::TAdrDruck w(pf.session.reportContext());
     w.show();
@@ -153,7 +146,7 @@ void TestAdressenDrucken::nothingMarkedWarns() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("adressen.sql");
+    kbtest::loadFixture("printouts/adressen.sql");
     ui::ScriptedDialogs dialogs;
     bool printed = false;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &) { printed = true; });
@@ -179,7 +172,7 @@ void TestAdressenDrucken::printsMarkedEntriesWithChosenGroups() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("adressen.sql");
+    kbtest::loadFixture("printouts/adressen.sql");
     ui::ScriptedDialogs dialogs;
     QString text;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &r) {
@@ -211,7 +204,7 @@ void TestAdressenDrucken::commandLineWritesPdf() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("adressen.sql");
+    kbtest::loadFixture("printouts/adressen.sql");
     Database::close();
     const QString pdf = pf.dir.filePath("adressen.pdf");
     const kbtest::ToolRun run =

@@ -1,4 +1,3 @@
-#include "app/mainwindow.h"
 #include "core/clock.h"
 #include "masterdata/ageclasses.h"
 #include "testutil.h"
@@ -62,7 +61,7 @@ private Q_SLOTS:
     }
 
     // A register with a player in each class range, one without birth date and one born in the
-    // future: the start sequence gives the classes of the current year.
+    // future: opening the folder gives the classes of the current year.
     void recomputedAtStart() {
         ProgramFolder pf;
         QVERIFY(pf.open());
@@ -87,9 +86,8 @@ private Q_SLOTS:
              "Junioren')");
         kb::Database::close();
 
-        kb::ui::TStart w(pf.session);
-        const kb::Status s = w.FormCreate();
-        QVERIFY2(s.ok(), qPrintable(s.error()));
+        // Opened again as both programs open a folder.
+        QVERIFY(pf.open());
         nr = 0;
         for (const auto &[birth, cls] : players)
             QCOMPARE(scalar("SELECT Altersklasse FROM Spieler WHERE Passnummer = ?", {QString::number(++nr)})

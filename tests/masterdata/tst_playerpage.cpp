@@ -62,7 +62,7 @@ private Q_SLOTS:
         m_pf = new ProgramFolder;
         m_w = startShown(*m_pf);
         QVERIFY(m_w);
-        load(QStringLiteral("spieler_2017.sql"));
+        loadFixture(QStringLiteral("masterdata/spieler_2017.sql"));
         QTest::mouseClick(find<QToolButton>(m_w.get(), "btnSpieler"), Qt::LeftButton);
         m_page = m_w->playerPage();
         QCOMPARE(m_w->pages()->currentWidget(), m_page);
@@ -158,9 +158,7 @@ private Q_SLOTS:
         QCOMPARE(pass->palette().color(QPalette::Base), QColor(255, 202, 202));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), kb::PlayerTexts::ohnePassnummer);
-        // To look at the page: KB_SCREENSHOTS=/some/folder
-        if (qEnvironmentVariableIsSet("KB_SCREENSHOTS"))
-            m_w->grab().save(qEnvironmentVariable("KB_SCREENSHOTS") + QStringLiteral("/ohne_passnummer.png"));
+        kbtest::maybeScreenshot(m_w.get(), QStringLiteral("ohne_passnummer.png"));
         const QString weber =
             QStringLiteral("SELECT count(*) FROM Spieler WHERE Name = 'Weber' AND Vorname = "
                            "'Jonas' AND GebDat = '2006-03-01'");

@@ -95,7 +95,7 @@ void TestSpielerliste::selectionListsMatchingPlayersInNameOrder() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     const QString text =
         kbtest::renderedText(Spielerliste::vorbereiten(pf.session.reportContext(),
                                                        spielerDruckAuswahl(klasse, aktiv, geschlecht, true)),
@@ -121,7 +121,7 @@ void TestSpielerliste::privateDataOnlyWhenAsked() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     const Result<PreparedReport> r =
         Spielerliste::vorbereiten(pf.session.reportContext(), spielerDruckAuswahl(5, 0, 0, privat));
     const QString text = kbtest::renderedText(r, pf.dir.path());
@@ -251,7 +251,7 @@ void TestSpielerliste::clubNameWithApostrophe() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     kbtest::setClub("SV O'Neill 09", "07'123");
     SpielerDruckAuswahl a = spielerDruckAuswahl(0, 2, 2, false);
     a.beschreibung = "Kader für's Turnier";
@@ -265,7 +265,7 @@ void TestSpielerliste::clubNameWithApostrophe() {
 void TestSpielerliste::printButtonShowsErrorForMissingTemplate() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     ui::ScriptedDialogs dialogs;
     bool shown = false;
     ui::setReportPresenter([&](QWidget *, const PreparedReport &) { shown = true; });
@@ -287,7 +287,7 @@ void TestSpielerliste::playerPagePrintsItsDialogsSelection() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
     kbtest::installTemplates(pf.folders);
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     pf.session.club().presets = {5, QString(), QString(), 0, 0}; // D-Junioren, active, female
     ui::ScriptedDialogs dialogs;
     QList<PreparedReport> shown;

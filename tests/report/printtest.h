@@ -11,15 +11,6 @@
 
 namespace kbtest {
 
-// Runs every INSERT line of a fixture under tests/data/printouts.
-inline void loadFixture(const QString &name) {
-    QFile f(QStringLiteral(KB_TEST_DATA "/printouts/") + name);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("INSERT")))
-            exec(line);
-}
-
 // The templates as shipped, in the program folder's ReportDir.
 inline void installTemplates(const kb::Folders &folders) {
     QDir().mkpath(folders.reportDir);

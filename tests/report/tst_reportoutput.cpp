@@ -101,7 +101,7 @@ void TestReportOutput::valuesAsPrinted() {
 void TestReportOutput::copiedSelectionWithBoundValue() {
     kbtest::ProgramFolder pf;
     QVERIFY(pf.open());
-    kbtest::loadFixture("spieler.sql");
+    kbtest::loadFixture("printouts/spieler.sql");
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp,
                                                "Name VARCHAR(30), Passnummer VARCHAR(12), Gebdat VARCHAR(10)")
                 .ok());

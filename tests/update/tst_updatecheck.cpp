@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 using namespace kb::update;
-using kbtest::readAll;
+using kbtest::fileBytes;
 using kbtest::snapshot;
 
 class TestUpdateCheck : public QObject {
@@ -219,9 +219,9 @@ private Q_SLOTS:
         QVERIFY2(s.ok(), qPrintable(s.error()));
         for (const InfoRow &row : check.rows)
             QVERIFY(!row.offered);
-        QCOMPARE(readAll(site.places.reportDir + "KB_Spielplan.fr3"),
-                 readAll(kbtest::published + "KB_Spielplan.fr3"));
-        QCOMPARE(readAll(site.places.programDir + "kaderblatt8.BAK"),
+        QCOMPARE(fileBytes(site.places.reportDir + "KB_Spielplan.fr3"),
+                 fileBytes(kbtest::published + "KB_Spielplan.fr3"));
+        QCOMPARE(fileBytes(site.places.programDir + "kaderblatt8.BAK"),
                  QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
     }
 };

@@ -2,6 +2,7 @@
 #include "domain/signing.h"
 #include "domain/updateinfo.h"
 #include "domain/updatesettings.h"
+#include "testutil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,15 +17,6 @@ const QString hash(64, u'a');
 
 QByteArray line(const QString &name, const QString &date, const QString &version = {}) {
     return (name + u"\t10\t" + date + u'\t' + version + u'\t' + hash + u'\n').toUtf8();
-}
-
-void writeFile(const QString &path, const QByteArray &content, const QDateTime &time) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-    f.flush();
-    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -144,8 +136,8 @@ private Q_SLOTS:
         auto rows = parseInfo(text);
         QVERIFY(rows.ok());
         if (!local.isEmpty())
-            writeFile((position <= 3 ? places.programDir : places.reportDir) + name, local,
-                      QDateTime(localDay, QTime(23, 59)));
+            QVERIFY(kbtest::writeBytes((position <= 3 ? places.programDir : places.reportDir) + name, local,
+                                       QDateTime(localDay, QTime(23, 59))));
         compareWithLocal(rows.value(), places);
         const InfoRow &row = rows->constLast();
         QCOMPARE(row.offered, offered);
@@ -218,7 +210,7 @@ private Q_SLOTS:
 
     void publisherFillsSizesAndHashes() {
         QTemporaryDir dir;
-        writeFile(dir.filePath("KB_Liste.fr3"), "abc", QDateTime::currentDateTime());
+        QVERIFY(kbtest::writeBytes(dir.filePath("KB_Liste.fr3"), "abc", QDateTime::currentDateTime()));
         const auto filled = fillSizesAndHashes("KB_Liste.fr3\t0\t01.03.2017\r\n\r\n", dir.path());
         QVERIFY2(filled.ok(), qPrintable(filled.error()));
         QCOMPARE(filled.value(),

@@ -22,8 +22,8 @@ using kb::update::Places;
 using kb::update::TStart;
 using kbtest::child;
 using kbtest::click;
+using kbtest::fileBytes;
 using kbtest::published;
-using kbtest::readAll;
 using kbtest::snapshot;
 using kbtest::writeFile;
 
@@ -105,7 +105,7 @@ private Q_SLOTS:
         Site site;
         publish(site, m_key);
         for (const QString name : {"kaderblatt8", "Kaderblatt_Handbuch.PDF", "Kaderblatt.chm"})
-            writeFile(site.places.programDir + name, readAll(published + name), QDate(2017, 3, 1));
+            writeFile(site.places.programDir + name, fileBytes(published + name), QDate(2017, 3, 1));
         for (const QString name : {"KB_Spielplan.fr3", "KB_Tabelle.fr3"})
             writeFile(site.places.reportDir + name, "lokal", QDate(2017, 3, 1));
         kb::ui::ScriptedDialogs dialogs;
@@ -192,13 +192,13 @@ private Q_SLOTS:
         QCOMPARE(fileSteps.constLast().first().toInt(), 0);
 
         const QString program = site.places.programDir + QStringLiteral("kaderblatt8");
-        QCOMPARE(readAll(program), readAll(published + "kaderblatt8"));
-        QCOMPARE(readAll(program + ".BAK"), QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
+        QCOMPARE(fileBytes(program), fileBytes(published + "kaderblatt8"));
+        QCOMPARE(fileBytes(program + ".BAK"), QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
         QVERIFY(QFileInfo(program).isExecutable());
-        QCOMPARE(readAll(site.places.programDir + "Kaderblatt_Handbuch.PDF.BAK"),
+        QCOMPARE(fileBytes(site.places.programDir + "Kaderblatt_Handbuch.PDF.BAK"),
                  QByteArray("altes Handbuch"));
-        QCOMPARE(readAll(site.places.reportDir + "KB_Spielplan.fr3"),
-                 readAll(published + "KB_Spielplan.fr3"));
+        QCOMPARE(fileBytes(site.places.reportDir + "KB_Spielplan.fr3"),
+                 fileBytes(published + "KB_Spielplan.fr3"));
         QVERIFY(!QFileInfo::exists(site.places.reportDir + "KB_Spielplan.fr3.BAK"));
         QVERIFY(!QFileInfo::exists(site.places.programDir + "Kaderblatt.chm.BAK"));
         for (const QString &path : QStringList{program, site.places.reportDir + "KB_Spielplan.fr3"})
@@ -260,7 +260,7 @@ private Q_SLOTS:
         // Only this one file is offered.
         for (const QString name : {"kaderblatt8", "Kaderblatt_Handbuch.PDF", "Kaderblatt.chm"})
             if (name != file)
-                writeFile(site.places.programDir + name, readAll(published + name), QDate(2017, 3, 1));
+                writeFile(site.places.programDir + name, fileBytes(published + name), QDate(2017, 3, 1));
         writeFile(site.places.reportDir + "KB_Tabelle.fr3", "Tabelle", QDate(2017, 3, 1));
         if (file != u"KB_Spielplan.fr3")
             writeFile(site.places.reportDir + "KB_Spielplan.fr3", "Spielplan", QDate(2017, 3, 1));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         click(*w, "btnTest");
         click(*w, "btnUpdate");
         QCOMPARE(dialogs.lastText(), installFailed);
-        QCOMPARE(readAll(program), QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
+        QCOMPARE(fileBytes(program), QByteArray("alt\nKBFILEVERSION=8.0.0.1\n"));
     }
 
     // Nothing of an information file is used unless the publisher's signature holds.
@@ -329,7 +329,7 @@ private Q_SLOTS:
         else
             publish(site, m_key);
         const QString info = site.serverFile("TEST_KB8.CSV");
-        QByteArray text = readAll(info);
+        QByteArray text = fileBytes(info);
         switch (kind) {
         case 1: // another date for the program file, after the publisher signed
             text.replace("01.03.2017\t8.0.0.2", "01.12.2099\t8.0.0.2");

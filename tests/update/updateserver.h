@@ -4,6 +4,7 @@
 #include "domain/signing.h"
 #include "domain/updateinfo.h"
 #include "domain/updatesettings.h"
+#include "testutil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -87,19 +88,9 @@ private:
 const QString published = QStringLiteral(KB_TEST_DATA "/update/published/");
 const QString infoTemplate = QStringLiteral(KB_TEST_DATA "/update/TEST_KB8.CSV");
 
-inline QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 inline void writeFile(const QString &path, const QByteArray &content, const QDate &day) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-    f.flush();
     // Late in the day: the check compares whole days only.
-    QVERIFY(f.setFileTime(QDateTime(day, QTime(23, 30)), QFileDevice::FileModificationTime));
+    QVERIFY(writeBytes(path, content, QDateTime(day, QTime(23, 30))));
 }
 
 // Every file below a folder with its content, to show that nothing changed.
@@ -107,10 +98,10 @@ inline QMap<QString, QByteArray> snapshot(const QString &dir) {
     QMap<QString, QByteArray> files;
     QDir root(dir);
     for (const QString &name : root.entryList(QDir::Files | QDir::Hidden)) // program folder
-        files.insert(name, readAll(root.filePath(name)));
+        files.insert(name, fileBytes(root.filePath(name)));
     QDir reports(dir + QStringLiteral("/Berichte"));
     for (const QString &name : reports.entryList(QDir::Files | QDir::Hidden))
-        files.insert(QStringLiteral("Berichte/") + name, readAll(reports.filePath(name)));
+        files.insert(QStringLiteral("Berichte/") + name, fileBytes(reports.filePath(name)));
     return files;
 }
 
@@ -120,7 +111,7 @@ inline void publish(const QString &serverRoot, const kb::update::KeyPair &key) {
     QDir().mkpath(dir);
     for (const QString &name : QDir(published).entryList(QDir::Files))
         QVERIFY(QFile::copy(published + name, dir + name));
-    const QByteArray text = readAll(infoTemplate);
+    const QByteArray text = fileBytes(infoTemplate);
     const kb::Result<QByteArray> filled = kb::update::fillSizesAndHashes(text, dir);
     QVERIFY2(filled.ok(), qPrintable(filled.error()));
     const kb::Result<QByteArray> sig = kb::update::signData(filled.value(), key.privatePem);

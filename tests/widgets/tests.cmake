@@ -1,1 +1,1 @@
-kb_add_test(tst_dateedit widgets/tst_dateedit.cpp)
+kb_add_test(tst_dateedit widgets/tst_dateedit.cpp testutil.h widgettestutil.h)

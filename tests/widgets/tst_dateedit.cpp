@@ -1,6 +1,7 @@
 // The date field and its drop-down calendar, driven through the real widgets.
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "testutil.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/dateedit.h"
 #include "widgettestutil.h"
@@ -17,12 +18,9 @@
 
 using kb::ui::CalendarPopup;
 using kb::ui::DateEdit;
+using kbtest::ymd;
 
 namespace {
-
-QDate ymd(int y, int m, int d) {
-    return QDate(y, m, d);
-}
 
 // A window with the field and a second input to move the focus away to.
 struct Form {

@@ -72,7 +72,22 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     setObjectName(QStringLiteral("PageEntwick"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(buildChart(), 1);
 
+    auto *side = new QVBoxLayout;
+    side->addWidget(buildTeamsGroup());
+    side->addWidget(buildMatchdayGroup());
+    side->addWidget(buildGradientGroup());
+    side->addWidget(buildOutputGroup());
+    side->addStretch(1);
+    layout->addLayout(side);
+    applyGradient();
+}
+
+EntwicklungPage::~EntwicklungPage() = default;
+
+// The chart of the positions, with the notice shown instead of it while there is nothing to draw.
+QWidget *EntwicklungPage::buildChart() {
     m_body = new QStackedWidget(this);
     m_chart = new QChart;
     m_chart->setObjectName(QStringLiteral("CLinieChart"));
@@ -99,9 +114,11 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     m_view->setMinimumSize(420, 300);
     m_body->addWidget(m_view);
     m_notice = addNoticePage(m_body);
-    layout->addWidget(m_body, 1);
+    return m_body;
+}
 
-    auto *side = new QVBoxLayout;
+// The two teams and their line colours.
+QGroupBox *EntwicklungPage::buildTeamsGroup() {
     auto *vereine = new QGroupBox(QStringLiteral("Vereine"), this);
     auto *vGrid = new QGridLayout(vereine);
     m_cmbVereine1 = new QComboBox(vereine);
@@ -127,8 +144,16 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     vGrid->addWidget(m_chkVerein2, 2, 0);
     vGrid->addWidget(m_clrB2, 2, 1, Qt::AlignRight);
     vGrid->addWidget(m_cmbVereine2, 3, 0, 1, 2);
-    side->addWidget(vereine);
 
+    connect(m_cmbVereine1, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVereine1Change);
+    connect(m_cmbVereine2, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVereine2Change);
+    connect(m_chkVerein2, &QCheckBox::clicked, this, &EntwicklungPage::chkVerein2Click);
+    connect(m_clrB1, &ColorPicker::colorChanged, this, &EntwicklungPage::EntwicklungZeichnen);
+    connect(m_clrB2, &ColorPicker::colorChanged, this, &EntwicklungPage::EntwicklungZeichnen);
+    return vereine;
+}
+
+QGroupBox *EntwicklungPage::buildMatchdayGroup() {
     auto *spieltag = new QGroupBox(QStringLiteral("Spieltag"), this);
     auto *sRow = new QHBoxLayout(spieltag);
     m_cmbVon = new QComboBox(spieltag);
@@ -143,8 +168,14 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     sRow->addWidget(m_cmbVon, 1);
     sRow->addWidget(bis);
     sRow->addWidget(m_cmbBis, 1);
-    side->addWidget(spieltag);
 
+    connect(m_cmbVon, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbSpTagChange);
+    connect(m_cmbBis, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbSpTagChange);
+    return spieltag;
+}
+
+// The colours and direction of the chart's background gradient.
+QGroupBox *EntwicklungPage::buildGradientGroup() {
     auto *verlauf = new QGroupBox(QStringLiteral("Farbverlauf"), this);
     auto *fGrid = new QGridLayout(verlauf);
     m_clrVStart = new ColorPicker(kGradientStart, verlauf);
@@ -162,8 +193,16 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     ausricht->setBuddy(m_cmbVerlauf);
     fGrid->addWidget(ausricht, 1, 0, 1, 4);
     fGrid->addWidget(m_cmbVerlauf, 2, 0, 1, 4);
-    side->addWidget(verlauf);
 
+    // Connected after the directions are filled in: applyGradient draws the first one.
+    connect(m_cmbVerlauf, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVerlaufAusrichtChange);
+    connect(m_clrVStart, &ColorPicker::colorChanged, this, &EntwicklungPage::clrVChange);
+    connect(m_clrVEnde, &ColorPicker::colorChanged, this, &EntwicklungPage::clrVChange);
+    return verlauf;
+}
+
+// Saving, copying and printing the chart.
+QGroupBox *EntwicklungPage::buildOutputGroup() {
     auto *ausgabe = new QGroupBox(QStringLiteral("speichern / drucken"), this);
     auto *aRow = new QHBoxLayout(ausgabe);
     QToolButton *save = actionButton(ausgabe, "btnBildSpeichern", QStringLiteral("Bild speichern"),
@@ -178,27 +217,12 @@ EntwicklungPage::EntwicklungPage(Session &session, QWidget *parent) : QWidget(pa
     for (QToolButton *b : std::as_const(m_actions))
         aRow->addWidget(b);
     aRow->addStretch(1);
-    side->addWidget(ausgabe);
-    side->addStretch(1);
-    layout->addLayout(side);
 
-    connect(m_cmbVereine1, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVereine1Change);
-    connect(m_cmbVereine2, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVereine2Change);
-    connect(m_chkVerein2, &QCheckBox::clicked, this, &EntwicklungPage::chkVerein2Click);
-    connect(m_cmbVon, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbSpTagChange);
-    connect(m_cmbBis, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbSpTagChange);
-    connect(m_cmbVerlauf, &QComboBox::currentIndexChanged, this, &EntwicklungPage::cmbVerlaufAusrichtChange);
-    connect(m_clrVStart, &ColorPicker::colorChanged, this, &EntwicklungPage::clrVChange);
-    connect(m_clrVEnde, &ColorPicker::colorChanged, this, &EntwicklungPage::clrVChange);
-    connect(m_clrB1, &ColorPicker::colorChanged, this, &EntwicklungPage::EntwicklungZeichnen);
-    connect(m_clrB2, &ColorPicker::colorChanged, this, &EntwicklungPage::EntwicklungZeichnen);
     connect(save, &QToolButton::clicked, this, &EntwicklungPage::btnBildSpeichernClick);
     connect(copy, &QToolButton::clicked, this, &EntwicklungPage::btnZwischenAblageClick);
     connect(print, &QToolButton::clicked, this, &EntwicklungPage::btnEntwickDruckClick);
-    applyGradient();
+    return ausgabe;
 }
-
-EntwicklungPage::~EntwicklungPage() = default;
 
 QString EntwicklungPage::name(int team) const {
     return team >= 1 && team <= m_table.teams() ? m_table.names[team - 1] : QString();

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -58,6 +59,11 @@ Q_SIGNALS:
     void firstTeamChosen(int team);
 
 private:
+    QWidget *buildChart();
+    QGroupBox *buildTeamsGroup();
+    QGroupBox *buildMatchdayGroup();
+    QGroupBox *buildGradientGroup();
+    QGroupBox *buildOutputGroup();
     QString name(int team) const;
     void applyGradient();
     void setTitleAndNames();

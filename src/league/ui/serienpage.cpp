@@ -39,6 +39,20 @@ SerienPage::SerienPage(Session &session, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
 
+    layout->addLayout(buildClubRow());
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(buildSeries());
+    m_notice = addNoticePage(m_body);
+    layout->addWidget(m_body, 1);
+
+    connect(m_cmbVereine, &QComboBox::currentIndexChanged, this, &SerienPage::cmbVereineChange);
+    connect(m_btnDrucken, &QPushButton::clicked, this, &SerienPage::btnSerieDruckenClick);
+    clearPlan();
+}
+
+// The team to show, its name and the printout.
+QHBoxLayout *SerienPage::buildClubRow() {
     auto *top = new QHBoxLayout;
     auto *caption = new QLabel(QStringLiteral("&Verein"), this);
     m_cmbVereine = new QComboBox(this);
@@ -63,9 +77,11 @@ SerienPage::SerienPage(Session &session, QWidget *parent)
     top->addWidget(m_lblVerein);
     top->addStretch(1);
     top->addWidget(m_btnDrucken);
-    layout->addLayout(top);
+    return top;
+}
 
-    m_body = new QStackedWidget(this);
+// The games of the team in a grid and its longest runs below.
+QWidget *SerienPage::buildSeries() {
     auto *content = new QWidget(m_body);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 6, 0, 0);
@@ -84,7 +100,12 @@ SerienPage::SerienPage(Session &session, QWidget *parent)
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setMouseTracking(true);
     contentLayout->addWidget(m_grid, 1);
+    contentLayout->addLayout(buildRuns(content));
+    return content;
+}
 
+// The longest runs without defeat and without win: all games, home games, away games.
+QHBoxLayout *SerienPage::buildRuns(QWidget *content) {
     auto *results = new QHBoxLayout;
     const char *names[6] = {"Label6", "Label10", "Label12", "Label13", "Label17", "Label20"};
     const QString titles[3] = {QStringLiteral("Alle Spiele"), QStringLiteral("Heimspiele"),
@@ -104,15 +125,7 @@ SerienPage::SerienPage(Session &session, QWidget *parent)
         results->addWidget(box);
     }
     results->addStretch(1);
-    contentLayout->addLayout(results);
-    m_body->addWidget(content);
-
-    m_notice = addNoticePage(m_body);
-    layout->addWidget(m_body, 1);
-
-    connect(m_cmbVereine, &QComboBox::currentIndexChanged, this, &SerienPage::cmbVereineChange);
-    connect(m_btnDrucken, &QPushButton::clicked, this, &SerienPage::btnSerieDruckenClick);
-    clearPlan();
+    return results;
 }
 
 SerienPage::~SerienPage() = default;

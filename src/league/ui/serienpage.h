@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -52,6 +53,9 @@ Q_SIGNALS:
     void teamChosen(int team);
 
 private:
+    QHBoxLayout *buildClubRow();
+    QWidget *buildSeries();
+    QHBoxLayout *buildRuns(QWidget *content);
     void SerieBerechnen();
     void showNotice(const QString &text);
 

@@ -118,6 +118,32 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("TPBSpVerein"));
     setWindowTitle(caption);
 
+    QWidget *bar = buildToolBar();
+    QGridLayout *choices = buildChoices();
+    QLabel *text = buildCaption();
+    QWidget *noClub = buildNoClubPanel();
+    QTableView *games = buildGamesGrid();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(bar);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 6, 10, 0);
+    body->addLayout(choices);
+    body->addWidget(noClub);
+    body->addWidget(text);
+    body->addWidget(games, 1);
+    layout->addLayout(body, 1);
+    resize(920, 600);
+
+    openLatestSeason();
+    // Connected after the opening, which has filled the lists and shown the games itself.
+    connect(m_cmbSaison, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbSaisonChange);
+    connect(m_cmbStaffel, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbStaffelChange);
+    connect(m_cmbMannschaft, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbMannschaftChange);
+}
+
+QWidget *TPBSpVerein::buildToolBar() {
     auto *bar = new ToolBarPanel(this);
     ToolGroup *druck = bar->addGroup(QStringLiteral("Drucken"));
     QToolButton *btnDruck =
@@ -148,6 +174,18 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
                                       QStringLiteral("Fenster schließen"), QStyle::SP_DialogCloseButton);
     bar->addStretch();
 
+    connect(btnDruck, &QToolButton::clicked, this, &TPBSpVerein::btnDruckClick);
+    connect(btnKalender, &QToolButton::clicked, this, &TPBSpVerein::btnKalenderClick);
+    connect(m_btnGesamt, &QToolButton::clicked, this, &TPBSpVerein::btnGesamtClick);
+    connect(m_btnHeim, &QToolButton::clicked, this, &TPBSpVerein::btnHeimClick);
+    connect(m_btnAusw, &QToolButton::clicked, this, &TPBSpVerein::btnAuswClick);
+    connect(btnHilfe, &QToolButton::clicked, this, &TPBSpVerein::btnHilfeClick);
+    connect(btnEnde, &QToolButton::clicked, this, &TPBSpVerein::btnEndeClick);
+    return bar;
+}
+
+// Season, league and date range, each under its caption.
+QGridLayout *TPBSpVerein::buildChoices() {
     auto *choices = new QGridLayout;
     m_cmbSaison = new QComboBox(this);
     m_cmbSaison->setObjectName(QStringLiteral("cmbSaison"));
@@ -171,6 +209,16 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     labelled(QStringLiteral("&bis"), m_datBis, 3);
     choices->setColumnStretch(4, 1);
 
+    connect(m_datVon, &DateEdit::editingFinished, this, &TPBSpVerein::cmbDatVonExit);
+    connect(m_datBis, &DateEdit::editingFinished, this, &TPBSpVerein::cmbDatBisExit);
+    // A day picked in one calendar leads on to the other field.
+    connect(m_datVon, &DateEdit::dayPicked, m_datBis, [this] { m_datBis->lineEdit()->setFocus(); });
+    connect(m_datBis, &DateEdit::dayPicked, m_datVon, [this] { m_datVon->lineEdit()->setFocus(); });
+    return choices;
+}
+
+// What is listed, in bold blue above the games.
+QLabel *TPBSpVerein::buildCaption() {
     m_lblText = new QLabel(this);
     m_lblText->setObjectName(QStringLiteral("lblText"));
     QFont f = m_lblText->font();
@@ -178,7 +226,10 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     f.setPointSizeF(f.pointSizeF() * 1.15);
     m_lblText->setFont(f);
     m_lblText->setStyleSheet(QStringLiteral("color: blue;"));
+    return m_lblText;
+}
 
+QWidget *TPBSpVerein::buildNoClubPanel() {
     // Shown when the club number matches no team of the chosen leagues: why the list is empty, and
     // the teams of those leagues to pick from.
     auto *keinVerein = new QFrame(this);
@@ -199,7 +250,10 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     keinVereinRow->addWidget(m_cmbMannschaft);
     keinVerein->setVisible(false);
     m_pnlKeinVerein = keinVerein;
+    return keinVerein;
+}
 
+QTableView *TPBSpVerein::buildGamesGrid() {
     m_lb = new QTableView(this);
     m_lb->setObjectName(QStringLiteral("LB"));
     m_lb->setModel(m_model);
@@ -215,33 +269,11 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     for (int c = 7; c <= 9; ++c)
         m_lb->setColumnHidden(c, true);
     m_lb->horizontalHeader()->setStretchLastSection(true);
+    return m_lb;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(bar);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(10, 6, 10, 0);
-    body->addLayout(choices);
-    body->addWidget(m_pnlKeinVerein);
-    body->addWidget(m_lblText);
-    body->addWidget(m_lb, 1);
-    layout->addLayout(body, 1);
-    resize(920, 600);
-
-    connect(btnDruck, &QToolButton::clicked, this, &TPBSpVerein::btnDruckClick);
-    connect(btnKalender, &QToolButton::clicked, this, &TPBSpVerein::btnKalenderClick);
-    connect(m_btnGesamt, &QToolButton::clicked, this, &TPBSpVerein::btnGesamtClick);
-    connect(m_btnHeim, &QToolButton::clicked, this, &TPBSpVerein::btnHeimClick);
-    connect(m_btnAusw, &QToolButton::clicked, this, &TPBSpVerein::btnAuswClick);
-    connect(btnHilfe, &QToolButton::clicked, this, &TPBSpVerein::btnHilfeClick);
-    connect(btnEnde, &QToolButton::clicked, this, &TPBSpVerein::btnEndeClick);
-    connect(m_datVon, &DateEdit::editingFinished, this, &TPBSpVerein::cmbDatVonExit);
-    connect(m_datBis, &DateEdit::editingFinished, this, &TPBSpVerein::cmbDatBisExit);
-    // A day picked in one calendar leads on to the other field.
-    connect(m_datVon, &DateEdit::dayPicked, m_datBis, [this] { m_datBis->lineEdit()->setFocus(); });
-    connect(m_datBis, &DateEdit::dayPicked, m_datVon, [this] { m_datVon->lineEdit()->setFocus(); });
-
-    // Opening: the seasons, the latest chosen, its date range, then the leagues and the games.
+// The seasons, the latest chosen, its date range, then the leagues and the games.
+void TPBSpVerein::openLatestSeason() {
     const Result<QStringList> seasons = league::clubSeasons();
     if (!seasons)
         error(this, caption, seasons.error());
@@ -256,9 +288,6 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     setSeasonRange();
     StaffelListe();
     updateCaption();
-    connect(m_cmbSaison, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbSaisonChange);
-    connect(m_cmbStaffel, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbStaffelChange);
-    connect(m_cmbMannschaft, &QComboBox::currentIndexChanged, this, &TPBSpVerein::cmbMannschaftChange);
 }
 
 TPBSpVerein::~TPBSpVerein() = default;

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -50,6 +51,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *buildToolBar();
+    QGridLayout *buildChoices();
+    QLabel *buildCaption();
+    QWidget *buildNoClubPanel();
+    QTableView *buildGamesGrid();
+    void openLatestSeason();
     void setSeasonRange();
     void StaffelListe();
     void SpieleListen();

@@ -156,6 +156,38 @@ QWidget *TKaderblatt::buildPage0() {
 
     // Left: club, season, stored lists, kind of list.
     auto *left = new QVBoxLayout;
+    left->addLayout(buildClubRow(page));
+    left->addLayout(buildSeasonRow(page));
+    left->addWidget(buildStoredGroup(page));
+    left->addWidget(buildKindGroup(page));
+    left->addStretch(1);
+
+    // Right: filters, private data, sender.
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildFilterGroup(page));
+    right->addWidget(buildPrivateGroup(page));
+    right->addWidget(buildSenderGroup(page));
+    right->addStretch(1);
+
+    btnWeiter = button(page, "btnWeiter", QStringLiteral("weiter"), QStringLiteral("Spieler auswählen"));
+    btnWeiter->setDefault(false);
+    btnWeiter->setMinimumWidth(110);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnWeiter);
+
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addLayout(bottom, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(1, 4);
+    grid->setRowStretch(0, 1);
+
+    connect(btnWeiter, &QPushButton::clicked, this, &TKaderblatt::btnWeiterClick);
+    return page;
+}
+
+QHBoxLayout *TKaderblatt::buildClubRow(QWidget *page) {
     auto *club = new QHBoxLayout;
     club->addWidget(new QLabel(QStringLiteral("Verein"), page));
     lblVereinNr = panelLabel(page, "lblVereinNr");
@@ -163,8 +195,10 @@ QWidget *TKaderblatt::buildPage0() {
     lblVerein = panelLabel(page, "lblVerein");
     club->addWidget(lblVereinNr);
     club->addWidget(lblVerein, 1);
-    left->addLayout(club);
+    return club;
+}
 
+QHBoxLayout *TKaderblatt::buildSeasonRow(QWidget *page) {
     auto *season = new QHBoxLayout;
     season->addWidget(new QLabel(QStringLiteral("Spielzeit"), page));
     btnSpielzeitZurueck = named(new QToolButton(page), "btnSpielzeitZurueck");
@@ -185,8 +219,14 @@ QWidget *TKaderblatt::buildPage0() {
     season->addWidget(Panel8);
     season->addWidget(btnSpielzeitVor);
     season->addStretch(1);
-    left->addLayout(season);
 
+    connect(btnSpielzeitZurueck, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitZurueckClick);
+    connect(btnSpielzeitVor, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitVorClick);
+    return season;
+}
+
+// Stored lists of the export or the archive folder.
+QGroupBox *TKaderblatt::buildStoredGroup(QWidget *page) {
     auto *stored =
         named(new QGroupBox(QStringLiteral(" gespeicherte Meldung laden "), page), "pnlMeldungLaden");
     auto *storedRow = new QHBoxLayout(stored);
@@ -208,8 +248,15 @@ QWidget *TKaderblatt::buildPage0() {
     cmbMeldungLaden->setMinimumContentsLength(12);
     cmbMeldungLaden->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     storedRow->addWidget(cmbMeldungLaden, 1);
-    left->addWidget(stored);
 
+    connect(btnIVerz, &QToolButton::clicked, this, &TKaderblatt::btnIVerzClick);
+    connect(btnAVerz, &QToolButton::clicked, this, &TKaderblatt::btnAVerzClick);
+    connect(cmbMeldungLaden, &QComboBox::activated, this, &TKaderblatt::cmbMeldungLadenClick);
+    return stored;
+}
+
+// The kind of list: any players, birth years, a league's age class and key, an age class.
+QGroupBox *TKaderblatt::buildKindGroup(QWidget *page) {
     auto *kind = named(new QGroupBox(QStringLiteral(" Spielerkaderblatt erstellen "), page), "pnlArt");
     auto *kindGrid = new QGridLayout(kind);
     kindGrid->setVerticalSpacing(4);
@@ -255,11 +302,30 @@ QWidget *TKaderblatt::buildPage0() {
     kindGrid->addWidget(cmbAltersklasse2, 4, 2, 1, 3);
     kindGrid->setColumnStretch(2, 1);
     kindGrid->setColumnStretch(4, 1);
-    left->addWidget(kind);
-    left->addStretch(1);
 
-    // Right: filters, private data, sender.
-    auto *right = new QVBoxLayout;
+    // A radio runs its handler only when it becomes selected, also when selected by the program.
+    const auto onSelected = [this](QRadioButton *r, void (TKaderblatt::*slot)()) {
+        connect(r, &QRadioButton::toggled, this, [this, slot](bool on) {
+            if (on)
+                (this->*slot)();
+        });
+    };
+    onSelected(chkMeldSpieler, &TKaderblatt::chkMeldSpielerClick);
+    onSelected(chkMeldJahrgang, &TKaderblatt::cmbJahrgangBisClick);
+    onSelected(chkMeldStaffel, &TKaderblatt::chkMeldStaffelClick);
+    onSelected(chkMeldAltersklasse, &TKaderblatt::chkMeldAltersklasseClick);
+    connect(cmbJahrgangVon, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
+    connect(cmbJahrgangBis, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
+    connect(cmbAltersklasse1, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse1Click);
+    connect(cmbAltersklasse2, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse2Click);
+    connect(edStaffel, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
+    connect(edKennung, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
+    connect(edKennung, &QLineEdit::editingFinished, this, &TKaderblatt::edKennungExit);
+    return kind;
+}
+
+// Sex and activity of the players offered, kept as the standard.
+QGroupBox *TKaderblatt::buildFilterGroup(QWidget *page) {
     auto *filters =
         named(new QGroupBox(QStringLiteral(" Standard für alle Meldungen "), page), "pnlStandard");
     auto *filterGrid = new QGridLayout(filters);
@@ -285,8 +351,12 @@ QWidget *TKaderblatt::buildPage0() {
     btnStandardSpeichern = button(filters, "btnStandardSpeichern", QStringLiteral("als Standard speichern"),
                                   standardSpeichernHint);
     filterGrid->addWidget(btnStandardSpeichern, 2, 0, 1, 3, Qt::AlignRight);
-    right->addWidget(filters);
 
+    connect(btnStandardSpeichern, &QPushButton::clicked, this, &TKaderblatt::btnStandardSpeichernClick);
+    return filters;
+}
+
+QGroupBox *TKaderblatt::buildPrivateGroup(QWidget *page) {
     auto *privat = named(new QGroupBox(QStringLiteral(" private Daten exportieren "), page), "pnlPrivat");
     auto *privatGrid = new QGridLayout(privat);
     auto *privatRow = new QVBoxLayout;
@@ -303,8 +373,11 @@ QWidget *TKaderblatt::buildPage0() {
     privatNote->setEnabled(false);
     privatGrid->addWidget(privatNote, 0, 1, Qt::AlignRight);
     privatGrid->setColumnStretch(1, 1);
-    right->addWidget(privat);
+    return privat;
+}
 
+// Who made the list: name, address and ways to reach them.
+QGroupBox *TKaderblatt::buildSenderGroup(QWidget *page) {
     auto *sender =
         named(new QGroupBox(QStringLiteral("  Meldung wurde erstellt von  "), page), "pnlAbsender");
     auto *form = new QGridLayout(sender);
@@ -330,49 +403,7 @@ QWidget *TKaderblatt::buildPage0() {
         form->addWidget(label, row, 0);
         form->addWidget(*f.field, row++, 1);
     }
-    right->addWidget(sender);
-    right->addStretch(1);
-
-    btnWeiter = button(page, "btnWeiter", QStringLiteral("weiter"), QStringLiteral("Spieler auswählen"));
-    btnWeiter->setDefault(false);
-    btnWeiter->setMinimumWidth(110);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnWeiter);
-
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(right, 0, 1);
-    grid->addLayout(bottom, 1, 0, 1, 2);
-    grid->setColumnStretch(0, 5);
-    grid->setColumnStretch(1, 4);
-    grid->setRowStretch(0, 1);
-
-    connect(btnSpielzeitZurueck, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitZurueckClick);
-    connect(btnSpielzeitVor, &QToolButton::clicked, this, &TKaderblatt::btnSpielzeitVorClick);
-    connect(btnIVerz, &QToolButton::clicked, this, &TKaderblatt::btnIVerzClick);
-    connect(btnAVerz, &QToolButton::clicked, this, &TKaderblatt::btnAVerzClick);
-    connect(cmbMeldungLaden, &QComboBox::activated, this, &TKaderblatt::cmbMeldungLadenClick);
-    // A radio runs its handler only when it becomes selected, also when selected by the program.
-    const auto onSelected = [this](QRadioButton *r, void (TKaderblatt::*slot)()) {
-        connect(r, &QRadioButton::toggled, this, [this, slot](bool on) {
-            if (on)
-                (this->*slot)();
-        });
-    };
-    onSelected(chkMeldSpieler, &TKaderblatt::chkMeldSpielerClick);
-    onSelected(chkMeldJahrgang, &TKaderblatt::cmbJahrgangBisClick);
-    onSelected(chkMeldStaffel, &TKaderblatt::chkMeldStaffelClick);
-    onSelected(chkMeldAltersklasse, &TKaderblatt::chkMeldAltersklasseClick);
-    connect(cmbJahrgangVon, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
-    connect(cmbJahrgangBis, &QComboBox::activated, this, &TKaderblatt::cmbJahrgangBisClick);
-    connect(cmbAltersklasse1, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse1Click);
-    connect(cmbAltersklasse2, &QComboBox::activated, this, &TKaderblatt::cmbAltersklasse2Click);
-    connect(edStaffel, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
-    connect(edKennung, &QLineEdit::textEdited, this, &TKaderblatt::edStaffelKeyPress);
-    connect(edKennung, &QLineEdit::editingFinished, this, &TKaderblatt::edKennungExit);
-    connect(btnStandardSpeichern, &QPushButton::clicked, this, &TKaderblatt::btnStandardSpeichernClick);
-    connect(btnWeiter, &QPushButton::clicked, this, &TKaderblatt::btnWeiterClick);
-    return page;
+    return sender;
 }
 
 QWidget *TKaderblatt::buildPage1() {
@@ -530,7 +561,7 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     int row = 0;
     // Without a mail program the page says so first, before any word on sending or attaching.
     auto *keinProgramm =
-        named(new QLabel(KaderblattMail::Texte::keinMailprogramm, group), "lblKeinMailprogramm");
+        named(new QLabel(KaderblattMail::ListMailTexts::keinMailprogramm, group), "lblKeinMailprogramm");
     keinProgramm->setWordWrap(true);
     keinProgramm->setToolTip(
         QStringLiteral("Speichern Sie das Kaderblatt und versenden Sie die Datei mit Ihrem "
@@ -564,7 +595,7 @@ QWidget *TKaderblatt::buildMailGroup(QWidget *parent) {
     line(QStringLiteral("Name"), edAbsName);
     line(QStringLiteral("Mail-Adresse"), edAbsMail);
 
-    lblMeldWarnung = named(new QLabel(Kaderliste::Texte::nichtGespeichert, group), "lblMeldWarnung");
+    lblMeldWarnung = named(new QLabel(Kaderliste::SquadListTexts::nichtGespeichert, group), "lblMeldWarnung");
     lblMeldWarnung->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
     form->addWidget(lblMeldWarnung, row++, 0, 1, 3);
 
@@ -671,7 +702,7 @@ void TKaderblatt::btnKaderblattErstellenClick() {
         cmbMeldungLaden->setFocus();
         return;
     }
-    warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keinVerein);
+    warning(m_window, Kaderliste::SquadListTexts::titelErstellen, Kaderliste::SquadListTexts::keinVerein);
     m_env.zeigeVereinsdaten();
 }
 
@@ -706,11 +737,11 @@ void TKaderblatt::cmbMeldungLadenClick(int index) {
     Result<MeldungTabelle> read = MeldungLesen(path, listFileKey());
     if (!read) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, read.error());
+        return error(m_window, ListFileTexts::ladenTitel, read.error());
     }
     if (Status s = pruefeVereinsnummer(read.value(), m_session.club().club.number); !s.ok()) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, s.error());
+        return error(m_window, ListFileTexts::ladenTitel, s.error());
     }
     m_gelesen = read.value();
     const MeldungTabelle &t = m_gelesen;
@@ -817,12 +848,14 @@ void TKaderblatt::btnWeiterClick() {
     m_liste.clear();
     zeigeGrids();
     if (m_art == 2 && cmbJahrgangVon->currentIndex() <= 0) {
-        warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keinJahrgang);
+        warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                Kaderliste::SquadListTexts::keinJahrgang);
         cmbJahrgangVon->setFocus();
         return;
     }
     if (m_art == 3 && edStaffel->text().trimmed().isEmpty()) {
-        warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keineStaffel);
+        warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                Kaderliste::SquadListTexts::keineStaffel);
         edStaffel->setFocus();
         return;
     }
@@ -830,12 +863,12 @@ void TKaderblatt::btnWeiterClick() {
     Result<QList<KaderZeile>> candidates =
         Kaderliste::kandidaten(m_fenster, m_geschlecht->checkedId(), m_aktiv->checkedId());
     if (!candidates)
-        return error(m_window, Kaderliste::Texte::titelErstellen, candidates.error());
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, candidates.error());
     m_kandidaten = candidates.value();
     const Result<Kaderliste::Unvollstaendige> incomplete = Kaderliste::unvollstaendigeSpieler();
     if (!incomplete)
-        return error(m_window, Kaderliste::Texte::titelErstellen, incomplete.error());
-    lblNichtAngeboten->setText(Kaderliste::Texte::nichtAngeboten(incomplete.value()));
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, incomplete.error());
+    lblNichtAngeboten->setText(Kaderliste::SquadListTexts::nichtAngeboten(incomplete.value()));
     lblNichtAngeboten->setVisible(!lblNichtAngeboten->text().isEmpty());
 
     Kaderliste::TitelAngaben t;
@@ -926,7 +959,8 @@ void TKaderblatt::btnMarkLoesch2Click() {
 
 void TKaderblatt::btnSpielerUebernehmenClick() {
     if (Kaderliste::markierte(m_kandidaten) == 0)
-        warning(m_window, Kaderliste::Texte::titelUebernehmen, Kaderliste::Texte::keineMarkiert);
+        warning(m_window, Kaderliste::SquadListTexts::titelUebernehmen,
+                Kaderliste::SquadListTexts::keineMarkiert);
     Kaderliste::uebernehmen(m_kandidaten, m_liste);
     zeigeGrids();
     LG2->scrollToTop();
@@ -938,14 +972,15 @@ void TKaderblatt::btnSpielerEntfernenClick() {
 }
 
 void TKaderblatt::btnZurueckClick() {
-    if (listeLeer() ||
-        question(m_window, Kaderliste::Texte::zurueckTitel, Kaderliste::Texte::zurueckFrage, false))
+    if (listeLeer() || question(m_window, Kaderliste::SquadListTexts::zurueckTitel,
+                                Kaderliste::SquadListTexts::zurueckFrage, false))
         m_env.zeigeSeite(0);
 }
 
 void TKaderblatt::btnWeiter1Click() {
     if (listeLeer())
-        return warning(m_window, Kaderliste::Texte::titelErstellen, Kaderliste::Texte::keineSpieler);
+        return warning(m_window, Kaderliste::SquadListTexts::titelErstellen,
+                       Kaderliste::SquadListTexts::keineSpieler);
     btnMapiSenden->setEnabled(false);
     btnStandardSenden->setEnabled(false);
     edBemerkung->setText(formatGermanDate(Clock::today()) + QStringLiteral(", ") + lblMeldung->text());
@@ -1013,8 +1048,8 @@ void TKaderblatt::btnMeldungSpeichernClick() {
     const QString path = listenPfad();
     bool write = true;
     if (fileExistsNoCase(m_session.folders().exportDir, name))
-        write =
-            question(m_window, MeldungTexte::speichernTitel, MeldungTexte::ueberschreibenFrage(name), false);
+        write = question(m_window, ListFileTexts::speichernTitel, ListFileTexts::ueberschreibenFrage(name),
+                         false);
     if (write) {
         QList<QStringList> rows = Kaderliste::spielerFelder(m_liste);
         const Status s = MeldungErstellen(path, kopf(), rows, m_privat->checkedId() == 1, listFileKey());
@@ -1026,15 +1061,15 @@ void TKaderblatt::btnMeldungSpeichernClick() {
         if (!s.ok()) {
             m_gespeichert = false;
             edAbsNameChange();
-            return error(m_window, MeldungTexte::speichernTitel, s.error());
+            return error(m_window, ListFileTexts::speichernTitel, s.error());
         }
     }
     // A declined overwrite keeps the existing file as the saved list.
     m_gespeichert = true;
     lblMeldWarnung->hide();
     edAbsNameChange();
-    information(m_window, MeldungTexte::speichernTitel,
-                Kaderliste::Texte::gespeichert(m_session.folders().exportDir, name));
+    information(m_window, ListFileTexts::speichernTitel,
+                Kaderliste::SquadListTexts::gespeichert(m_session.folders().exportDir, name));
 }
 
 void TKaderblatt::btnMeldungDruckenClick() {
@@ -1073,7 +1108,7 @@ void TKaderblatt::mailVorbereiten() {
     const auto fillFilter = [this](QComboBox *combo, const Result<QStringList> &values) {
         combo->clear();
         if (!values)
-            return error(m_window, KaderblattMail::Texte::titelVersenden, values.error());
+            return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, values.error());
         combo->addItems(values.value());
         combo->setCurrentIndex(0);
     };
@@ -1094,10 +1129,11 @@ void TKaderblatt::AnzeigeMailAdr(const QString &verein, const QString &funktion)
     cmbEmpfaenger->clear();
     const Result<QList<MailEmpfaenger>> list = KaderblattMail::empfaenger(verein, funktion);
     if (!list)
-        return error(m_window, KaderblattMail::Texte::titelVersenden, list.error());
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, list.error());
     if (list->isEmpty()) {
         cmbEmpfaenger->setEnabled(false);
-        return error(m_window, KaderblattMail::Texte::titelVersenden, KaderblattMail::Texte::keineAdressen);
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
+                     KaderblattMail::ListMailTexts::keineAdressen);
     }
     cmbEmpfaenger->setEnabled(true);
     for (const MailEmpfaenger &e : list.value())
@@ -1136,12 +1172,12 @@ void TKaderblatt::edAbsNameChange() {
 
 void TKaderblatt::btnMapiSendenClick() {
     if (!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))))
-        return error(m_window, KaderblattMail::Texte::titelVersenden,
-                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
+                     KaderblattMail::ListMailTexts::ohneMailprogramm(listenPfad()));
     const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
                                   listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
     if (result != 0)
-        error(m_window, KaderblattMail::Texte::titelVersenden, mailErrorText(result));
+        error(m_window, KaderblattMail::ListMailTexts::titelVersenden, mailErrorText(result));
 }
 
 void TKaderblatt::btnStandardSendenClick() {
@@ -1149,10 +1185,10 @@ void TKaderblatt::btnStandardSendenClick() {
         edMailEmpfaenger->text(), KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text());
     // The reminder to attach the file makes sense only when a mail program opens afterwards.
     if (!Dialogs::instance().hasProgramFor(link))
-        return error(m_window, KaderblattMail::Texte::titelStandard,
-                     KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
-    warning(m_window, KaderblattMail::Texte::titelStandard,
-            KaderblattMail::Texte::anlageHinzufuegen(listenPfad()));
+        return error(m_window, KaderblattMail::ListMailTexts::titelStandard,
+                     KaderblattMail::ListMailTexts::ohneMailprogramm(listenPfad()));
+    warning(m_window, KaderblattMail::ListMailTexts::titelStandard,
+            KaderblattMail::ListMailTexts::anlageHinzufuegen(listenPfad()));
     Dialogs::instance().openUrl(link);
 }
 

@@ -9,6 +9,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -92,6 +94,13 @@ protected:
 
 private:
     QWidget *buildPage0();
+    QHBoxLayout *buildClubRow(QWidget *page);
+    QHBoxLayout *buildSeasonRow(QWidget *page);
+    QGroupBox *buildStoredGroup(QWidget *page);
+    QGroupBox *buildKindGroup(QWidget *page);
+    QGroupBox *buildFilterGroup(QWidget *page);
+    QGroupBox *buildPrivateGroup(QWidget *page);
+    QGroupBox *buildSenderGroup(QWidget *page);
     QWidget *buildPage1();
     QWidget *buildPage2();
     QWidget *buildMailGroup(QWidget *parent);

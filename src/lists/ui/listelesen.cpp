@@ -290,7 +290,7 @@ void ListeLesen::buildPage1() {
         m_felder << z;
     }
     rechts->addLayout(grid);
-    m_ohnePrivat = new QLabel(AbgleichTexte::ohnePrivateDaten, panel);
+    m_ohnePrivat = new QLabel(ReconciliationTexts::ohnePrivateDaten, panel);
     m_ohnePrivat->setObjectName(QStringLiteral("lblOhnePrivateDaten"));
     m_ohnePrivat->setWordWrap(true);
     m_ohnePrivat->hide();
@@ -386,7 +386,7 @@ void ListeLesen::cmbDateiClick(int index) {
         m_hatListe = false;
         m_weiter->setEnabled(false);
         aktualisiereKnoepfe();
-        return error(m_page0, MeldungTexte::ladenTitel, gelesen.error());
+        return error(m_page0, ListFileTexts::ladenTitel, gelesen.error());
     }
     m_gelesen = gelesen.value();
     m_hatListe = true;
@@ -403,7 +403,7 @@ void ListeLesen::cmbDateiClick(int index) {
     FelderInit();
     aktualisiereKnoepfe();
     if (Status s = pruefeVereinsnummer(m_gelesen, m_session.club().club.number); !s.ok())
-        error(m_page0, MeldungTexte::ladenTitel, s.error());
+        error(m_page0, ListFileTexts::ladenTitel, s.error());
 }
 
 void ListeLesen::fuelleGrid() {
@@ -518,7 +518,7 @@ void ListeLesen::G3ClickCell(int row, int column) {
         const Result<std::optional<PlayerRecord>> gefunden =
             PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
         if (!gefunden)
-            return error(m_page1, AbgleichTexte::speichernTitel, gefunden.error());
+            return error(m_page1, ReconciliationTexts::speichernTitel, gefunden.error());
         stamm = *gefunden;
     }
     if (!stamm) {
@@ -577,8 +577,8 @@ bool ListeLesen::StammSpeichern() {
         kb::StammSpeichern(seite, m_zeilen[m_aktuell], m_session.club().club.number);
     if (!s.ok()) {
         error(m_page1,
-              s.error() == AbgleichTexte::passnummerFehlt ? AbgleichTexte::passnummerFehltTitel
-                                                          : AbgleichTexte::speichernTitel,
+              s.error() == ReconciliationTexts::passnummerFehlt ? ReconciliationTexts::passnummerFehltTitel
+                                                                : ReconciliationTexts::speichernTitel,
               s.error());
         return false;
     }
@@ -587,7 +587,8 @@ bool ListeLesen::StammSpeichern() {
         const QString name = seite.texte.value(FeldNr::Name).trimmed() + QStringLiteral(", ") +
                              seite.texte.value(FeldNr::Vorname).trimmed() + QStringLiteral(" (Passnummer ") +
                              seite.texte.value(FeldNr::Passnummer).trimmed() + u')';
-        warning(m_page1, AbgleichTexte::speichernTitel, AbgleichTexte::datumGeleert(name, s.value()));
+        warning(m_page1, ReconciliationTexts::speichernTitel,
+                ReconciliationTexts::datumGeleert(name, s.value()));
     }
     return true;
 }

@@ -181,6 +181,15 @@ QWidget *PlayerPage::buildFields() {
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
 
+    createFieldEditors(panel);
+    layOutFields(panel, grid);
+    setFieldTabOrder();
+    connectFields(panel);
+    return panel;
+}
+
+// One editor per column of the player, in tab order.
+void PlayerPage::createFieldEditors(QWidget *panel) {
     m_pass = textField(QStringLiteral("EditPassnummer"), QStringLiteral("Passnummer"), panel);
     m_name = textField(QStringLiteral("EditName"), QStringLiteral("Name"), panel);
     m_vorname = textField(QStringLiteral("EditVorname"), QStringLiteral("Vorname"), panel);
@@ -213,7 +222,10 @@ QWidget *PlayerPage::buildFields() {
     m_vStatus = choiceField(QStringLiteral("edVStatus"), QStringLiteral("VStatus"),
                             {QString(), QStringLiteral("Senioren"), QStringLiteral("Junioren")}, panel);
     m_bemerk = textField(QStringLiteral("edBemerk"), QStringLiteral("Bemerkung"), panel);
+}
 
+// Four captioned cells a row, with the hint on the pass number below them.
+void PlayerPage::layOutFields(QWidget *panel, QGridLayout *grid) {
     // Read left to right, row by row, the cells follow the tab order.
     auto *place = new QWidget(panel);
     auto *placeRow = new QHBoxLayout(place);
@@ -274,14 +286,19 @@ QWidget *PlayerPage::buildFields() {
     if (auto *contractLabel = contract->parentWidget()->findChild<QLabel *>())
         contractLabel->setBuddy(m_vertragVon);
     flags->setMinimumHeight(m_pass->sizeHint().height());
+}
 
+void PlayerPage::setFieldTabOrder() {
     const QList<QWidget *> order = {m_pass,    m_name,       m_vorname,    m_gebDat,   m_pflicht,    m_freund,
                                     m_strasse, m_plz,        m_ort,        m_tel1,     m_tel2,       m_mobil,
                                     m_fax,     m_email,      m_ende,       m_senioren, m_geschlecht, m_aktiv,
                                     m_status,  m_vertragVon, m_vertragBis, m_vStatus,  m_bemerk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+// Changes mark the record as edited; the pass number and the dates are checked as they are left.
+void PlayerPage::connectFields(QWidget *panel) {
     watchFields(panel);
     connect(m_pass, &QLineEdit::textChanged, this, &PlayerPage::EditPassnummerChange);
     connect(m_pass, &QLineEdit::editingFinished, this, &PlayerPage::EditPassnummerExit);
@@ -295,7 +312,6 @@ QWidget *PlayerPage::buildFields() {
                 [this, field] { hookCalendar(field); });
         field->lineEdit()->installEventFilter(this);
     }
-    return panel;
 }
 
 QList<DateEdit *> PlayerPage::dateFields() const {

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,10 @@ protected:
 
 private:
     QWidget *buildFields();
+    void createFieldEditors(QWidget *panel);
+    void layOutFields(QWidget *panel, QGridLayout *grid);
+    void setFieldTabOrder();
+    void connectFields(QWidget *panel);
     QWidget *buildNavigator();
     QHBoxLayout *buildListBar();
     QWidget *buildToolBar();
