@@ -244,7 +244,7 @@ TPBSpVerein::TPBSpVerein(Session &session, QWidget *parent)
     // Opening: the seasons, the latest chosen, its date range, then the leagues and the games.
     const Result<QStringList> seasons = league::clubSeasons();
     if (!seasons)
-        error(this, caption, seasons.error());
+        error(this, caption, seasons);
     else
         m_cmbSaison->addItems(seasons.value());
     if (m_cmbSaison->count() > 0) {
@@ -298,7 +298,7 @@ void TPBSpVerein::StaffelListe() {
             const Result<QList<league::LeagueChoice>> leagues =
                 league::seasonLeagues(m_cmbSaison->currentText());
             if (!leagues)
-                error(this, caption, leagues.error());
+                error(this, caption, leagues);
             else
                 for (const league::LeagueChoice &l : leagues.value())
                     m_cmbStaffel->addItem(l.name, l.id);
@@ -318,7 +318,7 @@ void TPBSpVerein::checkOwnClub() {
         const Result<QList<league::TeamChoice>> found =
             league::seasonTeams(m_cmbSaison->currentText(), planId);
         if (!found)
-            error(this, caption, found.error());
+            error(this, caption, found);
         else
             teams = found.value();
     }
@@ -379,7 +379,7 @@ void TPBSpVerein::SpieleListen() {
     m_games = games ? games.value() : QList<league::ClubGame>();
     m_model->setGames(m_games);
     if (!games)
-        error(this, caption, games.error());
+        error(this, caption, games);
 }
 
 void TPBSpVerein::cmbSaisonChange(int) {
@@ -458,7 +458,7 @@ void TPBSpVerein::btnKalenderClick() {
     const Result<league::IcsCalendar> written =
         league::writeSpieleIcs(file, m_games, m_shownName, Clock::now());
     if (!written)
-        return error(this, league::IcsTexts::caption, written.error());
+        return error(this, league::IcsTexts::caption, written);
     information(this, league::IcsTexts::caption,
                 league::IcsTexts::written(written->events, written->skipped, file));
 }

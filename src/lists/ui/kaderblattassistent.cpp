@@ -642,7 +642,7 @@ void TKaderblatt::btnKaderblattErstellenClick() {
 
     const Result<LizenzRow> row = ClubRepository::load();
     if (!row)
-        return error(m_window, ClubTexts::caption, row.error());
+        return error(m_window, ClubTexts::caption, row);
     lblVerein->setText(row->verein);
     lblVereinNr->setText(row->vereinNr);
     edMeldName->setText(QString(row->vorname + u' ' + row->name).trimmed());
@@ -706,11 +706,11 @@ void TKaderblatt::cmbMeldungLadenClick(int index) {
     Result<MeldungTabelle> read = MeldungLesen(path, listFileKey());
     if (!read) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, read.error());
+        return error(m_window, MeldungTexte::ladenTitel, read);
     }
     if (Status s = pruefeVereinsnummer(read.value(), m_session.club().club.number); !s.ok()) {
         m_geladen = false;
-        return error(m_window, MeldungTexte::ladenTitel, s.error());
+        return error(m_window, MeldungTexte::ladenTitel, s);
     }
     m_gelesen = read.value();
     const MeldungTabelle &t = m_gelesen;
@@ -830,11 +830,11 @@ void TKaderblatt::btnWeiterClick() {
     Result<QList<KaderZeile>> candidates =
         Kaderliste::kandidaten(m_fenster, m_geschlecht->checkedId(), m_aktiv->checkedId());
     if (!candidates)
-        return error(m_window, Kaderliste::Texte::titelErstellen, candidates.error());
+        return error(m_window, Kaderliste::Texte::titelErstellen, candidates);
     m_kandidaten = candidates.value();
     const Result<Kaderliste::Unvollstaendige> incomplete = Kaderliste::unvollstaendigeSpieler();
     if (!incomplete)
-        return error(m_window, Kaderliste::Texte::titelErstellen, incomplete.error());
+        return error(m_window, Kaderliste::Texte::titelErstellen, incomplete);
     lblNichtAngeboten->setText(Kaderliste::Texte::nichtAngeboten(incomplete.value()));
     lblNichtAngeboten->setVisible(!lblNichtAngeboten->text().isEmpty());
 
@@ -1026,7 +1026,7 @@ void TKaderblatt::btnMeldungSpeichernClick() {
         if (!s.ok()) {
             m_gespeichert = false;
             edAbsNameChange();
-            return error(m_window, MeldungTexte::speichernTitel, s.error());
+            return error(m_window, MeldungTexte::speichernTitel, s);
         }
     }
     // A declined overwrite keeps the existing file as the saved list.
@@ -1073,7 +1073,7 @@ void TKaderblatt::mailVorbereiten() {
     const auto fillFilter = [this](QComboBox *combo, const Result<QStringList> &values) {
         combo->clear();
         if (!values)
-            return error(m_window, KaderblattMail::Texte::titelVersenden, values.error());
+            return error(m_window, KaderblattMail::Texte::titelVersenden, values);
         combo->addItems(values.value());
         combo->setCurrentIndex(0);
     };
@@ -1094,7 +1094,7 @@ void TKaderblatt::AnzeigeMailAdr(const QString &verein, const QString &funktion)
     cmbEmpfaenger->clear();
     const Result<QList<MailEmpfaenger>> list = KaderblattMail::empfaenger(verein, funktion);
     if (!list)
-        return error(m_window, KaderblattMail::Texte::titelVersenden, list.error());
+        return error(m_window, KaderblattMail::Texte::titelVersenden, list);
     if (list->isEmpty()) {
         cmbEmpfaenger->setEnabled(false);
         return error(m_window, KaderblattMail::Texte::titelVersenden, KaderblattMail::Texte::keineAdressen);
@@ -1138,10 +1138,10 @@ void TKaderblatt::btnMapiSendenClick() {
     if (!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))))
         return error(m_window, KaderblattMail::Texte::titelVersenden,
                      KaderblattMail::Texte::ohneMailprogramm(listenPfad()));
-    const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
-                                  listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
-    if (result != 0)
-        error(m_window, KaderblattMail::Texte::titelVersenden, mailErrorText(result));
+    if (const Status s = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
+                                    listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
+        !s.ok())
+        error(m_window, KaderblattMail::Texte::titelVersenden, s);
 }
 
 void TKaderblatt::btnStandardSendenClick() {
