@@ -39,8 +39,8 @@ void logFailure(LogCategory category, const Status &failure) {
 void logPassedOver(LogCategory category, const Status &failure, const char *why) {
     if (failure.ok())
         return;
-    qCInfo(category).noquote() << QStringLiteral("Übergangen (%1): ").arg(QLatin1String(why))
-                               << describe(failure);
+    qCInfo(category).noquote() << QStringLiteral("Übergangen (%1): ").arg(QLatin1String(why)) +
+                                      describe(failure);
 }
 
 Status resultWithoutValue() {
@@ -56,6 +56,7 @@ namespace {
 
 QMutex g_mutex;
 QString g_path;
+QString g_program = QStringLiteral("?"); // the program file's name: kaderblatt8, kbtool, kbupdate
 QtMessageHandler g_previous = nullptr;
 bool g_installed = false;
 thread_local bool t_inHandler = false;
@@ -81,13 +82,11 @@ const char *levelName(QtMsgType type) {
 }
 
 QByteArray formatLine(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    const QString program =
-        QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("?");
     QString text = message;
     text.replace(u'\n', QStringLiteral("\n    "));
     return (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
             QStringLiteral(" [%1 %2] %3 %4: ")
-                .arg(program, QString::number(QCoreApplication::applicationPid()),
+                .arg(g_program, QString::number(QCoreApplication::applicationPid()),
                      QLatin1String(levelName(type)),
                      QLatin1String(context.category ? context.category : "default")) +
             text + u'\n')
@@ -100,10 +99,9 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (!t_inHandler) {
         t_inHandler = true;
         try {
-            const QByteArray line = formatLine(type, context, message);
             QMutexLocker lock(&g_mutex);
             if (!g_path.isEmpty())
-                appendLine(g_path, line);
+                appendLine(g_path, formatLine(type, context, message));
         } catch (...) {
             // The trace must never take the program down.
         }
@@ -136,6 +134,8 @@ bool appendLine(const QString &path, const QByteArray &line, qint64 maxBytes, in
 
 void install(const QString &folder) {
     QMutexLocker lock(&g_mutex);
+    if (QCoreApplication::instance())
+        g_program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     g_path = folder.isEmpty() ? QString() : (folder.endsWith(u'/') ? folder : folder + u'/') + fileName;
     if (!g_installed) {
         g_previous = qInstallMessageHandler(handler);

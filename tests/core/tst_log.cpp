@@ -93,22 +93,18 @@ private Q_SLOTS:
             qPrintable(lines[3]));
     }
 
-    // A folder that cannot be written loses the trace, never the program.
-    void readOnlyFolderIsNoFault() {
+    // A folder that cannot be written (here a file stands where it should be, which no rights
+    // get around) loses the trace, never the program.
+    void unwritableFolderIsNoFault() {
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("nur-lesen"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (QFileInfo(folder).isWritable())
-            QSKIP("runs with rights that ignore read-only folders");
+        const QString folder = dir.filePath(QStringLiteral("keinOrdner"));
+        QVERIFY(writeBytes(folder, "eine Datei"));
         kb::Log::install(folder);
         kb::logFailure(lcCore, kb::Status::failure(QStringLiteral("geht ins Leere")));
         qCWarning(lcUi) << "auch dies";
         kb::Log::uninstall();
-        QVERIFY(!QFileInfo::exists(folder + u'/' + kb::Log::fileName));
+        QCOMPARE(fileBytes(folder), QByteArray("eine Datei"));
         QVERIFY(!kb::Log::appendLine(folder + u'/' + kb::Log::fileName, "x\n"));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner));
     }
 
     // A Result holds a value or an error, never neither.
