@@ -215,8 +215,9 @@ const QString kTableValues = QStringLiteral(
 QHash<int, QVariantList> storedStandings(int plan) {
     QHash<int, QVariantList> rows;
     QSqlQuery q(kb::Database::connection());
-    kb::Database::run(q, QStringLiteral("SELECT LfdNr, %1 FROM Tabellen WHERE PlanID = ?").arg(kTableValues),
-                      {plan});
+    if (!kb::Database::run(
+            q, QStringLiteral("SELECT LfdNr, %1 FROM Tabellen WHERE PlanID = ?").arg(kTableValues), {plan}))
+        return rows;
     while (q.next()) {
         QVariantList values;
         for (int i = 1; i <= 30; ++i)

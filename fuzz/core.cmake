@@ -1,1 +1,1 @@
-kb_add_fuzzer(fuzz_datum core/calendar.cpp core/clock.cpp core/version.cpp)
+kb_add_fuzzer(fuzz_datum core/calendar.cpp core/clock.cpp core/version.cpp core/log.cpp)

@@ -89,7 +89,12 @@ Status Staging::add(HttpClient &http, const QUrl &url, const InfoRow &row, const
 
     // The published date as file time makes the next check find the file current.
     const QDateTime stamp(row.date, QTime(0, 0));
-    part.setPermissions(permissionsFor(target, row.line == 1));
+    // The part is created readable by its owner alone; it gets the target's rights only now, after
+    // it was checked.
+    if (!part.setPermissions(permissionsFor(target, row.line == 1)))
+        return Status::failure(u"Die Zugriffsrechte der Datei \"" + row.name +
+                                   u"\" können nicht gesetzt werden.",
+                               part.errorString());
     if (!part.setFileTime(stamp, QFileDevice::FileModificationTime) ||
         !part.setFileTime(stamp, QFileDevice::FileAccessTime))
         return Status::failure(u"Das Datum der Datei \"" + row.name + u"\" kann nicht gesetzt werden.");

@@ -3,6 +3,7 @@
 
 #include "core/calendar.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/viewsettings.h"
 #include "masterdata/ui/appearance.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char *argv[]) {
     // Clubs behind a proxy reach the update server as their other programs do.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
+    const kb::Folders folders = kb::Folders::locate();
+    kb::Log::install(folders.programDir);
+
     // Files of an installed copy belong to the package manager: change nothing.
     if (kb::isInstalledCopy()) {
         kb::ui::information(nullptr, QStringLiteral("KADERBLATT - Internet-Updates installieren"),
@@ -31,7 +35,7 @@ int main(int argc, char *argv[]) {
 
     kb::update::TStart window;
     // The look the main program was given last; the updater never opens the database.
-    kb::ui::ApplyAppearanceStyle(std::max(0, kb::ViewSettings(kb::Folders::locate()).style()), &window);
+    kb::ui::ApplyAppearanceStyle(std::max(0, kb::ViewSettings(folders).style()), &window);
     window.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "masterdata/ui/clubpage.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -10,7 +11,7 @@
 
 namespace kb::ui {
 
-InfoDialog::InfoDialog(QWidget *parent) : QDialog(parent) {
+InfoDialog::InfoDialog(const QString &logFile, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgInfo"));
     setWindowTitle(QStringLiteral("KADERBLATT 8"));
     auto *layout = new QVBoxLayout(this);
@@ -28,6 +29,14 @@ InfoDialog::InfoDialog(QWidget *parent) : QDialog(parent) {
     auto *panel = new InfoPanel(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     layout->addWidget(panel);
+    auto *log = new QLabel(QStringLiteral("Protokolldatei (bitte einer Fehlermeldung an die Unterstützung "
+                                          "beifügen):\n%1")
+                               .arg(QDir::toNativeSeparators(logFile)),
+                           this);
+    log->setObjectName(QStringLiteral("lblProtokoll"));
+    log->setWordWrap(true);
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(log);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

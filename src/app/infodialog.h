@@ -1,5 +1,5 @@
 #pragma once
-// "KADERBLATT 8": the program information.
+// "KADERBLATT 8": the program information and where the log file is, to send with a report.
 #include <QDialog>
 
 namespace kb::ui {
@@ -7,7 +7,7 @@ namespace kb::ui {
 class InfoDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit InfoDialog(QWidget *parent = nullptr);
+    explicit InfoDialog(const QString &logFile, QWidget *parent = nullptr);
 };
 
 } // namespace kb::ui

@@ -3,6 +3,7 @@
 #include "backup/datensicherung.h"
 #include "core/calendar.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/startup.h"
 #include "session/session.h"
 #include "widgets/appsetup.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[]) {
     kb::ui::setUpApplication(QStringLiteral("Kaderblatt8"), kb::programVersion());
 
     const kb::Folders folders = kb::Folders::locate();
+    kb::Log::install(folders.programDir);
     kb::InstanceLock lock(folders);
     if (!lock.tryLock()) {
         QString text = lock.notWritableText();
@@ -31,7 +33,7 @@ int main(int argc, char *argv[]) {
     // A restore that did not end must not leave the program to start on a new, empty database.
     const kb::Result<QString> recovered = kb::Datensicherung::recoverInterruptedRestore(folders);
     if (!recovered.ok()) {
-        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), recovered.error());
+        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), recovered);
         return 1;
     }
     if (!recovered.value().isEmpty())
@@ -43,7 +45,7 @@ int main(int argc, char *argv[]) {
     kb::Session session(folders);
     kb::ui::TStart window(session);
     if (const kb::Status s = window.FormCreate(); !s.ok()) {
-        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s.error());
+        kb::ui::error(nullptr, QStringLiteral("KADERBLATT"), s);
         return 1;
     }
     kb::ui::endProgramWithWindow(&window);

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/schema.h"
 #include "core/startup.h"
 #include "core/viewsettings.h"
@@ -282,7 +283,7 @@ bool TStart::leavePage() {
     if (m_pages->currentIndex() == PVerein)
         m_clubPage->VereinSpeichern();
     if (Status s = Schema::Datentest(m_session.club().club.number); !s.ok())
-        error(this, QStringLiteral("Vereinsdaten"), s.error());
+        error(this, QStringLiteral("Vereinsdaten"), s);
     return true;
 }
 
@@ -290,7 +291,7 @@ void TStart::btnVereinClick() {
     if (!settleRecordPage())
         return;
     if (Status s = m_clubPage->load(); !s.ok())
-        return error(this, QStringLiteral("Vereinsdaten"), s.error());
+        return error(this, QStringLiteral("Vereinsdaten"), s);
     showPage(PVerein);
 }
 
@@ -318,7 +319,7 @@ void TStart::btnHilfeClick() {
 }
 
 void TStart::btnInfoClick() {
-    InfoDialog dialog(this);
+    InfoDialog dialog(m_session.folders().programDir + Log::fileName, this);
     dialog.exec();
 }
 
@@ -360,7 +361,7 @@ void TStart::btnSicherungClick() {
     }
     // The database was closed and reopened: show what it holds now.
     if (Result<LizenzRow> r = m_session.loadClubSettings(); !r.ok())
-        return error(this, QStringLiteral("Vereinsdaten"), r.error());
+        return error(this, QStringLiteral("Vereinsdaten"), r);
     btnVereinClick();
 }
 
@@ -380,7 +381,7 @@ void TStart::applyStyle(int index) {
         return;
     ViewSettings(m_session.folders()).setStyle(index);
     if (Status s = ClubRepository::storeSkin(index); !s.ok())
-        error(this, QStringLiteral("Erscheinungsbild"), s.error());
+        error(this, QStringLiteral("Erscheinungsbild"), s);
 }
 
 bool TStart::event(QEvent *e) {
@@ -449,7 +450,7 @@ void TStart::FormCloseQuery() {
     m_shutDown = true;
     ViewSettings(m_session.folders()).setMainWindowGeometry(saveGeometry());
     if (Status s = m_clubPage->savePending(); !s.ok())
-        error(this, QStringLiteral("Vereinsdaten"), s.error());
+        error(this, QStringLiteral("Vereinsdaten"), s);
     Database::close();
     Startup::deleteEpxFiles(m_session.folders());
 }

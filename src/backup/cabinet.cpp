@@ -262,7 +262,7 @@ struct Loaded {
 Result<std::shared_ptr<Loaded>> load(const QString &archivePath, const Progress *progress) {
     QFile probe(archivePath);
     if (!probe.open(QIODevice::ReadOnly))
-        return Status::failure(readError(archivePath, probe.errorString()));
+        return Status::failure(readError(archivePath, probe.errorString()), probe.errorString());
     probe.close();
 
     auto loaded = std::make_shared<Loaded>();
@@ -273,13 +273,13 @@ Result<std::shared_ptr<Loaded>> load(const QString &archivePath, const Progress 
     GErrorHolder err;
     GFileInputStream *base = g_file_read(file.get(), nullptr, &err.error);
     if (!base)
-        return Status::failure(readError(archivePath, err.text()));
+        return Status::failure(readError(archivePath, err.text()), err.text());
     loaded->stream.reset(static_cast<KbCabIn *>(g_object_new(kb_cab_in_get_type(), nullptr)));
     loaded->stream->base = G_INPUT_STREAM(base);
     loaded->cabinet.reset(gcab_cabinet_new());
 
     if (!gcab_cabinet_load(loaded->cabinet.get(), G_INPUT_STREAM(loaded->stream.get()), nullptr, &err.error))
-        return Status::failure(libraryError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()), err.text());
     // Reading the entries is what the progress shows; the directory is read before.
     loaded->stream->watch = loaded->watch.get();
     return loaded;
@@ -419,7 +419,7 @@ Status extract(const QString &archivePath, const QString &entryName, const QStri
     GErrorHolder err;
     if (!gcab_cabinet_extract_simple(cabinet, dir.get(), chooseEntry, &choice, nullptr, &err.error)) {
         QFile::remove(targetFile);
-        return Status::failure(libraryError(archivePath, err.text()));
+        return Status::failure(libraryError(archivePath, err.text()), err.text());
     }
     if (QFileInfo(targetFile).size() != qint64(gcab_file_get_size(choice.wanted))) {
         QFile::remove(targetFile);

@@ -342,6 +342,7 @@ qint64 databaseSize(const Folders &folders) {
 }
 
 Status makeWorkingCopy(const Folders &folders) {
+    Database::close();
     const QString source = folders.mainDatabase();
     if (!QFileInfo::exists(source))
         return Status::success();
@@ -356,6 +357,7 @@ Status makeWorkingCopy(const Folders &folders) {
 }
 
 Status compact(const Folders &folders) {
+    Database::close();
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -370,6 +372,7 @@ Status compact(const Folders &folders) {
 }
 
 Result<RepairReport> repair(const Folders &folders) {
+    Database::close();
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -416,6 +419,7 @@ Result<RepairReport> repair(const Folders &folders) {
 
 Result<QString> backup(const Folders &folders, const QString &folder, const QDate &day,
                        const Cabinet::Progress &progress) {
+    Database::close();
     const QString dir = withSlash(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return Status::failure(QStringLiteral("Der Ordner\n%1\nist nicht vorhanden.").arg(native(folder)));
@@ -440,6 +444,7 @@ Status storeBackupFolder(const Folders &folders, const QString &folder) {
 }
 
 Status restore(const Folders &folders, const QString &archive, const Cabinet::Progress &progress) {
+    Database::close();
     if (!isArchiveFile(archive))
         return Status::failure(
             QStringLiteral("Die Datei\n%1\nist keine Sicherungsdatei (*.max).").arg(native(archive)));

@@ -1,6 +1,7 @@
 #pragma once
 // Backup, restore, compaction and repair of the main database file. Every operation here works
-// on the closed database: the caller closes the program's connection first.
+// on the closed database: the ones that touch the file close the program's connection first, and
+// the caller opens it again when it goes on working (openDataModule).
 #include "cabinet.h"
 #include "core/result.h"
 

@@ -74,6 +74,15 @@ QString failedStatement(const QString &detail) {
         .arg(detail);
 }
 
+// A statement that failed, or one the driver failed without a text: never a success.
+Status failureOf(const QSqlQuery &query, const QString &sql) {
+    QString detail = query.lastError().text().trimmed();
+    if (detail.isEmpty())
+        detail = QStringLiteral("(keine Angabe des Datenbanktreibers)");
+    return Status::failure(failedStatement(detail),
+                           detail + QStringLiteral(" | Anweisung: ") + sql.simplified());
+}
+
 QString fileError(const QString &file, const QString &detail) {
     if (isBusy(detail))
         return failedStatement(detail);
@@ -88,21 +97,21 @@ Status connect(const QString &mainFile, const QString &tempFile) {
     // Another program or command may work on the same file; wait for it rather than fail.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open())
-        return Status::failure(fileError(mainFile, db.lastError().text()));
+        return Status::failure(fileError(mainFile, db.lastError().text()), db.lastError().text());
     // SQLite opens lazily: touch the schema so that a file that is no database is caught here.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return Status::failure(fileError(mainFile, probe.lastError().text()));
+        return Status::failure(fileError(mainFile, probe.lastError().text()), probe.lastError().text());
 
     QSqlQuery attach(db);
     if (!run(attach, QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema), {tempFile}))
-        return Status::failure(fileError(tempFile, attach.lastError().text()));
+        return Status::failure(fileError(tempFile, attach.lastError().text()), attach.lastError().text());
     for (const char *table : {"Temp", "Temp1"}) {
         const Status s =
             exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
                      .arg(QLatin1String(scratchSchema), QLatin1String(table)));
         if (!s.ok())
-            return Status::failure(fileError(tempFile, s.error()));
+            return Status::failure(fileError(tempFile, s.error()), s.cause());
     }
     return Status::success();
 }
@@ -145,30 +154,30 @@ QSqlDatabase connection() {
     return QSqlDatabase::database(kConnection, false);
 }
 
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
+Status run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
     if (!query.prepare(sql))
-        return false;
+        return failureOf(query, sql);
     for (const QVariant &v : values)
         query.addBindValue(v);
-    return query.exec();
+    if (!query.exec())
+        return failureOf(query, sql);
+    return Status::success();
 }
 
 Status statementFailure(const QString &detail) {
-    return Status::failure(failedStatement(detail));
+    return Status::failure(failedStatement(detail), detail);
 }
 
 Status errorOf(const QSqlQuery &query) {
     const QSqlError e = query.lastError();
     if (e.type() == QSqlError::NoError)
         return Status::success();
-    return Status::failure(failedStatement(e.text()));
+    return statementFailure(e.text());
 }
 
 Status exec(const QString &sql, const QVariantList &values) {
     QSqlQuery q(connection());
-    if (run(q, sql, values))
-        return Status::success();
-    return errorOf(q);
+    return run(q, sql, values);
 }
 
 Status transaction(const std::function<Status()> &work) {
@@ -186,7 +195,7 @@ Status transaction(const std::function<Status()> &work) {
     if (!db.commit()) {
         const QString detail = db.lastError().text();
         db.rollback();
-        return Status::failure(failedStatement(detail));
+        return statementFailure(detail);
     }
     return s;
 }

@@ -37,10 +37,11 @@ QSqlDatabase connection();
 
 // Runs one statement with bound values; the error names the statement's failure in German.
 Status exec(const QString &sql, const QVariantList &values = {});
-// Prepares and runs a query with bound values; check with query.isActive() / lastError().
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+// Prepares and runs a query with bound values. A failure has the German text of a failed statement
+// and, as its cause, the driver's text and the statement.
+Status run(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
 Status errorOf(const QSqlQuery &query);
-// The German error of a failed statement, with the database's own text.
+// The German error of a failed statement, with the database's own text (also its cause).
 Status statementFailure(const QString &detail);
 
 // Runs `work` in one transaction: a failure rolls everything back.

@@ -1,5 +1,7 @@
 #include "fileutil.h"
 
+#include "log.h"
+
 #include <algorithm>
 
 #include <QDir>
@@ -28,8 +30,10 @@ QStringList filesMatching(const QString &dir, const QString &pattern) {
 }
 
 void removeQuietly(const QString &path) {
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        qCInfo(lcCore).noquote()
+            << QStringLiteral("Übergangen: die Datei %1 bleibt liegen (%2)").arg(path, file.errorString());
 }
 
 bool renameOver(const QString &from, const QString &to) {

@@ -173,11 +173,21 @@ QString indexStatement(const Table &t, const Index &ix) {
              cols.join(QStringLiteral(", ")));
 }
 
-bool tableExists(const QString &name) {
+Result<bool> tableExists(const QString &name) {
     QSqlQuery q(Database::connection());
-    Database::run(
-        q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
-        {name});
+    if (Status s = Database::run(
+            q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+            {name});
+        !s.ok())
+        return s;
+    return q.next();
+}
+
+// Whether the table holds a row with the key; the key row of places and referees stands for "none".
+Result<bool> hasKeyRow(const QString &sql) {
+    QSqlQuery q(Database::connection());
+    if (Status s = Database::run(q, sql); !s.ok())
+        return s;
     return q.next();
 }
 
@@ -219,7 +229,10 @@ bool tableHasColumn(const QString &table, const QString &column) {
 Status Datenbanken() {
     return Database::transaction([] {
         for (const Table &t : kTables) {
-            if (tableExists(QLatin1String(t.name)))
+            const Result<bool> exists = tableExists(QLatin1String(t.name));
+            if (!exists.ok())
+                return exists.status();
+            if (exists.value())
                 continue;
             if (Status s = Database::exec(createStatement(t)); !s.ok())
                 return s;
@@ -239,10 +252,11 @@ Status repairIndexes() {
     for (const Table &t : kTables) {
         for (const Index &ix : t.indexes) {
             const QString wanted = indexStatement(t, ix);
-            if (!Database::run(
+            if (Status s = Database::run(
                     q, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                    {indexName(t, ix)}))
-                return Database::errorOf(q);
+                    {indexName(t, ix)});
+                !s.ok())
+                return s;
             const bool present = q.next();
             if (present && q.value(0).toString() == wanted)
                 continue;
@@ -293,15 +307,18 @@ Status repairsAfterClubData(const QString &clubNumber) {
                 {sqlText(clubNumber), sqlText(clubNumber)});
             !s.ok())
             return s;
-        QSqlQuery q(Database::connection());
-        Database::run(q, QStringLiteral("SELECT 1 FROM Platz WHERE PlNummer = '0'"));
-        if (!q.next())
+        const Result<bool> place = hasKeyRow(QStringLiteral("SELECT 1 FROM Platz WHERE PlNummer = '0'"));
+        if (!place.ok())
+            return place.status();
+        if (!place.value())
             if (Status s = Database::exec(QStringLiteral(
                     "INSERT INTO Platz (PlNummer, PlBezeichnung, PlVerein) VALUES ('0', '', '0')"));
                 !s.ok())
                 return s;
-        Database::run(q, QStringLiteral("SELECT 1 FROM Schiri WHERE SRNummer = '0'"));
-        if (!q.next())
+        const Result<bool> referee = hasKeyRow(QStringLiteral("SELECT 1 FROM Schiri WHERE SRNummer = '0'"));
+        if (!referee.ok())
+            return referee.status();
+        if (!referee.value())
             if (Status s = Database::exec(
                     QStringLiteral("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES ('0', '', '')"));
                 !s.ok())

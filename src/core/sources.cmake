@@ -4,6 +4,7 @@ target_sources(kb_domain PRIVATE
   core/database.cpp core/database.h
   core/fileutil.cpp core/fileutil.h
   core/folders.cpp core/folders.h
+  core/log.cpp core/log.h
   core/result.h
   core/schema.cpp core/schema.h
   core/sqlrows.cpp core/sqlrows.h

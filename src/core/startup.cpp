@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "log.h"
+
 #include "database.h"
 #include "fileutil.h"
 #include "folders.h"
@@ -165,7 +167,14 @@ void InstanceLock::removeAbandoned(const QString &path) {
     QStringList chain{path};
     for (int i = 0; i < 16 && QFileInfo::exists(tail + QStringLiteral(".rmlock")); ++i)
         chain << (tail += QStringLiteral(".rmlock"));
-    std::for_each(chain.rbegin(), chain.rend(), [](const QString &p) { (void)checkAbandoned(p, true); });
+    // A lock file that stays (held, or not removable) is passed over: taking the lock says so.
+    std::for_each(chain.rbegin(), chain.rend(), [](const QString &p) {
+        if (!checkAbandoned(p, true) && QFileInfo::exists(p))
+            qCInfo(lcCore).noquote() << QStringLiteral(
+                                            "Übergangen: die Sperrdatei %1 bleibt (belegt oder nicht "
+                                            "löschbar)")
+                                            .arg(p);
+    });
 }
 
 InstanceLock::Holder InstanceLock::holderOf(const QString &path) {

@@ -366,6 +366,18 @@ bool convertField(const ScheduleRecord &r, const Field &f, QStringView raw, QVar
     return !problem;
 }
 
+// The record as read, for the log: kind, line and the first fields.
+QString recordCause(const ScheduleRecord &r) {
+    QStringList shown;
+    for (const QStringView field : r.fields.mid(0, 12))
+        shown << field.left(40).toString();
+    return QStringLiteral("Satz %1 in Zeile %2 mit %3 Feldern: %4")
+        .arg(r.kind().toString())
+        .arg(r.line)
+        .arg(r.fields.size())
+        .arg(shown.join(u'|'));
+}
+
 Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
                           const QList<QStringView> &texts) {
     Row row(fields.size());
@@ -373,7 +385,7 @@ Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const Field &f = fields[i];
         if (!convertField(r, f, f.index < texts.size() ? texts[f.index] : QStringView(), row[i], error))
-            return Status::failure(error);
+            return Status::failure(error, recordCause(r));
     }
     return row;
 }
@@ -510,7 +522,8 @@ Result<ScheduleFile> readScheduleFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Status::failure(
-            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
+            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()),
+            f.errorString());
     // Read no further than the limit, whatever size the file claims.
     const QByteArray bytes = f.read(maxScheduleBytes + 1);
     if (bytes.size() > maxScheduleBytes)
@@ -519,7 +532,8 @@ Result<ScheduleFile> readScheduleFile(const QString &path) {
                                    .arg(path, QString::number(maxScheduleBytes / (1024 * 1024))));
     if (f.error() != QFileDevice::NoError)
         return Status::failure(
-            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()));
+            QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.\n\n%2").arg(path, f.errorString()),
+            f.errorString());
     return parseSchedule(bytes);
 }
 

@@ -4,6 +4,8 @@
 #include "meldung.h"
 #include "scrambler.h"
 
+#include "core/log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +94,10 @@ Status convertOldListFiles(const QString &folder, const QString &key) {
                 continue;
             }
         }
-        QFile::remove(folder + name); // a failed removal is ignored; the next start finds the copy
+        // A failed removal is passed over: the next start finds the copy.
+        if (QFile old(folder + name); !old.remove())
+            qCInfo(lcLists).noquote() << QStringLiteral("Übergangen: die Datei %1 bleibt liegen (%2)")
+                                             .arg(folder + name, old.errorString());
     }
     if (errors.isEmpty())
         return Status::success();

@@ -11,17 +11,22 @@
 namespace kb {
 namespace {
 constexpr int handOffWaitMs = 15000;
+
+Status failed(int code, const QString &cause) {
+    return Status::failure(mailErrorText(code), cause);
 }
 
-int MailSenden(const QString &subject, const QString &body, const QString &attachment,
-               const QString &senderName, const QString &senderAddress, const QString &recipientName,
-               const QString &recipientAddress) {
+} // namespace
+
+Status MailSenden(const QString &subject, const QString &body, const QString &attachment,
+                  const QString &senderName, const QString &senderAddress, const QString &recipientName,
+                  const QString &recipientAddress) {
     (void)senderName;
     (void)senderAddress;
     (void)recipientName;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
-        return mailHandOffMissing;
+        return failed(mailHandOffMissing, QStringLiteral("xdg-email nicht gefunden"));
 
     QStringList args;
     if (!subject.isEmpty())
@@ -34,7 +39,8 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
     if (!recipient.isEmpty()) {
         // An address is never read as an option of the hand-off.
         if (recipient.startsWith(u'-'))
-            return 1;
+            return failed(1,
+                          QStringLiteral("Empfängeradresse beginnt mit \"-\"; xdg-email nicht aufgerufen"));
         args << recipient;
     }
 
@@ -57,14 +63,18 @@ int MailSenden(const QString &subject, const QString &body, const QString &attac
         // Deleting it would end the mail program with it.
         process->disconnect(&loop);
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return 0;
+        return Status::success();
     }
     const std::unique_ptr<QProcess> done(process);
     if (process->error() == QProcess::FailedToStart)
-        return mailHandOffMissing;
-    if (process->exitStatus() != QProcess::NormalExit)
-        return 4; // the hand-off's own code for a failed action
-    return process->exitCode();
+        return failed(mailHandOffMissing,
+                      program + QStringLiteral(" startet nicht: ") + process->errorString());
+    if (process->exitStatus() != QProcess::NormalExit) // the hand-off's own code for a failed action
+        return failed(4, program + QStringLiteral(" abgestürzt: ") + process->errorString());
+    if (process->exitCode() != 0)
+        return failed(process->exitCode(),
+                      program + QStringLiteral(" endete mit Rückgabewert %1").arg(process->exitCode()));
+    return Status::success();
 }
 
 QString mailErrorText(int result) {

@@ -2,10 +2,17 @@
 #include "session/session.h"
 
 #include "core/calendar.h"
+#include "core/log.h"
 
 #include <QTextStream>
 
 namespace kb::tool {
+
+void reportFailure(Io &io, const Status &failure, const QString &tail) {
+    io.err << failure.error() << tail << '\n';
+    if (!failure.cause().isEmpty())
+        qCInfo(lcTool).noquote() << QStringLiteral("Ursache: ") + failure.cause();
+}
 
 QList<Command> allCommands() {
     QList<Command> all;

@@ -1,5 +1,7 @@
 #pragma once
 // The commands of the command-line companion.
+#include "core/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,12 @@ struct Command {
     // Returns the exit code; 1 with a German message on err for a failure.
     std::function<int(const QStringList &args, Io &io)> run;
 };
+
+// A failure for the user: its German text (and `tail`) on err, its technical cause to the log.
+void reportFailure(Io &io, const Status &failure, const QString &tail = {});
+template <class T> void reportFailure(Io &io, const Result<T> &failed, const QString &tail = {}) {
+    reportFailure(io, failed.status(), tail);
+}
 
 QList<Command> allCommands();
 

@@ -3,7 +3,6 @@
 
 #include "backup/datensicherung.h"
 #include "core/clock.h"
-#include "core/database.h"
 #include "core/folders.h"
 
 #include <QDir>
@@ -49,14 +48,13 @@ int sichern(const QStringList &args, Io &io) {
         return 1;
     }
     // The archive takes the file as it is on disk: nothing may be writing to it meanwhile.
-    Database::close();
     const Result<QString> archive = Datensicherung::backup(f, folder, Clock::today());
     if (!archive.ok()) {
-        io.err << archive.error() << '\n';
+        reportFailure(io, archive);
         return 1;
     }
     if (Status s = Datensicherung::storeBackupFolder(f, folder); !s.ok()) {
-        io.err << s.error() << '\n';
+        reportFailure(io, s);
         return 1;
     }
     io.out << QDir::toNativeSeparators(archive.value()) << '\n';
@@ -65,9 +63,8 @@ int sichern(const QStringList &args, Io &io) {
 
 int wiederherstellen(const QStringList &args, Io &io) {
     const QString archive = QFileInfo(args[0]).absoluteFilePath();
-    Database::close();
     if (Status s = Datensicherung::restore(io.session.folders(), archive); !s.ok()) {
-        io.err << s.error() << QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben.\n");
+        reportFailure(io, s, QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben."));
         return 1;
     }
     io.out << QStringLiteral(

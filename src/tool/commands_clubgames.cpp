@@ -55,7 +55,7 @@ int spieleIcs(const QStringList &args, Io &io) {
     }
     const Result<QStringList> seasons = league::clubSeasons();
     if (!seasons) {
-        io.err << seasons.error() << '\n';
+        reportFailure(io, seasons);
         return 1;
     }
     if (season.isEmpty()) {
@@ -83,13 +83,13 @@ int spieleIcs(const QStringList &args, Io &io) {
     std::tie(filter.von, filter.bis) = league::seasonRange(season);
     const Result<QList<league::ClubGame>> games = league::SpieleListen(filter);
     if (!games) {
-        io.err << games.error() << '\n';
+        reportFailure(io, games);
         return 1;
     }
     const Result<league::IcsCalendar> written =
         league::writeSpieleIcs(file, games.value(), club.name, Clock::now());
     if (!written) {
-        io.err << written.error() << '\n';
+        reportFailure(io, written);
         return 1;
     }
     io.out << league::gamesText(written->events) << QStringLiteral(" geschrieben");

@@ -47,18 +47,20 @@ int spielplanImport(const QStringList &args, Io &io) {
     }
     Result<league::ScheduleFile> file = league::readScheduleFile(files[0]);
     if (!file.ok()) {
-        io.err << file.error() << '\n';
+        reportFailure(io, file);
         return 1;
     }
     Result<league::ScheduleRows> rows = league::convertSchedule(file.value());
     if (!rows.ok()) {
-        io.err << QStringLiteral("Der Spielplan kann nicht importiert werden.\n") << rows.error().trimmed()
-               << QStringLiteral("\nEs wurde nichts gespeichert.\n");
+        reportFailure(io, Status::failure(QStringLiteral("Der Spielplan kann nicht importiert werden.\n") +
+                                              rows.error().trimmed() +
+                                              QStringLiteral("\nEs wurde nichts gespeichert."),
+                                          rows.status().cause()));
         return 1;
     }
     Result<int> existing = league::findExistingPlan(rows->spielzeit, rows->kennung);
     if (!existing.ok()) {
-        io.err << existing.error() << '\n';
+        reportFailure(io, existing);
         return 1;
     }
     if (existing.value() > 0 && !replace) {
@@ -71,8 +73,9 @@ int spielplanImport(const QStringList &args, Io &io) {
     }
     Result<int> id = league::importSchedule(rows.value(), existing.value());
     if (!id.ok()) {
-        io.err << QStringLiteral("Der Spielplan kann nicht importiert werden.\n") << id.error()
-               << QStringLiteral("\nEs wurde nichts gespeichert.\n");
+        reportFailure(io, Status::failure(QStringLiteral("Der Spielplan kann nicht importiert werden.\n") +
+                                              id.error() + QStringLiteral("\nEs wurde nichts gespeichert."),
+                                          id.status().cause()));
         return 1;
     }
     io.out << id.value() << '\n';
@@ -82,7 +85,7 @@ int spielplanImport(const QStringList &args, Io &io) {
 int plaene(const QStringList &, Io &io) {
     Result<QList<league::PlanListRow>> rows = league::PlanListeLaden();
     if (!rows.ok()) {
-        io.err << rows.error() << '\n';
+        reportFailure(io, rows);
         return 1;
     }
     io.out << "IDNr;Bezeichnung;Spielzeit;Kennung\n";
@@ -99,12 +102,12 @@ int tabelleBerechnen(const QStringList &args, Io &io) {
         return 1;
     Result<int> matchdays = league::planSpieltage(plan);
     if (!matchdays.ok()) {
-        io.err << matchdays.error() << '\n';
+        reportFailure(io, matchdays);
         return 1;
     }
     // Every matchday that has games, whatever the plan row says.
     if (Status s = league::TabellenBerechnen(plan, 1, 32767, &io.session.league()); !s.ok()) {
-        io.err << s.error() << '\n';
+        reportFailure(io, s);
         return 1;
     }
     return 0;
@@ -127,12 +130,12 @@ int tabelle(const QStringList &args, Io &io) {
         return 1;
     }
     if (Result<int> exists = league::planSpieltage(plan); !exists.ok()) {
-        io.err << exists.error() << '\n';
+        reportFailure(io, exists);
         return 1;
     }
     Result<QList<league::StoredStanding>> rows = league::storedStandings(plan, matchday);
     if (!rows.ok()) {
-        io.err << rows.error() << '\n';
+        reportFailure(io, rows);
         return 1;
     }
     if (rows->isEmpty()) {
@@ -172,7 +175,7 @@ int ergebnis(const QStringList &args, Io &io) {
         return 1;
     }
     if (Status s = league::ergebnisEintragen(plan, spielNr, args[2]); !s.ok()) {
-        io.err << s.error() << '\n';
+        reportFailure(io, s);
         return 1;
     }
     return 0;
@@ -189,12 +192,12 @@ int spielplan(const QStringList &args, Io &io) {
     if (!planNumber(rest[0], plan, io))
         return 1;
     if (Result<int> exists = league::planSpieltage(plan); !exists.ok()) {
-        io.err << exists.error() << '\n';
+        reportFailure(io, exists);
         return 1;
     }
     Result<QList<league::PlanGame>> games = league::spielplanSpiele(plan);
     if (!games.ok()) {
-        io.err << games.error() << '\n';
+        reportFailure(io, games);
         return 1;
     }
     if (asCsv) {

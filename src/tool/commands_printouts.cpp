@@ -56,12 +56,12 @@ int choice(const QString &value, const QStringList &words) {
 
 int writePdf(const Result<PreparedReport> &report, const QString &file, Io &io) {
     if (!report) {
-        io.err << report.error() << '\n';
+        reportFailure(io, report);
         return 1;
     }
     ReportDocument doc(report.value());
     if (const Status s = doc.writePdf(file); !s.ok()) {
-        io.err << s.error() << '\n';
+        reportFailure(io, s);
         return 1;
     }
     return 0;
@@ -127,7 +127,7 @@ int adressen(const QStringList &args, Io &io) {
     const Result<QList<AdressZeile>> rows = Adressendruck::liste(
         o.values.value(QStringLiteral("--verein")), o.values.value(QStringLiteral("--funktion")));
     if (!rows) {
-        io.err << rows.error() << '\n';
+        reportFailure(io, rows);
         return 1;
     }
     if (rows->isEmpty()) {

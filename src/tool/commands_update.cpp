@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "core/log.h"
+
 #include "domain/signing.h"
 #include "domain/updateinfo.h"
 #include "domain/updatesettings.h"
@@ -19,8 +21,42 @@ bool writeFile(const QString &path, const QByteArray &data, QFileDevice::Permiss
                       .arg(path, file.errorString());
         return false;
     }
-    QFile::setPermissions(path, permissions);
+    if (!QFile::setPermissions(path, permissions)) {
+        io.err
+            << QStringLiteral("Die Zugriffsrechte der Datei \"%1\" können nicht gesetzt werden.\n").arg(path);
+        return false;
+    }
     return true;
+}
+
+// The private key is readable by its owner alone from its first byte on; an existing file is never
+// replaced. A file left half written is removed.
+bool writePrivateKey(const QString &path, const QByteArray &data, Io &io) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        io.err << QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2\n")
+                      .arg(path, file.errorString());
+        return false;
+    }
+    // The mask of the process narrows the rights given at opening, but never widens them.
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const bool written = file.write(data) == data.size() && file.flush();
+    const bool privateFile = !(file.permissions() & others);
+    if (written && privateFile) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    const QString reason =
+        !privateFile ? QStringLiteral("sie wäre für andere Benutzer lesbar") : file.errorString();
+    file.close();
+    if (!file.remove())
+        qCWarning(lcTool).noquote() << "Die unvollständige Schlüsseldatei" << path
+                                    << "konnte nicht gelöscht werden:" << file.errorString();
+    io.err << QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2\n").arg(path, reason);
+    return false;
 }
 
 int signInfo(const QStringList &args, Io &io) {
@@ -41,18 +77,18 @@ int signInfo(const QStringList &args, Io &io) {
 
     const Result<QByteArray> filled = update::fillSizesAndHashes(info, args[1]);
     if (!filled) {
-        io.err << filled.error() << '\n';
+        reportFailure(io, filled);
         return 1;
     }
     // Read back as the updater will read it: a file the updater would refuse is not signed.
     const Result<QList<update::InfoRow>> rows = update::parseInfo(filled.value());
     if (!rows) {
-        io.err << rows.error() << '\n';
+        reportFailure(io, rows);
         return 1;
     }
     const Result<QByteArray> signature = update::signData(filled.value(), key);
     if (!signature) {
-        io.err << signature.error() << '\n';
+        reportFailure(io, signature);
         return 1;
     }
     const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
@@ -75,10 +111,10 @@ int makeKey(const QStringList &args, Io &io) {
     }
     const Result<update::KeyPair> pair = update::generateKeyPair();
     if (!pair) {
-        io.err << pair.error() << '\n';
+        reportFailure(io, pair);
         return 1;
     }
-    if (!writeFile(path, pair->privatePem, QFileDevice::ReadOwner | QFileDevice::WriteOwner, io))
+    if (!writePrivateKey(path, pair->privatePem, io))
         return 1;
     io.out << QString::fromLatin1(pair->publicKey.toBase64()) << '\n';
     return 0;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "core/calendar.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/startup.h"
 #include "session/session.h"
 
@@ -16,6 +17,37 @@
 #include <memory>
 
 namespace {
+
+// The error output: written through to stderr at once, and kept for the log.
+class ErrorOutput : public QIODevice {
+public:
+    ErrorOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QString text() const { return QString::fromUtf8(m_kept); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override {
+        std::fwrite(data, 1, size_t(size), stderr);
+        std::fflush(stderr);
+        // A runaway output does not fill memory; the log keeps the start.
+        if (m_kept.size() < 64 * 1024)
+            m_kept.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray m_kept;
+};
+
+// What the user was told of a failed command goes to the log too.
+int logged(int code, const QStringList &args, QTextStream &err, const ErrorOutput &output) {
+    err.flush();
+    if (code != 0)
+        qCWarning(lcTool).noquote() << QStringLiteral("kbtool %1: Rückgabewert %2\n%3")
+                                           .arg(args.join(u' '), QString::number(code),
+                                                output.text().trimmed());
+    return code;
+}
 
 void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
     out << "kbtool " << kb::programVersion() << " - Kaderblatt auf der Kommandozeile\n\n"
@@ -57,7 +89,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Kaderblatt"));
     QCoreApplication::setApplicationVersion(kb::programVersion());
     QTextStream out(stdout);
-    QTextStream err(stderr);
+    ErrorOutput errorOutput;
+    QTextStream err(&errorOutput);
 
     const QList<kb::tool::Command> commands = kb::tool::allCommands();
     const QStringList args = app.arguments().mid(1);
@@ -78,6 +111,8 @@ int main(int argc, char *argv[]) {
     }
 
     const kb::Folders folders = kb::Folders::locate();
+    kb::Log::install(folders.programDir);
+    const auto finish = [&](int code) { return logged(code, args, err, errorOutput); };
     // A writing command holds the lock while it runs, so the main program cannot start meanwhile;
     // another writing command waits for it.
     constexpr int toolWaitMs = 30000;
@@ -95,12 +130,12 @@ int main(int argc, char *argv[]) {
             err << QStringLiteral(
                        "Kaderblatt läuft und hat den Programmordner %1 geöffnet. Bitte zuerst beenden.\n")
                        .arg(folders.programDir);
-        return 1;
+        return finish(1);
     }
     // Opening would create a new, empty database where a restore that did not end left the data.
     if (const QString text = kb::Datensicherung::interruptedRestoreText(folders); !text.isEmpty()) {
         err << text << '\n';
-        return 1;
+        return finish(1);
     }
     kb::Session session(folders);
     // A reading command writes nothing, so it runs beside a writing one and on a read-only folder.
@@ -108,10 +143,10 @@ int main(int argc, char *argv[]) {
         command->writes ? kb::openProgramFolder(session) : kb::openProgramFolderForReading(session);
     if (!opened.ok()) {
         err << opened.error() << '\n';
-        return 1;
+        return finish(1);
     }
     for (const QString &problem : opened->listConversionErrors)
         err << problem << '\n';
     kb::tool::Io io{out, err, session};
-    return command->run(rest, io);
+    return finish(command->run(rest, io));
 }

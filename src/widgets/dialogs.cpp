@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "core/log.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -197,6 +199,40 @@ Dialogs::~Dialogs() = default;
 
 bool Dialogs::hasProgramFor(const QUrl &) {
     return true;
+}
+
+namespace {
+
+void logShown(QtMsgType type, const QString &title, const QString &text, const QString &cause) {
+    QString line = title + QStringLiteral(": ") + text.trimmed();
+    if (!cause.isEmpty())
+        line += QStringLiteral("\nUrsache: ") + cause.trimmed();
+    if (type == QtCriticalMsg)
+        qCCritical(lcUi).noquote() << line;
+    else
+        qCWarning(lcUi).noquote() << line;
+}
+
+} // namespace
+
+void warning(QWidget *p, const QString &title, const QString &text) {
+    logShown(QtWarningMsg, title, text, QString());
+    Dialogs::instance().message(p, Icon::Warning, title, text);
+}
+
+void error(QWidget *p, const QString &title, const QString &text) {
+    logShown(QtCriticalMsg, title, text, QString());
+    Dialogs::instance().message(p, Icon::Error, title, text);
+}
+
+void warning(QWidget *p, const QString &title, const Status &failure) {
+    logShown(QtWarningMsg, title, failure.error(), failure.cause());
+    Dialogs::instance().message(p, Icon::Warning, title, failure.error());
+}
+
+void error(QWidget *p, const QString &title, const Status &failure) {
+    logShown(QtCriticalMsg, title, failure.error(), failure.cause());
+    Dialogs::instance().message(p, Icon::Error, title, failure.error());
 }
 
 QString noViewerText(const QUrl &url) {

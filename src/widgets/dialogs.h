@@ -1,6 +1,8 @@
 #pragma once
 // Every message box, file chooser and hand-off to the desktop goes through this interface, so
 // tests can answer them and read back what was shown.
+#include "core/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,11 +44,16 @@ public:
 inline void information(QWidget *p, const QString &title, const QString &text) {
     Dialogs::instance().message(p, Icon::Information, title, text);
 }
-inline void warning(QWidget *p, const QString &title, const QString &text) {
-    Dialogs::instance().message(p, Icon::Warning, title, text);
+// Warnings and errors also go to the log; a failure given as Status with its technical cause.
+void warning(QWidget *p, const QString &title, const QString &text);
+void error(QWidget *p, const QString &title, const QString &text);
+void warning(QWidget *p, const QString &title, const Status &failure);
+void error(QWidget *p, const QString &title, const Status &failure);
+template <class T> void warning(QWidget *p, const QString &title, const Result<T> &failed) {
+    warning(p, title, failed.status());
 }
-inline void error(QWidget *p, const QString &title, const QString &text) {
-    Dialogs::instance().message(p, Icon::Error, title, text);
+template <class T> void error(QWidget *p, const QString &title, const Result<T> &failed) {
+    error(p, title, failed.status());
 }
 inline bool question(QWidget *p, const QString &title, const QString &text, bool defaultYes = true) {
     return Dialogs::instance().question(p, title, text, defaultYes);

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "core/viewsettings.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/ui/clubpage.h"
@@ -401,7 +402,7 @@ private Q_SLOTS:
         auto w = start(pf);
         QVERIFY(w);
         kb::ui::ScriptedDialogs dialogs;
-        kb::ui::InfoDialog dialog(w.get());
+        kb::ui::InfoDialog dialog(pf.folders.programDir + kb::Log::fileName, w.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("KADERBLATT 8"));
         auto *panel = dialog.findChild<QWidget *>("Panel1");
         QVERIFY(panel);
@@ -412,6 +413,11 @@ private Q_SLOTS:
                 texts.contains("Datum") && texts.contains("Telefon") && texts.contains("Fax") &&
                 texts.contains("Mail"));
         QVERIFY(texts.contains(kb::programVersion()));
+        // The log file is named with its path, to be sent with a report.
+        auto *log = dialog.findChild<QLabel *>("lblProtokoll");
+        QVERIFY(log);
+        QVERIFY2(log->text().contains(QDir::toNativeSeparators(pf.folders.programDir + "Kaderblatt.log")),
+                 qPrintable(log->text()));
         auto *mail = panel->findChild<QLabel *>("lblMail");
         Q_EMIT mail->linkActivated(QStringLiteral("mailto:support@kaderblatt.example"));
         QCOMPARE(dialogs.openedUrls.value(0).scheme(), QStringLiteral("mailto"));

@@ -2,6 +2,7 @@
 #include "backup/ui/sicherung.h"
 #include "backuptest.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "masterdata/clubdata.h"
 #include "widgettestutil.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace kbtest;
@@ -298,11 +300,14 @@ private Q_SLOTS:
         QCOMPARE(openedClub(c.pf), qMakePair(QStringLiteral("SV Damals"), 8 + 0));
     }
 
+    // The message and the archive library's own text also land in the log.
     void failedRestoreKeepsTheDataAndTheWindow() {
         Club c(5, QStringLiteral("SV Bleibt"));
         QTemporaryDir target;
         const QString archive = target.filePath(QStringLiteral("kaputt.max"));
         QVERIFY(writeBytes(archive, "MSCF und dann nichts"));
+        kb::Log::install(c.pf.folders.programDir);
+        const auto uninstall = qScopeGuard([] { kb::Log::uninstall(); });
         kb::ui::ScriptedDialogs dialogs;
         dialogs.setNextAnswer(true);
         kb::ui::TSicherStart w(c.pf.session);
@@ -317,6 +322,12 @@ private Q_SLOTS:
             QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
         QVERIFY(btn(w, "btnKompress")->isEnabled());
+        const QString log = QString::fromUtf8(fileBytes(c.pf.folders.programDir + kb::Log::fileName));
+        QVERIFY2(log.contains(QStringLiteral("critical kb.ui: Daten wiederherstellen: Die Sicherungsdatei")),
+                 qPrintable(log));
+        QVERIFY2(
+            log.contains(QStringLiteral("Die bisherigen Daten sind unverändert geblieben.\n    Ursache: ")),
+            qPrintable(log));
     }
 
     void f1OpensTheHelpPageOrSaysItIsMissing() {

@@ -299,6 +299,28 @@ private Q_SLOTS:
             QStringLiteral("0||0"));
     }
 
+    // A failed statement gives the German sentence to the user and the driver's text with the
+    // statement as its cause; a repair stops at the look-up that failed.
+    void failedStatementNamesItsCause() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        QSqlQuery q(kb::Database::connection());
+        const kb::Status s =
+            kb::Database::run(q, QStringLiteral("SELECT Nichtda FROM Spieler WHERE ? = 1"), {1});
+        QVERIFY(!s.ok());
+        QVERIFY2(
+            s.error().startsWith(QStringLiteral("Die Daten konnten nicht gelesen oder gespeichert werden")),
+            qPrintable(s.error()));
+        QVERIFY2(s.cause().contains(QStringLiteral("no such column: Nichtda")), qPrintable(s.cause()));
+        QVERIFY2(s.cause().contains(QStringLiteral("SELECT Nichtda FROM Spieler")), qPrintable(s.cause()));
+
+        exec(QStringLiteral("DROP TABLE Schiri"));
+        const kb::Status repaired = kb::Schema::repairsAfterClubData(QStringLiteral("1"));
+        QVERIFY(!repaired.ok());
+        QVERIFY2(repaired.cause().contains(QStringLiteral("SELECT 1 FROM Schiri")),
+                 qPrintable(repaired.cause()));
+    }
+
     void unusableDatabaseIsReportedWithItsName() {
         ProgramFolder pf;
         pf.folders.createDataFolders();

@@ -46,7 +46,8 @@ inline Plan makePlan(int teams, int matchdays, const QString &name = QStringLite
                   teams / 2}))
             return kb::Status::failure(QStringLiteral("plan"));
         QSqlQuery q(kb::Database::connection());
-        kb::Database::run(q, QStringLiteral("SELECT MAX(IDNr) FROM PlanID"));
+        if (kb::Status s = kb::Database::run(q, QStringLiteral("SELECT MAX(IDNr) FROM PlanID")); !s.ok())
+            return s;
         q.next();
         p.id = q.value(0).toInt();
         for (int t = 1; t <= teams; ++t)

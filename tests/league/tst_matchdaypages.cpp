@@ -83,12 +83,14 @@ QString stored(int spielNr) {
 QString storedTable(int planId, int matchday) {
     QStringList lines;
     QSqlQuery q(kb::Database::connection());
-    kb::Database::run(
-        q,
-        "SELECT t.Platz, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, t.GGegen, t.GPlus "
-        "FROM Tabellen t JOIN StVereine s ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
-        "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz",
-        {planId, matchday});
+    if (const kb::Status s = kb::Database::run(
+            q,
+            "SELECT t.Platz, s.Name, t.GSpiele, t.GGew, t.GUnent, t.GVerl, t.GTore, t.GGegen, t.GPlus "
+            "FROM Tabellen t JOIN StVereine s ON s.PlanID = t.PlanID AND s.StaffNr = t.Verein "
+            "WHERE t.PlanID = ? AND t.Spieltag = ? ORDER BY t.Platz",
+            {planId, matchday});
+        !s.ok())
+        return s.error();
     while (q.next())
         lines << QStringLiteral("%1. %2 %3 %4-%5-%6 %7:%8 %9")
                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -410,8 +412,11 @@ private Q_SLOTS:
             "GToreV2Wert, PktV1, PktV2, ErgText, Zuschauer";
         const auto values = [&](int nr) {
             QSqlQuery q(kb::Database::connection());
-            kb::Database::run(q, "SELECT " + columns + " FROM Spielplan WHERE SpielNr = ?", {nr});
             QStringList v;
+            if (const kb::Status s =
+                    kb::Database::run(q, "SELECT " + columns + " FROM Spielplan WHERE SpielNr = ?", {nr});
+                !s.ok())
+                return QStringList{s.error()};
             if (q.next())
                 for (int i = 0; i < 12; ++i)
                     v << q.value(i).toString();

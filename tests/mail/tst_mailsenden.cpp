@@ -68,15 +68,19 @@ private Q_SLOTS:
         QFETCH(QString, attachment);
         QFETCH(QString, recipient);
         QFETCH(QStringList, arguments);
-        QCOMPARE(
-            kb::MailSenden(subject, body, attachment, "Absender", "absender@x.de", "Empfänger", recipient),
-            0);
+        const kb::Status s =
+            kb::MailSenden(subject, body, attachment, "Absender", "absender@x.de", "Empfänger", recipient);
+        QVERIFY2(s.ok(), qPrintable(s.error()));
         QCOMPARE(loggedArguments(m_bin.filePath(QStringLiteral("log"))), arguments);
     }
 
-    void exitCodeOfTheHandOffIsTheResult() {
+    // The German text of the hand-off's exit code for the user, the code itself as the cause.
+    void exitCodeOfTheHandOffNamesTheFailure() {
         qputenv("FAKE_MAIL_EXIT", "4");
-        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), 4);
+        const kb::Status s = kb::MailSenden("s", "b", "", "", "", "", "a@b.de");
+        QVERIFY(!s.ok());
+        QCOMPARE(s.error(), kb::mailErrorText(4));
+        QVERIFY2(s.cause().contains(QStringLiteral("Rückgabewert 4")), qPrintable(s.cause()));
     }
 
     // A German sentence names the cause and what to do; the code line stays as it is.
@@ -102,14 +106,16 @@ private Q_SLOTS:
     }
 
     void addressThatLooksLikeAnOptionIsNotPassed() {
-        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "--attach=/etc/passwd"), 1);
+        const kb::Status s = kb::MailSenden("s", "b", "", "", "", "", "--attach=/etc/passwd");
+        QCOMPARE(s.error(), kb::mailErrorText(1));
         QCOMPARE(loggedArguments(m_bin.filePath(QStringLiteral("log"))), QStringList{"<nicht aufgerufen>"});
     }
 
     void withoutAHandOffTheResultIsMinusOne() {
         QTemporaryDir empty;
         qputenv("PATH", empty.path().toUtf8());
-        QCOMPARE(kb::MailSenden("s", "b", "", "", "", "", "a@b.de"), kb::mailHandOffMissing);
+        const kb::Status s = kb::MailSenden("s", "b", "", "", "", "", "a@b.de");
+        QCOMPARE(s.error(), kb::mailErrorText(kb::mailHandOffMissing));
         QCOMPARE(kb::mailHandOffMissing, -1);
         QVERIFY(kb::mailErrorText(-1).endsWith(QStringLiteral("Error sending mail (-1).")));
     }

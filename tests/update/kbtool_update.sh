@@ -12,6 +12,12 @@ fail() { echo "FEHLER: $*" >&2; exit 1; }
 pub=$("$kbtool" update-schluessel "$work/privat.pem")
 [ "$(stat -c %a "$work/privat.pem")" = 600 ] || fail "privater Schlüssel für andere lesbar"
 "$kbtool" update-schluessel "$work/privat.pem" 2>/dev/null && fail "vorhandener Schlüssel überschrieben"
+# Created private, whatever the process's mask would allow; a key that cannot be written leaves nothing.
+(umask 000 && "$kbtool" update-schluessel "$work/offen.pem" > /dev/null)
+[ "$(stat -c %a "$work/offen.pem")" = 600 ] || fail "privater Schlüssel trotz umask 000 für andere lesbar"
+echo "kein Ordner" > "$work/datei"
+"$kbtool" update-schluessel "$work/datei/privat.pem" 2> "$work/err" && fail "Schlüssel in einen fehlenden Ordner geschrieben"
+grep -q "kann nicht angelegt werden" "$work/err" || fail "Meldung fehlt: $(cat "$work/err")"
 
 cp "$data/TEST_KB8.CSV" "$work/"
 "$kbtool" update-signieren "$work/TEST_KB8.CSV" "$data/published" "$work/privat.pem" > "$work/out.txt"

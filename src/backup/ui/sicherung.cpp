@@ -4,7 +4,6 @@
 #include "core/appinfo.h"
 #include "core/calendar.h"
 #include "core/clock.h"
-#include "core/database.h"
 #include "core/folders.h"
 #include "mail/ui/mailsendendialog.h"
 #include "session/session.h"
@@ -246,9 +245,8 @@ void TSicherStart::FormCreate() {
     m_vor = m_nach = 0;
     m_lp1->setValue(0);
 
-    Database::close();
     if (Status s = Datensicherung::makeWorkingCopy(f); !s.ok())
-        warning(this, windowTitle(), s.error());
+        warning(this, windowTitle(), s);
     if (const qint64 size = Datensicherung::databaseSize(f); size > 0) {
         m_vor = size;
         m_lblVor->setText(QString::number(size) + kBytes);
@@ -281,12 +279,11 @@ void TSicherStart::btnKompressClick() {
     Status s;
     {
         Busy busy(this);
-        Database::close();
         s = Datensicherung::compact(m_session.folders());
         showSizeAfter();
     }
     if (!s.ok())
-        return error(this, title, s.error());
+        return error(this, title, s);
     information(this, title, QStringLiteral("Die Datenbank wurde komprimiert !"));
 }
 
@@ -297,12 +294,11 @@ void TSicherStart::btnReparierenClick() {
     Result<Datensicherung::RepairReport> r = Status::failure(QString());
     {
         Busy busy(this);
-        Database::close();
         r = Datensicherung::repair(m_session.folders());
         showSizeAfter();
     }
     if (!r.ok())
-        return error(this, title, r.error());
+        return error(this, title, r);
     if (!r->wasDamaged)
         return information(this, title, QStringLiteral("Die Datenbank wurde überprüft und komprimiert !"));
     warning(
@@ -350,17 +346,16 @@ void TSicherStart::btnSicherungClick() {
     Status stored;
     {
         Busy busy(this);
-        Database::close();
         archive = Datensicherung::backup(m_session.folders(), folder, Clock::today(),
                                          [this](qint64 done, qint64 total) { showProgress(done, total); });
         if (archive.ok())
             stored = Datensicherung::storeBackupFolder(m_session.folders(), folder);
     }
     if (!archive.ok())
-        return error(this, kBackupTitle, archive.error());
+        return error(this, kBackupTitle, archive);
     m_session.club().backupFolder = folder;
     if (!stored.ok())
-        error(this, kBackupTitle, stored.error());
+        error(this, kBackupTitle, stored);
     information(this, kBackupTitle,
                 QStringLiteral("Die Datensicherung wurde ausgeführt.\n\n\nDie Sicherungsdatei\n\n") +
                     m_lblSicherdatei->text() + QStringLiteral("\n\nwurde in den Ordner\n\n") +
@@ -411,14 +406,15 @@ void TSicherStart::btnWiederherstellenClick() {
     Status s;
     {
         Busy busy(this);
-        Database::close();
         s = Datensicherung::restore(m_session.folders(), archive,
                                     [this](qint64 done, qint64 total) { showProgress(done, total); });
     }
     if (!s.ok()) {
         m_lp1->setValue(0);
         return error(this, kRestoreTitle,
-                     s.error() + QStringLiteral("\n\nDie bisherigen Daten sind unverändert geblieben."));
+                     Status::failure(
+                         s.error() + QStringLiteral("\n\nDie bisherigen Daten sind unverändert geblieben."),
+                         s.cause()));
     }
     m_lblSicherordner->setText(native(Datensicherung::withSlash(QFileInfo(archive).absolutePath())));
     m_restored = true;
@@ -450,7 +446,7 @@ bool showSicherung(QWidget *parent, Session &session) {
     if (window.restored())
         return true;
     if (Status s = openDataModule(session); !s.ok())
-        error(parent, QStringLiteral("Datensicherung"), s.error());
+        error(parent, QStringLiteral("Datensicherung"), s);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "entwicklungpage.h"
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "league/development.h"
 #include "report/reportoutput.h"
 #include "report/ui/reportpreview.h"
@@ -245,6 +246,7 @@ void EntwicklungPage::prepare(const league::LoadedLeagueState &plan,
         m_filling = false;
         m_line1->clear();
         m_line2->clear();
+        logFailure(lcUi, table.status());
         m_notice->setText(table.error());
         m_body->setCurrentIndex(1);
         for (QWidget *w :

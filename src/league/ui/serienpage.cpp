@@ -1,5 +1,6 @@
 #include "serienpage.h"
 
+#include "core/log.h"
 #include "league/development.h"
 #include "league/seriesgrid.h"
 #include "report/reportoutput.h"
@@ -146,6 +147,7 @@ void SerienPage::setPlan(const league::LoadedLeagueState &plan, const QList<leag
         m_lblVerein->clear();
         m_lblVNr->clear();
         m_btnDrucken->setEnabled(false);
+        logFailure(lcUi, s);
         showNotice(s.error());
         return;
     }
@@ -205,7 +207,7 @@ void SerienPage::SerieBerechnen() {
     if (!series) {
         m_model->setSeries({});
         m_btnDrucken->setEnabled(false);
-        return error(this, league::SeriesTexts::printCaption, series.error());
+        return error(this, league::SeriesTexts::printCaption, series);
     }
     m_model->setSeries(series.value());
     m_grid->clearSpans();

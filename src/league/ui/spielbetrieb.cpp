@@ -426,7 +426,7 @@ bool TSpielbetrieb::saveResults() {
     m_matchdayPages->setSaving(false);
     if (!saved.ok()) {
         // The typed input stays, and so does the flag.
-        error(this, QStringLiteral("Ergebnisse speichern"), saved.error());
+        error(this, QStringLiteral("Ergebnisse speichern"), saved);
         return false;
     }
     l.ResultsDirty = false;
@@ -447,7 +447,7 @@ void TSpielbetrieb::btnStaffelladenClick() {
     if (!saveResultsIfDirty())
         return;
     if (Status s = league::SpielplanRepairs(); !s.ok())
-        error(this, kCaption, s.error());
+        error(this, kCaption, s);
     showPage(PageLaden);
     PlanListeLaden();
 }
@@ -456,7 +456,7 @@ void TSpielbetrieb::PlanListeLaden() {
     Result<QList<league::PlanListRow>> rows = league::PlanListeLaden();
     if (!rows.ok()) {
         m_planList->setRows({});
-        return error(this, kCaption, rows.error());
+        return error(this, kCaption, rows);
     }
     m_planList->setRows(rows.value());
     if (!rows->isEmpty())
@@ -512,7 +512,7 @@ void TSpielbetrieb::btnPlanLadenClick() {
     WaitCursor busy;
     Result<QList<league::Vereine>> teams = league::loadPlan(m_session.league(), *row);
     if (!teams.ok())
-        return error(this, kCaption, teams.error());
+        return error(this, kCaption, teams);
     league::LoadedLeagueState &l = m_session.league().LoadedLeague;
 
     m_serien->setPlan(l, teams.value(), m_session.league().LeagueTeams);
@@ -541,7 +541,7 @@ void TSpielbetrieb::btnPlanLoeschenClick() {
         return;
     const int planId = plan[league::PlanListRow::IDNr].toInt();
     if (Status s = league::deletePlan(planId); !s.ok())
-        error(this, league::PlanTexts::deleteCaption, s.error());
+        error(this, league::PlanTexts::deleteCaption, s);
     else
         unloadIfGone(planId);
     PlanListeLaden();
@@ -607,7 +607,7 @@ void TSpielbetrieb::ListBox1Click() {
     const QString path = selectedFolder() + item->text();
     Result<league::ScheduleFile> file = league::readScheduleFile(path);
     if (!file.ok())
-        return error(this, league::ScheduleTexts::caption, file.error());
+        return error(this, league::ScheduleTexts::caption, file);
     m_preview = file.value();
     m_previewPath = path;
     const league::SchedulePreview p = league::previewOf(m_preview);
@@ -627,11 +627,12 @@ void TSpielbetrieb::btnPlanImportClick() {
     Result<league::ScheduleRows> rows = league::convertSchedule(m_preview);
     if (!rows.ok())
         return error(this, caption,
-                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + rows.error() +
-                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
+                     Status::failure(QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") +
+                                         rows.error() + QStringLiteral("\n\nEs wurde nichts gespeichert."),
+                                     rows.status().cause()));
     Result<int> existing = league::findExistingPlan(rows->spielzeit, rows->kennung);
     if (!existing.ok())
-        return error(this, caption, existing.error());
+        return error(this, caption, existing);
     if (existing.value() > 0 &&
         !question(this, league::ImportTexts::replaceCaption,
                   league::ImportTexts::replaceQuestion(m_kennung->text(), m_spielzeit->text()), false))
@@ -642,8 +643,10 @@ void TSpielbetrieb::btnPlanImportClick() {
     }();
     if (!imported.ok())
         return error(this, caption,
-                     QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") + imported.error() +
-                         QStringLiteral("\n\nEs wurde nichts gespeichert."));
+                     Status::failure(QStringLiteral("Der Spielplan kann nicht importiert werden.\n\n") +
+                                         imported.error() +
+                                         QStringLiteral("\n\nEs wurde nichts gespeichert."),
+                                     imported.status().cause()));
     unloadIfGone(existing.value());
     m_import->setEnabled(false);
     // The message that tells of the import offers to load the new plan at once.
@@ -657,7 +660,9 @@ void TSpielbetrieb::btnPlanImportClick() {
                                 league::ImportTexts::loadNow,
                             true);
         else
-            warning(this, caption, QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error());
+            warning(this, caption,
+                    Status::failure(QStringLiteral("Der Spielplan wurde importiert.\n\n") + archived.error(),
+                                    archived.status().cause()));
         clearPreview();
     } else {
         load =
@@ -680,7 +685,7 @@ void TSpielbetrieb::btnIDateiLoeschenClick() {
                   false))
         return;
     if (const Status deleted = league::deleteScheduleFile(selectedFolder(), item->text()); !deleted.ok())
-        error(this, league::ImportTexts::deleteFileCaption, deleted.error());
+        error(this, league::ImportTexts::deleteFileCaption, deleted);
     listFolder();
     clearPreview();
     m_import->setEnabled(false);

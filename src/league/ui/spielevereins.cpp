@@ -276,7 +276,7 @@ QTableView *TPBSpVerein::buildGamesGrid() {
 void TPBSpVerein::openLatestSeason() {
     const Result<QStringList> seasons = league::clubSeasons();
     if (!seasons)
-        error(this, caption, seasons.error());
+        error(this, caption, seasons);
     else
         m_cmbSaison->addItems(seasons.value());
     if (m_cmbSaison->count() > 0) {
@@ -327,7 +327,7 @@ void TPBSpVerein::StaffelListe() {
             const Result<QList<league::LeagueChoice>> leagues =
                 league::seasonLeagues(m_cmbSaison->currentText());
             if (!leagues)
-                error(this, caption, leagues.error());
+                error(this, caption, leagues);
             else
                 for (const league::LeagueChoice &l : leagues.value())
                     m_cmbStaffel->addItem(l.name, l.id);
@@ -347,7 +347,7 @@ void TPBSpVerein::checkOwnClub() {
         const Result<QList<league::TeamChoice>> found =
             league::seasonTeams(m_cmbSaison->currentText(), planId);
         if (!found)
-            error(this, caption, found.error());
+            error(this, caption, found);
         else
             teams = found.value();
     }
@@ -408,7 +408,7 @@ void TPBSpVerein::SpieleListen() {
     m_games = games ? games.value() : QList<league::ClubGame>();
     m_model->setGames(m_games);
     if (!games)
-        error(this, caption, games.error());
+        error(this, caption, games);
 }
 
 void TPBSpVerein::cmbSaisonChange(int) {
@@ -487,7 +487,7 @@ void TPBSpVerein::btnKalenderClick() {
     const Result<league::IcsCalendar> written =
         league::writeSpieleIcs(file, m_games, m_shownName, Clock::now());
     if (!written)
-        return error(this, league::IcsTexts::caption, written.error());
+        return error(this, league::IcsTexts::caption, written);
     information(this, league::IcsTexts::caption,
                 league::IcsTexts::written(written->events, written->skipped, file));
 }

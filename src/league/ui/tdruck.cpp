@@ -357,7 +357,7 @@ void TDruck::opening() {
     m_spTagVon->setCurrentIndex(0);
     m_spTagBis->setCurrentIndex(m_spTagBis->count() - 1);
     if (!complete.ok())
-        error(this, kCaption, complete.error());
+        error(this, kCaption, complete);
 }
 
 void TDruck::chkSortClick() {

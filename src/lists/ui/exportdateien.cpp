@@ -208,7 +208,7 @@ void TfrmExportDateien::btnLoeschenClick() {
         return;
     const QString folder = m_exportVerz->isChecked() ? m_folders.exportDir : m_folders.archiveDir;
     if (Status s = deleteListFile(folder, file.datei); !s.ok())
-        error(this, title, s.error());
+        error(this, title, s);
     listFolder(folder);
 }
 
@@ -220,7 +220,7 @@ void TfrmExportDateien::move(const QString &fromDir, const QString &toDir, const
     const QString name = m_model->file(row).datei;
     const Result<QString> moved = moveListFile(fromDir, toDir, name);
     if (!moved.ok())
-        error(this, title, moved.error());
+        error(this, title, moved);
     else if (moved.value() == name)
         information(this, title, QStringLiteral("Die Datei wurde in das %1 verschoben.").arg(where));
     else

@@ -673,7 +673,7 @@ void TKaderblatt::btnKaderblattErstellenClick() {
 
     const Result<LizenzRow> row = ClubRepository::load();
     if (!row)
-        return error(m_window, ClubTexts::caption, row.error());
+        return error(m_window, ClubTexts::caption, row);
     lblVerein->setText(row->verein);
     lblVereinNr->setText(row->vereinNr);
     edMeldName->setText(QString(row->vorname + u' ' + row->name).trimmed());
@@ -737,11 +737,11 @@ void TKaderblatt::cmbMeldungLadenClick(int index) {
     Result<MeldungTabelle> read = MeldungLesen(path, listFileKey());
     if (!read) {
         m_geladen = false;
-        return error(m_window, ListFileTexts::ladenTitel, read.error());
+        return error(m_window, ListFileTexts::ladenTitel, read);
     }
     if (Status s = pruefeVereinsnummer(read.value(), m_session.club().club.number); !s.ok()) {
         m_geladen = false;
-        return error(m_window, ListFileTexts::ladenTitel, s.error());
+        return error(m_window, ListFileTexts::ladenTitel, s);
     }
     m_gelesen = read.value();
     const MeldungTabelle &t = m_gelesen;
@@ -863,11 +863,11 @@ void TKaderblatt::btnWeiterClick() {
     Result<QList<KaderZeile>> candidates =
         Kaderliste::kandidaten(m_fenster, m_geschlecht->checkedId(), m_aktiv->checkedId());
     if (!candidates)
-        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, candidates.error());
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, candidates);
     m_kandidaten = candidates.value();
     const Result<Kaderliste::Unvollstaendige> incomplete = Kaderliste::unvollstaendigeSpieler();
     if (!incomplete)
-        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, incomplete.error());
+        return error(m_window, Kaderliste::SquadListTexts::titelErstellen, incomplete);
     lblNichtAngeboten->setText(Kaderliste::SquadListTexts::nichtAngeboten(incomplete.value()));
     lblNichtAngeboten->setVisible(!lblNichtAngeboten->text().isEmpty());
 
@@ -1061,7 +1061,7 @@ void TKaderblatt::btnMeldungSpeichernClick() {
         if (!s.ok()) {
             m_gespeichert = false;
             edAbsNameChange();
-            return error(m_window, ListFileTexts::speichernTitel, s.error());
+            return error(m_window, ListFileTexts::speichernTitel, s);
         }
     }
     // A declined overwrite keeps the existing file as the saved list.
@@ -1108,7 +1108,7 @@ void TKaderblatt::mailVorbereiten() {
     const auto fillFilter = [this](QComboBox *combo, const Result<QStringList> &values) {
         combo->clear();
         if (!values)
-            return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, values.error());
+            return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, values);
         combo->addItems(values.value());
         combo->setCurrentIndex(0);
     };
@@ -1129,7 +1129,7 @@ void TKaderblatt::AnzeigeMailAdr(const QString &verein, const QString &funktion)
     cmbEmpfaenger->clear();
     const Result<QList<MailEmpfaenger>> list = KaderblattMail::empfaenger(verein, funktion);
     if (!list)
-        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, list.error());
+        return error(m_window, KaderblattMail::ListMailTexts::titelVersenden, list);
     if (list->isEmpty()) {
         cmbEmpfaenger->setEnabled(false);
         return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
@@ -1174,10 +1174,10 @@ void TKaderblatt::btnMapiSendenClick() {
     if (!Dialogs::instance().hasProgramFor(QUrl(QStringLiteral("mailto:"))))
         return error(m_window, KaderblattMail::ListMailTexts::titelVersenden,
                      KaderblattMail::ListMailTexts::ohneMailprogramm(listenPfad()));
-    const int result = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
-                                  listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
-    if (result != 0)
-        error(m_window, KaderblattMail::ListMailTexts::titelVersenden, mailErrorText(result));
+    if (const Status s = MailSenden(KaderblattMail::betreff(m_session.club().club.name), edBemerkung->text(),
+                                    listenPfad(), QString(), QString(), QString(), edMailEmpfaenger->text());
+        !s.ok())
+        error(m_window, KaderblattMail::ListMailTexts::titelVersenden, s);
 }
 
 void TKaderblatt::btnStandardSendenClick() {

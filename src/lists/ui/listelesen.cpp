@@ -386,7 +386,7 @@ void ListeLesen::cmbDateiClick(int index) {
         m_hatListe = false;
         m_weiter->setEnabled(false);
         aktualisiereKnoepfe();
-        return error(m_page0, ListFileTexts::ladenTitel, gelesen.error());
+        return error(m_page0, ListFileTexts::ladenTitel, gelesen);
     }
     m_gelesen = gelesen.value();
     m_hatListe = true;
@@ -403,7 +403,7 @@ void ListeLesen::cmbDateiClick(int index) {
     FelderInit();
     aktualisiereKnoepfe();
     if (Status s = pruefeVereinsnummer(m_gelesen, m_session.club().club.number); !s.ok())
-        error(m_page0, ListFileTexts::ladenTitel, s.error());
+        error(m_page0, ListFileTexts::ladenTitel, s);
 }
 
 void ListeLesen::fuelleGrid() {
@@ -431,7 +431,7 @@ void ListeLesen::fuelleGrid() {
         }
     }
     if (!staende)
-        error(m_page1, kStartTitel, staende.error());
+        error(m_page1, kStartTitel, staende);
 }
 
 void ListeLesen::btnDateiVerschiebenClick() {
@@ -441,7 +441,7 @@ void ListeLesen::btnDateiVerschiebenClick() {
     const Result<QString> ziel =
         inArchivVerschieben(m_session.folders().exportDir, m_session.folders().archiveDir, name);
     if (!ziel)
-        return error(m_page0, kVerschiebenTitel, ziel.error());
+        return error(m_page0, kVerschiebenTitel, ziel);
     information(m_page0, kVerschiebenTitel,
                 QStringLiteral("Die Import-Datei wurde unter dem Namen\n\n") + ziel.value() +
                     QStringLiteral("\n\nin das Archiv-Verzeichnis\n\n") +
@@ -466,7 +466,7 @@ void ListeLesen::btnMeldLoeschClick() {
     m_weiter->setEnabled(false);
     aktualisiereKnoepfe();
     if (!s.ok())
-        error(m_page0, kLoeschenTitel, s.error());
+        error(m_page0, kLoeschenTitel, s);
 }
 
 void ListeLesen::btnWeiter2Click() {
@@ -518,7 +518,7 @@ void ListeLesen::G3ClickCell(int row, int column) {
         const Result<std::optional<PlayerRecord>> gefunden =
             PlayerRepository::findByPassnummer(zeile.value(G3Spalte::Passnummer));
         if (!gefunden)
-            return error(m_page1, ReconciliationTexts::speichernTitel, gefunden.error());
+            return error(m_page1, ReconciliationTexts::speichernTitel, gefunden);
         stamm = *gefunden;
     }
     if (!stamm) {

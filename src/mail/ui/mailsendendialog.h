@@ -1,13 +1,13 @@
 #pragma once
-// The mail hand-off for windows: a result other than 0 is shown in an error box.
+// The mail hand-off for windows: a failure is shown in an error box.
 #include <QString>
 
 class QWidget;
 
 namespace kb::ui {
 
-int MailSenden(QWidget *parent, const QString &subject, const QString &body, const QString &attachment,
-               const QString &senderName, const QString &senderAddress, const QString &recipientName,
-               const QString &recipientAddress);
+void MailSenden(QWidget *parent, const QString &subject, const QString &body, const QString &attachment,
+                const QString &senderName, const QString &senderAddress, const QString &recipientName,
+                const QString &recipientAddress);
 
 } // namespace kb::ui

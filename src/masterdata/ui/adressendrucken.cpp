@@ -154,7 +154,7 @@ void TAdrDruck::Listing(const QString &verein, const QString &funktion) {
     const Result<QList<AdressZeile>> rows = Adressendruck::liste(verein, funktion);
     m_model->setRows(rows ? rows.value() : QList<AdressZeile>());
     if (!rows) {
-        ui::error(this, Adressendruck::titel, rows.error());
+        ui::error(this, Adressendruck::titel, rows);
     } else if (rows->isEmpty()) {
         ui::error(this, Adressendruck::titel, Adressendruck::keineDaten);
     }

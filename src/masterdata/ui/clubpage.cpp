@@ -219,7 +219,7 @@ Status ClubPage::savePending() {
 
 void ClubPage::report(const Status &status) {
     if (!status.ok())
-        error(window(), ClubTexts::caption, status.error());
+        error(window(), ClubTexts::caption, status);
 }
 
 void ClubPage::VereinSpeichern() {
@@ -252,7 +252,7 @@ void btnStandardSpeichernClick(QWidget *parent, ListDefaults &d, std::optional<i
     d.aktiv = aktiv.value_or(d.aktiv);
     d.privat = privat.value_or(d.privat);
     if (Status s = ClubRepository::storeListDefaults(d); !s.ok())
-        return error(parent, ClubTexts::defaultsStoredCaption, s.error());
+        return error(parent, ClubTexts::defaultsStoredCaption, s);
     information(parent, ClubTexts::defaultsStoredCaption, ClubTexts::defaultsStored);
 }
 

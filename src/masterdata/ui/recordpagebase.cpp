@@ -201,7 +201,7 @@ void RecordPageBase::updateButtons() {
 
 void RecordPageBase::reportError(const Status &status) {
     if (!status.ok())
-        error(window(), caption(), status.error());
+        error(window(), caption(), status);
 }
 
 void RecordPageBase::selectRow(int row) {

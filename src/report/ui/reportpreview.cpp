@@ -166,7 +166,7 @@ void ReportPreviewDialog::exportAs(const ExportFormat &format) {
     const Status written = format.write(*m_doc, name);
     wait.release();
     if (!written.ok())
-        return ui::error(this, kExportTitle, written.error());
+        return ui::error(this, kExportTitle, written);
     // Where the file is comes first, so that it is known also when no program can show it.
     const QFileInfo file(name);
     ui::information(this, kExportTitle,
@@ -200,7 +200,7 @@ bool runReport(QWidget *parent, const QString &title, const std::function<Result
     const Result<PreparedReport> report = build();
     wait.release();
     if (!report) {
-        ui::error(parent, title, report.error());
+        ui::error(parent, title, report);
         return false;
     }
     presentReport(parent, report.value());
