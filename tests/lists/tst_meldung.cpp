@@ -150,7 +150,7 @@ private Q_SLOTS:
         const QByteArray text = meldungText(fixtureHeader(), {gridRow(player)});
         const QByteArray line = text.mid(text.indexOf("\r\n\r\n\r\n") + 6);
         QCOMPARE(line,
-                 QByteArray("Nr\tPassnummer\tName\tVorname\tGebDat\tSpielBerPflicht\tSpielBerFreund\t"
+                 QByteArray("Nr\tPassNr\tName\tVorname\tGebDat\tSpielBerPflicht\tSpielBerFreund\t"
                             "Strasse\tPLZ\tOrt\tTelefon1\tTelefon2\tTelMobil\tTelefax\tEMail\tSpBerEnde\t"
                             "SpielBerSenioren\tSortierung\tGeschlecht\tAktiv\tVertragsspieler\t"
                             "Kategorie\tVertragVon\tVertragBis\t\r\n"));
