@@ -4,6 +4,7 @@
 #include "core/fileutil.h"
 #include "core/folders.h"
 #include "core/schema.h"
+#include "core/sqlrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,18 +106,24 @@ QStringList foreignObjects(const QSqlDatabase &db, bool *ok) {
     };
     QSqlQuery q(db);
     QStringList foreign;
-    *ok = q.exec(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master"));
+    *ok = q.exec(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') AS sql FROM sqlite_master"));
+    if (!*ok)
+        return foreign;
+    const Database::Columns c(q);
+    const int typeColumn = c["type"], nameColumn = c["name"], tableColumn = c["tbl_name"],
+              sqlColumn = c["sql"];
     while (*ok && q.next()) {
-        const QString type = q.value(0).toString();
-        const QString name = q.value(1).toString();
+        const QString type = q.value(typeColumn).toString();
+        const QString name = q.value(nameColumn).toString();
+        const QString sql = q.value(sqlColumn).toString();
         const bool virtualTable =
-            q.value(3).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive);
+            sql.trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive);
         if (type == u"table" && isOwnTable(name) && !virtualTable)
             continue;
         // Only the program's own indexes: one on an expression makes every start slow.
-        if (type == u"index" && isOwnTable(q.value(2).toString()) &&
+        if (type == u"index" && isOwnTable(q.value(tableColumn).toString()) &&
             (name.startsWith(QStringLiteral("sqlite_autoindex_"), Qt::CaseInsensitive) ||
-             Schema::isOwnIndex(name, q.value(3).toString())))
+             Schema::isOwnIndex(name, sql)))
             continue;
         const QString kind = type == u"trigger" ? QStringLiteral("Trigger")
                              : type == u"view"  ? QStringLiteral("Sicht")

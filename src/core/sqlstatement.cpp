@@ -153,6 +153,14 @@ SqlStatement::~SqlStatement() {
     sqlite3_finalize(m_stmt);
 }
 
+QStringList SqlStatement::columnNames() const {
+    QStringList names;
+    const int count = m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    return names;
+}
+
 Status SqlStatement::failure(const QString &what) const {
     return Database::statementFailure(what);
 }

@@ -4,6 +4,7 @@
 // QSqlQuery costs more than the SQLite work itself there.
 #include "result.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -25,6 +26,8 @@ public:
     SqlStatement &operator=(const SqlStatement &) = delete;
 
     const Status &status() const { return m_status; }
+    // The names of the result columns, in their order (see Database::Columns).
+    QStringList columnNames() const;
 
     // Placeholders count from 0 here, as with QSqlQuery::bindValue.
     void bind(int index, int value);

@@ -1,6 +1,8 @@
 #include "clubgames.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
+#include "league/gamerow.h"
 #include "report/reportoutput.h"
 #include "report/scratchrows.h"
 
@@ -51,8 +53,10 @@ Result<QList<LeagueChoice>> seasonLeagues(const QString &season) {
                        {season}))
         return Database::errorOf(q);
     QList<LeagueChoice> leagues;
+    const Database::Columns c(q);
+    const int idNr = c["IDNr"], bezeichnung = c["Bezeichnung"];
     while (q.next())
-        leagues << LeagueChoice{q.value(0).toInt(), q.value(1).toString()};
+        leagues << LeagueChoice{q.value(idNr).toInt(), q.value(bezeichnung).toString()};
     return leagues;
 }
 
@@ -69,8 +73,10 @@ Result<QList<TeamChoice>> seasonTeams(const QString &season, int planId) {
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
     QList<TeamChoice> teams;
+    const Database::Columns columns(q);
+    const int stammNr = columns["StammNr"], name = columns["Name"];
     while (q.next()) {
-        TeamChoice t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+        TeamChoice t{q.value(stammNr).toString().trimmed(), q.value(name).toString().trimmed()};
         // A team without club number has no games the list could find.
         if (!t.stammNr.isEmpty() && !teams.contains(t))
             teams << t;
@@ -143,25 +149,30 @@ Result<QList<ClubGame>> SpieleListen(const ClubGamesFilter &f) {
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
     QList<ClubGame> games;
+    const GameRowReader reader(q);
+    const Database::Columns c(q);
+    const int heim = c["Heim"], ausw = c["Ausw"], bezeichnung = c["Bezeichnung"], spielzeit = c["Spielzeit"],
+              kennung = c["Kennung"], spieldauer = c["Spieldauer"], platz = c["Platz"];
     while (q.next()) {
+        const GameRow row = reader.read();
         ClubGame g;
-        g.planId = q.value(0).toInt();
-        g.spieltag = q.value(1).toInt();
-        g.datum = dateFromSql(q.value(2));
-        g.zeit = q.value(3).toString();
-        g.toreV1 = q.value(5).isNull() ? -1 : q.value(5).toInt();
-        g.toreV2 = q.value(6).isNull() ? -1 : q.value(6).toInt();
-        g.erg = g.toreV1 == -3   ? QStringLiteral("verl.")
-                : g.toreV1 == -5 ? QStringLiteral("ausg.")
-                                 : q.value(4).toString();
-        g.heim = q.value(7).toString();
-        g.ausw = q.value(8).toString();
-        g.staffel = q.value(10).toString();
-        g.spielNr = q.value(11).toInt();
-        g.spielzeit = q.value(12).toString();
-        g.kennung = q.value(13).toString();
-        g.spieldauer = q.value(14).toInt();
-        g.platz = q.value(15).toString().trimmed();
+        g.planId = row.planId;
+        g.spieltag = row.spieltag;
+        g.datum = row.datumAngesetzt;
+        g.zeit = row.zeit;
+        g.toreV1 = row.toreV1;
+        g.toreV2 = row.toreV2;
+        g.erg = g.toreV1 == GoalCode::Verlegt       ? QStringLiteral("verl.")
+                : g.toreV1 == GoalCode::Ausgefallen ? QStringLiteral("ausg.")
+                                                    : row.ergText;
+        g.heim = q.value(heim).toString();
+        g.ausw = q.value(ausw).toString();
+        g.staffel = q.value(bezeichnung).toString();
+        g.spielNr = row.spielNr;
+        g.spielzeit = q.value(spielzeit).toString();
+        g.kennung = q.value(kennung).toString();
+        g.spieldauer = q.value(spieldauer).toInt();
+        g.platz = q.value(platz).toString().trimmed();
         games << g;
     }
     return games;

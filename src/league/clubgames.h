@@ -2,6 +2,7 @@
 // The own club's games across the leagues and cups of a season: seasons and leagues to choose
 // from, the list of games, and its printout.
 #include "core/result.h"
+#include "goalcodes.h"
 
 #include <QDate>
 #include <QList>
@@ -26,7 +27,7 @@ struct ClubGame {
     int spieltag = 0;
     QString heim, ausw;
     QString erg; // result text, "verl." / "ausg." for postponed and cancelled games
-    int toreV1 = -1, toreV2 = -1;
+    int toreV1 = GoalCode::KeinErgebnis, toreV2 = GoalCode::KeinErgebnis;
     // What the calendar export needs besides the list.
     int planId = 0;
     int spielNr = 0;

@@ -1,6 +1,7 @@
 #include "development.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
 #include "report/reportoutput.h"
 
 #include <QSqlQuery>
@@ -62,11 +63,13 @@ Result<DevelopmentTable> EntwicklungLaden(int planId, int vereine, int spieltage
                                       "Spieltag <= ?"),
                        {planId, t.lastResultMatchday}))
         return Database::errorOf(q);
+    const Database::Columns c(q);
+    const int verein = c["Verein"], spieltag = c["Spieltag"], platz = c["Platz"];
     while (q.next()) {
-        const int team = q.value(0).toInt(), day = q.value(1).toInt();
+        const int team = q.value(verein).toInt(), day = q.value(spieltag).toInt();
         // Rows outside the table (stale team or matchday numbers) have no cell to go to.
         if (team >= 1 && team <= vereine && day >= 1 && day <= t.spieltage)
-            t.positions[team - 1][day - 1] = q.value(2).toInt();
+            t.positions[team - 1][day - 1] = q.value(platz).toInt();
     }
     return t;
 }

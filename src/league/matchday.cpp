@@ -1,6 +1,8 @@
 #include "matchday.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
+#include "league/gamerow.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -20,14 +22,18 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
             {planId, matchday}))
         return Database::errorOf(q);
     bool haveRow = false, ownRow = false;
-    while (q.next() && !ownRow) {
-        const bool further = q.value(0).toString() == u"N";
-        if (haveRow && further)
-            continue;
-        day.bezeichnung = q.value(1).toString();
-        day.spielfrei = q.value(2).toString();
-        haveRow = true;
-        ownRow = !further;
+    {
+        const Database::Columns c(q);
+        const int typ = c["Typ"], bezeichnung = c["Bezeichnung"], spielfrei = c["spielfrei"];
+        while (q.next() && !ownRow) {
+            const bool further = q.value(typ).toString() == u"N";
+            if (haveRow && further)
+                continue;
+            day.bezeichnung = q.value(bezeichnung).toString();
+            day.spielfrei = q.value(spielfrei).toString();
+            haveRow = true;
+            ownRow = !further;
+        }
     }
     // The plan's own win value tells a ruling from a plain result.
     if (!Database::run(q, QStringLiteral("SELECT Dreipunkte FROM PlanID WHERE IDNr = ?"), {planId}))
@@ -47,34 +53,37 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
                 "ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
             {planId, matchday}))
         return Database::errorOf(q);
+    const GameRowReader games(q);
+    const Database::Columns c(q);
+    const int srName = c["SRName"], srVorname = c["SRVorname"], plBezeichnung = c["PlBezeichnung"];
     // A referee or venue number stored twice in the shared tables must not list a game twice; the
     // first stored row names it.
     QSet<int> seen;
     while (q.next()) {
-        const int row = q.value(13).toInt();
-        if (seen.contains(row))
+        const GameRow row = games.read();
+        if (seen.contains(row.zaehler))
             continue;
-        seen.insert(row);
+        seen.insert(row.zaehler);
         MatchdayGame g;
-        g.zaehler = row;
-        g.spielNr = q.value(0).toInt();
-        g.spielNrAnzeige = q.value(1).toInt();
-        g.verein1 = q.value(2).toInt();
-        g.verein2 = q.value(3).toInt();
-        g.toreV1 = q.isNull(4) ? -1 : q.value(4).toInt();
-        g.toreV2 = q.isNull(5) ? -1 : q.value(5).toInt();
-        g.pokalHeim = q.value(6).toInt();
-        g.pokalAusw = q.value(7).toInt();
-        g.datumAngesetzt = dateFromSql(q.value(8));
-        g.zeit = q.value(9).toString();
-        g.schiri = q.value(10).toString() + u' ' + q.value(11).toString();
-        g.platz = q.value(12).toString();
-        g.toreV1Wert = q.value(14).toInt();
-        g.gToreV1Wert = q.value(15).toInt();
-        g.toreV2Wert = q.value(16).toInt();
-        g.gToreV2Wert = q.value(17).toInt();
-        g.pktV1 = q.value(18).toInt();
-        g.pktV2 = q.value(19).toInt();
+        g.zaehler = row.zaehler;
+        g.spielNr = row.spielNr;
+        g.spielNrAnzeige = row.spielNrAnzeige.toInt();
+        g.verein1 = row.verein1;
+        g.verein2 = row.verein2;
+        g.toreV1 = row.toreV1;
+        g.toreV2 = row.toreV2;
+        g.pokalHeim = row.pokalHeim;
+        g.pokalAusw = row.pokalAusw;
+        g.datumAngesetzt = row.datumAngesetzt;
+        g.zeit = row.zeit;
+        g.schiri = q.value(srName).toString() + u' ' + q.value(srVorname).toString();
+        g.platz = q.value(plBezeichnung).toString();
+        g.toreV1Wert = row.toreV1Wert;
+        g.gToreV1Wert = row.gToreV1Wert;
+        g.toreV2Wert = row.toreV2Wert;
+        g.gToreV2Wert = row.gToreV2Wert;
+        g.pktV1 = row.pktV1;
+        g.pktV2 = row.pktV2;
         day.games << g;
     }
     return day;

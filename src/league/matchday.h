@@ -2,6 +2,7 @@
 // The games of one matchday as the matchday views show them, with referee, venue and the
 // matchday's own date row.
 #include "core/result.h"
+#include "goalcodes.h"
 
 #include <QDate>
 #include <QList>
@@ -13,7 +14,7 @@ struct MatchdayGame {
     int zaehler = 0; // the stored row
     int spielNr = 0, spielNrAnzeige = 0;
     int verein1 = 0, verein2 = 0;
-    int toreV1 = -1, toreV2 = -1;
+    int toreV1 = GoalCode::KeinErgebnis, toreV2 = GoalCode::KeinErgebnis;
     // Counted goals and points, as the standings take them.
     int toreV1Wert = 0, gToreV1Wert = 0, toreV2Wert = 0, gToreV2Wert = 0, pktV1 = 0, pktV2 = 0;
     int pokalHeim = 0, pokalAusw = 0;

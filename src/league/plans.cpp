@@ -1,6 +1,7 @@
 #include "plans.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -19,15 +20,23 @@ QString deleteQuestion(const QString &bezeichnung, const QString &spielzeit) {
 Result<QList<PlanListRow>> PlanListeLaden() {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
-    if (!Database::run(
-            q, QStringLiteral("SELECT Bezeichnung, Spielzeit, PlanTyp, IDNr, Spieltage, AnzSpiele, Kennung, "
-                              "Aufsteiger, Absteiger, Relegation, RelegationAbstieg, Vereine FROM PlanID")))
+    // The columns of PlanID in the order of PlanListRow::Column.
+    static constexpr std::array<const char *, PlanListRow::ColumnCount> names = {
+        "Bezeichnung", "Spielzeit",  "PlanTyp",   "IDNr",       "Spieltage",         "AnzSpiele",
+        "Kennung",     "Aufsteiger", "Absteiger", "Relegation", "RelegationAbstieg", "Vereine"};
+    if (!Database::run(q, QStringLiteral("SELECT ") +
+                              Database::columnNames(names).join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM PlanID")))
         return Database::errorOf(q);
+    const Database::Columns c(q);
+    std::array<int, PlanListRow::ColumnCount> columns;
+    for (size_t i = 0; i < names.size(); ++i)
+        columns[i] = c[names[i]];
     QList<PlanListRow> rows;
     while (q.next()) {
         PlanListRow r;
-        for (int i = 0; i < PlanListRow::ColumnCount; ++i)
-            r.cells[i] = q.value(i).toString();
+        for (size_t i = 0; i < columns.size(); ++i)
+            r.cells[i] = q.value(columns[i]).toString();
         rows << r;
     }
     QCollator german(QLocale(QLocale::German, QLocale::Germany));
@@ -78,11 +87,13 @@ Result<QList<Vereine>> loadPlan(LeagueState &state, const PlanListRow &row) {
         return Database::errorOf(q);
     QList<Vereine> inOrder;
     int highest = 0;
+    const Database::Columns c(q);
+    const int staffNr = c["StaffNr"], stammNr = c["StammNr"], name = c["Name"];
     while (q.next()) {
         Vereine v;
-        v.StaffNr = q.value(0).toInt();
-        v.StammNr = q.value(1).toString();
-        v.Name = q.value(2).toString();
+        v.StaffNr = q.value(staffNr).toInt();
+        v.StammNr = q.value(stammNr).toString();
+        v.Name = q.value(name).toString();
         highest = std::max(highest, v.StaffNr);
         inOrder << v;
     }

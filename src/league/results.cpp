@@ -1,6 +1,8 @@
 #include "results.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
+#include "league/gamerow.h"
 #include "matchday.h"
 #include "plans.h"
 #include "standings.h"
@@ -46,7 +48,7 @@ QString badCell(const QString &cell, const QString &text) {
 } // namespace
 
 bool isRuling(const MatchdayGame &g, int winValue) {
-    if (g.toreV1 == -7 || g.toreV2 == -7)
+    if (g.toreV1 == GoalCode::Wertung || g.toreV2 == GoalCode::Wertung)
         return true;
     if (g.toreV1 < 0 || g.toreV2 < 0)
         return false;
@@ -55,15 +57,15 @@ bool isRuling(const MatchdayGame &g, int winValue) {
 }
 
 ResultCells resultCells(const MatchdayGame &g, int winValue) {
-    if (g.toreV1 == -7 || g.toreV2 == -7)
+    if (g.toreV1 == GoalCode::Wertung || g.toreV2 == GoalCode::Wertung)
         return {QString::number(std::max(0, g.toreV1Wert)), QStringLiteral(":"),
                 QString::number(std::max(0, g.toreV2Wert))};
     (void)winValue; // a ruling on a played game shows the played goals; the mark tells the rest
     if (g.toreV1 >= 0 && g.toreV2 >= 0)
         return {QString::number(g.toreV1), QStringLiteral(":"), QString::number(g.toreV2)};
-    if (g.toreV1 == -3)
+    if (g.toreV1 == GoalCode::Verlegt)
         return {kVerl, QString(), QString()};
-    if (g.toreV1 == -5)
+    if (g.toreV1 == GoalCode::Ausgefallen)
         return {kAusg, QString(), QString()};
     return {};
 }
@@ -93,7 +95,7 @@ Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gast
     TypedResult r;
     if (heim == kVerl || heim == kAusg) {
         r.kind = heim == kVerl ? ResultKind::Verlegt : ResultKind::Ausgefallen;
-        r.heim = r.gast = heim == kVerl ? -3 : -5;
+        r.heim = r.gast = heim == kVerl ? GoalCode::Verlegt : GoalCode::Ausgefallen;
         r.ergText = heim;
         return r;
     }
@@ -138,6 +140,7 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
     const Status saved = Database::transaction([&]() -> Status {
         QSqlQuery q(Database::connection());
         const QString where = QStringLiteral(" WHERE Zaehler = ? AND PlanID = ? AND SpielNr = ?");
+        const int none = GoalCode::KeinErgebnis;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ResultInput &row = rows[i];
             const TypedResult &r = typed[i];
@@ -148,10 +151,10 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
             case ResultKind::Ausgefallen:
                 sql =
                     QStringLiteral("UPDATE Spielplan SET ToreV1 = ?, ToreV2 = ?, ToreV1Orig = ?, ToreV2Orig "
-                                   "= ?, ToreHzV1 = -1, ToreHzV2 = -1, PktV1 = 0, PktV2 = 0, ToreV1Wert "
+                                   "= ?, ToreHzV1 = ?, ToreHzV2 = ?, PktV1 = 0, PktV2 = 0, ToreV1Wert "
                                    "= 0, ToreV2Wert = 0, GToreV1Wert = 0, GToreV2Wert = 0, ErgText = ?") +
                     (r.kind == ResultKind::Ausgefallen ? QStringLiteral(", Ausg = 1") : QString());
-                values = {r.heim, r.gast, r.heim, r.gast, r.ergText};
+                values = {r.heim, r.gast, r.heim, r.gast, none, none, r.ergText};
                 break;
             case ResultKind::Tore: {
                 const auto [p1, p2] = points(r.heim, r.gast, 3);
@@ -162,10 +165,12 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
                 break;
             }
             case ResultKind::None:
-                sql = QStringLiteral("UPDATE Spielplan SET ToreV1 = -1, ToreV2 = -1, ToreV1Orig = -1, "
-                                     "ToreV2Orig = -1, ToreV1Wert = -1, ToreV2Wert = -1, GToreV1Wert = -1, "
-                                     "GToreV2Wert = -1, ToreHzV1 = -1, ToreHzV2 = -1, PktV1 = 0, PktV2 = 0, "
+                // Every goal column says "no result", the counted ones included.
+                sql = QStringLiteral("UPDATE Spielplan SET ToreV1 = ?, ToreV2 = ?, ToreV1Orig = ?, "
+                                     "ToreV2Orig = ?, ToreV1Wert = ?, ToreV2Wert = ?, GToreV1Wert = ?, "
+                                     "GToreV2Wert = ?, ToreHzV1 = ?, ToreHzV2 = ?, PktV1 = 0, PktV2 = 0, "
                                      "WertOpt = 0, Zuschauer = 0, SchiriKosten = 0, ErgText = ''");
+                values = QVariantList(10, none);
                 break;
             }
             values << row.zaehler << planId << row.spielNr;
@@ -220,9 +225,11 @@ Status ergebnisEintragen(int planId, int spielNr, const QString &ergebnis) {
         return Database::errorOf(q);
     QList<int> found;
     int highest = matchdays.value();
+    const GameRowReader reader(q);
     while (q.next()) {
-        found << q.value(0).toInt();
-        highest = std::max(highest, q.value(1).toInt());
+        const GameRow game = reader.read();
+        found << game.zaehler;
+        highest = std::max(highest, game.spieltag);
     }
     if (found.isEmpty())
         return Status::failure(QStringLiteral("Im Spielplan %1 gibt es kein Spiel mit der Nummer %2.")
@@ -242,8 +249,12 @@ Result<QList<PlanGame>> spielplanSpiele(int planId) {
     if (!Database::run(q, QStringLiteral("SELECT StaffNr, Name FROM StVereine WHERE PlanID = ?"), {planId}))
         return Database::errorOf(q);
     QHash<int, QString> names;
-    while (q.next())
-        names.insert(q.value(0).toInt(), q.value(1).toString());
+    {
+        const Database::Columns c(q);
+        const int staffNr = c["StaffNr"], name = c["Name"];
+        while (q.next())
+            names.insert(q.value(staffNr).toInt(), q.value(name).toString());
+    }
     if (!Database::run(
             q,
             QStringLiteral("SELECT SpielNr, Spieltag, DatumAngesetzt, Zeit, Verein1, Verein2, "
@@ -252,19 +263,21 @@ Result<QList<PlanGame>> spielplanSpiele(int planId) {
             {planId}))
         return Database::errorOf(q);
     QList<PlanGame> games;
+    const GameRowReader reader(q);
     while (q.next()) {
+        const GameRow row = reader.read();
         PlanGame g;
-        g.spielNr = q.value(0).toInt();
-        g.spieltag = q.value(1).toInt();
-        g.datum = dateFromSql(q.value(2));
-        g.zeit = q.value(3).toString();
-        g.heim = names.value(q.value(4).toInt());
-        g.gast = names.value(q.value(5).toInt());
+        g.spielNr = row.spielNr;
+        g.spieltag = row.spieltag;
+        g.datum = row.datumAngesetzt;
+        g.zeit = row.zeit;
+        g.heim = names.value(row.verein1);
+        g.gast = names.value(row.verein2);
         MatchdayGame m;
-        m.toreV1 = q.isNull(6) ? -1 : q.value(6).toInt();
-        m.toreV2 = q.isNull(7) ? -1 : q.value(7).toInt();
-        m.toreV1Wert = q.value(8).toInt();
-        m.toreV2Wert = q.value(9).toInt();
+        m.toreV1 = row.toreV1;
+        m.toreV2 = row.toreV2;
+        m.toreV1Wert = row.toreV1Wert;
+        m.toreV2Wert = row.toreV2Wert;
         g.ergebnis = resultText(m, 3).remove(u' ');
         games << g;
     }

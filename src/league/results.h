@@ -2,6 +2,7 @@
 // Results of a plan's games: how a stored result is shown in the results grid, reading typed
 // cells, and saving typed results together with the standings in one transaction.
 #include "core/result.h"
+#include "goalcodes.h"
 
 #include <QDate>
 #include <QList>
@@ -18,7 +19,7 @@ struct ResultCells {
     bool operator==(const ResultCells &) const = default;
 };
 
-// An award (code -7) or counted goals or points that differ from the played result: a ruling
+// An award (GoalCode::Wertung) or counted goals or points that differ from the played result: a ruling
 // that the schedule file delivered. Points agree when they are 3/1/0 or follow the plan's win value.
 bool isRuling(const MatchdayGame &game, int winValue);
 
@@ -32,7 +33,7 @@ enum class ResultKind { None, Verlegt, Ausgefallen, Tore };
 
 struct TypedResult {
     ResultKind kind = ResultKind::None;
-    int heim = -1, gast = -1;
+    int heim = GoalCode::KeinErgebnis, gast = GoalCode::KeinErgebnis;
     QString ergText; // as stored: the typed texts joined by " : ", "verl.", "ausg." or empty
 };
 

@@ -1,6 +1,8 @@
 #include "series.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
+#include "league/gamerow.h"
 #include "report/reportoutput.h"
 #include "report/scratchrows.h"
 
@@ -14,7 +16,7 @@ QString SeriesGame::datumText() const {
 }
 
 SeriesOutcome seriesOutcome(int toreV1, int toreV2, bool teamIsHome) {
-    constexpr int awarded = -7;
+    constexpr int awarded = GoalCode::Wertung;
     const QString x = QStringLiteral("X"), zero = QStringLiteral("0");
     const QString won = QStringLiteral("G"), drawn = QStringLiteral("U"), lost = QStringLiteral("V");
     if (toreV1 >= 0 && toreV2 >= 0) {
@@ -80,39 +82,42 @@ Result<TeamSeries> SerieBerechnen(int planId, int team) {
     if (!Database::run(q, QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ?"), {planId}))
         return Database::errorOf(q);
     const int highest = q.next() ? q.value(0).toInt() : 0;
-    if (!Database::run(q,
-                       QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND "
-                                      "(ToreV1 >= 0 OR ToreV1 = -7 OR ToreV2 = -7)"),
-                       {planId}))
+    if (!Database::run(
+            q, QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND ") + hasResultSql(),
+            {planId}))
         return Database::errorOf(q);
     const int last = q.next() ? q.value(0).toInt() : 0;
 
     if (!Database::run(
             q,
-            QStringLiteral("SELECT D.Spieltag, D.Verein1, D.Verein2, D1.Name, D2.Name, D.ToreV1, "
-                           "D.ToreV2, D.DatumAngesetzt, D.Zeit FROM Spielplan D "
-                           "LEFT JOIN StVereine D1 ON D1.PlanID = D.PlanID AND D1.StaffNr = D.Verein1 "
-                           "LEFT JOIN StVereine D2 ON D2.PlanID = D.PlanID AND D2.StaffNr = D.Verein2 "
-                           "WHERE D.PlanID = ? AND (D.Verein1 = ? OR D.Verein2 = ?) "
-                           "ORDER BY D.DatumAngesetzt, D.Spieltag, D.Zaehler"),
+            QStringLiteral(
+                "SELECT D.Spieltag, D.Verein1, D.Verein2, D1.Name AS Heim, D2.Name AS Ausw, D.ToreV1, "
+                "D.ToreV2, D.DatumAngesetzt, D.Zeit FROM Spielplan D "
+                "LEFT JOIN StVereine D1 ON D1.PlanID = D.PlanID AND D1.StaffNr = D.Verein1 "
+                "LEFT JOIN StVereine D2 ON D2.PlanID = D.PlanID AND D2.StaffNr = D.Verein2 "
+                "WHERE D.PlanID = ? AND (D.Verein1 = ? OR D.Verein2 = ?) "
+                "ORDER BY D.DatumAngesetzt, D.Spieltag, D.Zaehler"),
             {planId, team, team}))
         return Database::errorOf(q);
     QList<SeriesGame> games;
+    const GameRowReader reader(q);
+    const Database::Columns c(q);
+    const int heim = c["Heim"], ausw = c["Ausw"];
     while (q.next()) {
+        const GameRow row = reader.read();
         SeriesGame g;
-        g.spieltag = q.value(0).toInt();
-        g.verein1 = q.value(1).toInt();
-        g.verein2 = q.value(2).toInt();
-        g.heim = q.value(3).toString();
-        g.ausw = q.value(4).toString();
+        g.spieltag = row.spieltag;
+        g.verein1 = row.verein1;
+        g.verein2 = row.verein2;
+        g.heim = q.value(heim).toString();
+        g.ausw = q.value(ausw).toString();
         g.home = g.verein1 == team;
-        const SeriesOutcome o = seriesOutcome(q.value(5).isNull() ? -1 : q.value(5).toInt(),
-                                              q.value(6).isNull() ? -1 : q.value(6).toInt(), g.home);
+        const SeriesOutcome o = seriesOutcome(row.toreV1, row.toreV2, g.home);
         g.t1 = o.t1;
         g.t2 = o.t2;
         g.guv = o.guv;
-        g.datum = dateFromSql(q.value(7));
-        g.zeit = q.value(8).toString();
+        g.datum = row.datumAngesetzt;
+        g.zeit = row.zeit;
         games << g;
     }
     return computeSeries(team, games, highest, last);

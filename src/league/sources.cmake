@@ -1,6 +1,8 @@
 target_sources(kb_domain PRIVATE
   league/clubgames.cpp league/clubgames.h
   league/development.cpp league/development.h
+  league/gamerow.cpp league/gamerow.h
+  league/goalcodes.h
   league/leaguestate.cpp league/leaguestate.h
   league/matchday.cpp league/matchday.h
   league/matchdayview.cpp league/matchdayview.h

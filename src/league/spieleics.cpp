@@ -162,9 +162,10 @@ IcsCalendar spieleIcs(const QList<ClubGame> &games, const QString &clubName, con
         appendLine(out, QStringLiteral("DESCRIPTION:") + escaped(description));
         if (!g.staffel.isEmpty())
             appendLine(out, QStringLiteral("CATEGORIES:") + escaped(g.staffel));
-        appendLine(out, QStringLiteral("STATUS:") + (g.toreV1 == -5   ? QStringLiteral("CANCELLED")
-                                                     : g.toreV1 == -3 ? QStringLiteral("TENTATIVE")
-                                                                      : QStringLiteral("CONFIRMED")));
+        appendLine(out, QStringLiteral("STATUS:") +
+                            (g.toreV1 == GoalCode::Ausgefallen ? QStringLiteral("CANCELLED")
+                             : g.toreV1 == GoalCode::Verlegt   ? QStringLiteral("TENTATIVE")
+                                                               : QStringLiteral("CONFIRMED")));
         appendLine(out, QStringLiteral("END:VEVENT"));
     }
     appendLine(out, QStringLiteral("END:VCALENDAR"));

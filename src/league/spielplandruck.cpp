@@ -2,6 +2,8 @@
 
 #include "core/calendar.h"
 #include "core/database.h"
+#include "core/sqlrows.h"
+#include "league/gamerow.h"
 #include "league/matchdayview.h"
 #include "report/reportoutput.h"
 
@@ -21,10 +23,6 @@ const QString kNoResult = QStringLiteral("__ : __");
 QString teamOf(const DruckStaffel &s, int staffNr, int pokalSpiel) {
     const QString name = staffNr > 0 && staffNr < s.teamNames.size() ? s.teamNames[staffNr] : QString();
     return league::cupTeamName(name, staffNr, pokalSpiel, s.planTyp == u"P");
-}
-
-int intOr(const QSqlQuery &q, int column, int none) {
-    return q.isNull(column) ? none : q.value(column).toInt();
 }
 
 // A dataset column added for the layout.
@@ -63,8 +61,8 @@ Result<QList<QDate>> termindaten(int planId) {
 Result<int> maxGeladen(int planId) {
     QSqlQuery q(Database::connection());
     if (!Database::run(q,
-                       QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND "
-                                      "(ToreV1 >= 0 OR ToreV1 = -7 OR ToreV2 = -7)"),
+                       QStringLiteral("SELECT MAX(Spieltag) FROM Spielplan WHERE PlanID = ? AND ") +
+                           league::hasResultSql(),
                        {planId}))
         return Database::errorOf(q);
     const int highest = q.next() ? q.value(0).toInt() : 0;
@@ -106,29 +104,27 @@ struct MatchdayInfo {
     QString sf, bez;
 };
 
-QString personName(const QSqlQuery &q, int name, int vorname) {
-    const QString n = q.value(name).toString(), v = q.value(vorname).toString();
+QString personName(const QString &n, const QString &v) {
     return v.isEmpty() ? n : n + QStringLiteral(", ") + v;
 }
 
 // Values of a game row as the list takes them (step "one list row per game").
-Row gameRow(const QSqlQuery &q, const DruckStaffel &s, const std::map<int, MatchdayInfo> &days) {
-    // Column order of kGameColumns.
+Row gameRow(const league::GameRow &g, const DruckStaffel &s, const std::map<int, MatchdayInfo> &days) {
     Row r;
-    r.spieltag = q.value(0).toInt();
-    r.spielNr = q.value(1).toString();
-    r.datum = dateFromSql(q.value(2));
+    r.spieltag = g.spieltag;
+    r.spielNr = g.spielNrAnzeige;
+    r.datum = g.datumAngesetzt;
     if (r.datum.isValid() && r.datum <= zeroDate())
         r.datum = {};
-    r.zeit = q.value(3).toString();
-    r.heim = teamOf(s, q.value(4).toInt(), q.value(10).toInt());
-    r.ausw = teamOf(s, q.value(5).toInt(), q.value(11).toInt());
-    const int v1 = intOr(q, 6, -1), v2 = intOr(q, 7, -1);
-    r.typ = v1 == -5 ? u'a' : v1 == -3 ? u'v' : u'z';
+    r.zeit = g.zeit;
+    r.heim = teamOf(s, g.verein1, g.pokalHeim);
+    r.ausw = teamOf(s, g.verein2, g.pokalAusw);
+    const int v1 = g.toreV1, v2 = g.toreV2;
+    r.typ = v1 == league::GoalCode::Ausgefallen ? u'a' : v1 == league::GoalCode::Verlegt ? u'v' : u'z';
     r.erg = v1 < 0 || v2 < 0 ? kNoResult
                              : QString(QString::number(v1) + QStringLiteral(" : ") + QString::number(v2));
-    r.schiriNr = q.value(8).toString().trimmed();
-    r.platzNr = q.value(9).toString().trimmed();
+    r.schiriNr = g.schiriNr.trimmed();
+    r.platzNr = g.platzNr.trimmed();
     const auto day = days.find(r.spieltag);
     if (day != days.end()) {
         r.spTagDat = day->second.dat;
@@ -138,8 +134,8 @@ Row gameRow(const QSqlQuery &q, const DruckStaffel &s, const std::map<int, Match
     const auto assistant = [](const QString &nr) {
         return nr.trimmed() > QStringLiteral("0") ? nr.trimmed() : QString();
     };
-    r.linie1 = assistant(q.value(12).toString());
-    r.linie2 = assistant(q.value(13).toString());
+    r.linie1 = assistant(g.linie1);
+    r.linie2 = assistant(g.linie2);
     return r;
 }
 
@@ -157,8 +153,14 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
                                       "PlanID = ? AND COALESCE(Typ, '') <> 'N' ORDER BY LfdNr"),
                        {s.planId}))
         return Database::errorOf(q);
-    while (q.next())
-        days[q.value(0).toInt()] = {dateFromSql(q.value(1)), q.value(2).toString(), q.value(3).toString()};
+    {
+        const Database::Columns c(q);
+        const int spieltag = c["Spieltag"], datum = c["Datum"], spielfrei = c["spielfrei"],
+                  bezeichnung = c["Bezeichnung"];
+        while (q.next())
+            days[q.value(spieltag).toInt()] = {dateFromSql(q.value(datum)), q.value(spielfrei).toString(),
+                                               q.value(bezeichnung).toString()};
+    }
 
     const bool byDate = a.sortierung >= 2;
     const bool byTime = a.sortierung == 1 || a.sortierung == 3;
@@ -177,23 +179,29 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
             values << sqlDate(a.datumVon) << sqlDate(a.datumBis);
         }
     }
-    if (a.chronologisch)
-        sql += QStringLiteral(" AND COALESCE(D.ToreV1, -1) <> -3 AND COALESCE(D.ToreV1, -1) <> -5");
+    if (a.chronologisch) {
+        sql += QStringLiteral(" AND COALESCE(D.ToreV1, ?) <> ? AND COALESCE(D.ToreV1, ?) <> ?");
+        using namespace league::GoalCode;
+        values << KeinErgebnis << Verlegt << KeinErgebnis << Ausgefallen;
+    }
     sql += byDate ? QStringLiteral(" ORDER BY D1.Datum, ") : QStringLiteral(" ORDER BY D.Spieltag, ");
     sql += byTime ? QStringLiteral("D.DatumAngesetzt, D.Zeit, D.SpielNrAnzeige, D.Zaehler")
                   : QStringLiteral("D.SpielNrAnzeige, D.Zaehler");
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
     QList<Row> rows;
-    while (q.next())
-        rows << gameRow(q, s, days);
+    {
+        const league::GameRowReader reader(q);
+        while (q.next())
+            rows << gameRow(reader.read(), s, days);
+    }
     Row closing;
     closing.closing = true;
     closing.spTagDat = QDate(3000, 12, 31);
     rows << closing;
 
     if (a.chronologisch) {
-        for (const int code : {-5, -3}) {
+        for (const int code : {league::GoalCode::Ausgefallen, league::GoalCode::Verlegt}) {
             if (!Database::run(q,
                                QStringLiteral("SELECT ") + kGameColumns +
                                    QStringLiteral(" FROM Spielplan D WHERE D.PlanID = ? AND D.ToreV1 = ? "
@@ -202,8 +210,9 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
                                            : QStringLiteral("D.SpielNrAnzeige, D.Zaehler")),
                                {s.planId, code}))
                 return Database::errorOf(q);
+            const league::GameRowReader reader(q);
             while (q.next()) {
-                Row r = gameRow(q, s, days);
+                Row r = gameRow(reader.read(), s, days);
                 if (!r.datum.isValid())
                     continue;
                 r.spTagDat = {};
@@ -222,14 +231,22 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
     QHash<QString, QString> referees, pitches;
     if (!Database::run(q, QStringLiteral("SELECT SRNummer, SRName, SRVorname FROM Schiri ORDER BY SRLfdNr")))
         return Database::errorOf(q);
-    while (q.next())
-        if (const QString nr = q.value(0).toString(); !referees.contains(nr))
-            referees.insert(nr, personName(q, 1, 2));
+    {
+        const Database::Columns c(q);
+        const int srNummer = c["SRNummer"], srName = c["SRName"], srVorname = c["SRVorname"];
+        while (q.next())
+            if (const QString nr = q.value(srNummer).toString(); !referees.contains(nr))
+                referees.insert(nr, personName(q.value(srName).toString(), q.value(srVorname).toString()));
+    }
     if (!Database::run(q, QStringLiteral("SELECT PlNummer, PlBezeichnung FROM Platz ORDER BY PlLfdNr")))
         return Database::errorOf(q);
-    while (q.next())
-        if (const QString nr = q.value(0).toString(); !pitches.contains(nr))
-            pitches.insert(nr, q.value(1).toString());
+    {
+        const Database::Columns c(q);
+        const int plNummer = c["PlNummer"], plBezeichnung = c["PlBezeichnung"];
+        while (q.next())
+            if (const QString nr = q.value(plNummer).toString(); !pitches.contains(nr))
+                pitches.insert(nr, q.value(plBezeichnung).toString());
+    }
     for (Row &r : rows) {
         // Number "0" stands for no referee: the printout leaves the lines to fill in.
         if (!r.schiriNr.isEmpty() && r.schiriNr != u"0" && referees.contains(r.schiriNr)) {
@@ -269,16 +286,19 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
                    {s.planId, a.bis})) {
         return Database::errorOf(q);
     }
+    const Database::Columns extra(q);
+    const int extraSpieltag = extra["Spieltag"], extraDatum = extra["Datum"],
+              extraBezeichnung = extra["Bezeichnung"], extraBis = extra["DatumBis"];
     while (q.next()) {
-        if (q.value(0).toInt() < 0)
+        if (q.value(extraSpieltag).toInt() < 0)
             continue;
         Row r;
-        r.spieltag = q.value(0).toInt();
-        r.datum = dateFromSql(q.value(1));
+        r.spieltag = q.value(extraSpieltag).toInt();
+        r.datum = dateFromSql(q.value(extraDatum));
         r.spTagDat = r.datum;
         r.typ = u'n';
-        r.bez = q.value(2).toString();
-        const QDate bis = dateFromSql(q.value(3));
+        r.bez = q.value(extraBezeichnung).toString();
+        const QDate bis = dateFromSql(q.value(extraBis));
         if (bis.isValid() && r.datum.isValid() && bis > r.datum)
             r.datumBis = formatGermanDate(bis);
         rows << r;
@@ -508,20 +528,20 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
         return Database::errorOf(q);
     QList<QVariantMap> games;
     const int shown = sichtbar(a);
+    const league::GameRowReader reader(q);
     while (q.next()) {
-        QDate date = dateFromSql(q.value(5));
-        if (!date.isValid())
-            date = zeroDate();
-        games << QVariantMap{{QStringLiteral("Spieltag"), q.value(0).toInt()},
-                             {QStringLiteral("Verein1"), teamOf(s, q.value(1).toInt(), q.value(10).toInt())},
-                             {QStringLiteral("Verein2"), teamOf(s, q.value(2).toInt(), q.value(11).toInt())},
-                             {QStringLiteral("ToreV1"), QString::number(intOr(q, 3, -1))},
-                             {QStringLiteral("ToreV2"), QString::number(intOr(q, 4, -1))},
+        const league::GameRow g = reader.read();
+        const QDate date = g.datumAngesetzt.isValid() ? g.datumAngesetzt : zeroDate();
+        games << QVariantMap{{QStringLiteral("Spieltag"), g.spieltag},
+                             {QStringLiteral("Verein1"), teamOf(s, g.verein1, g.pokalHeim)},
+                             {QStringLiteral("Verein2"), teamOf(s, g.verein2, g.pokalAusw)},
+                             {QStringLiteral("ToreV1"), QString::number(g.toreV1)},
+                             {QStringLiteral("ToreV2"), QString::number(g.toreV2)},
                              {QStringLiteral("DatumAngesetzt"), formatGermanDate(date)},
-                             {QStringLiteral("Zeit"), q.value(6).toString()},
-                             {QStringLiteral("Wertung"), q.value(7).toInt() != 0 ? 1 : 0},
-                             {QStringLiteral("Zusatz"), q.value(8).toString()},
-                             {QStringLiteral("SpielNrAnzeige"), q.value(9).toString()},
+                             {QStringLiteral("Zeit"), g.zeit},
+                             {QStringLiteral("Wertung"), g.wertung ? 1 : 0},
+                             {QStringLiteral("Zusatz"), g.zusatz},
+                             {QStringLiteral("SpielNrAnzeige"), g.spielNrAnzeige},
                              {QStringLiteral("Sichtbar"), shown}};
     }
     if (Status st = ReportOutput::appendRows(Scratch::Temp, games); !st.ok())
@@ -539,13 +559,18 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
                                  QStringLiteral("GUnent"),  QStringLiteral("GVerl"),
                                  QStringLiteral("GTore"),   QStringLiteral("GGegen"),
                                  QStringLiteral("GPlus"),   QStringLiteral("GMinus")};
+    const Database::Columns c(q);
+    const int verein = c["Verein"], spieltag = c["Spieltag"];
+    QList<int> numberColumns;
+    for (const QString &name : numbers)
+        numberColumns << c[name.toLatin1().constData()];
     while (q.next()) {
-        const int team = q.value(0).toInt();
+        const int team = q.value(verein).toInt();
         QVariantMap m{
             {QStringLiteral("Verein"), team > 0 && team < s.teamNames.size() ? s.teamNames[team] : QString()},
-            {QStringLiteral("Spieltag"), q.value(1).toInt()}};
-        for (int i = 0; i < numbers.size(); ++i)
-            m.insert(numbers[i], QString::number(q.value(2 + i).toInt()));
+            {QStringLiteral("Spieltag"), q.value(spieltag).toInt()}};
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            m.insert(numbers[i], QString::number(q.value(numberColumns[i]).toInt()));
         table << m;
     }
     return ReportOutput::appendRows(Scratch::Temp1, table);
@@ -609,11 +634,11 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                 QString result;
                 if (v1 >= 0 && v2 >= 0)
                     result = QString::number(v1) + QStringLiteral(" : ") + QString::number(v2);
-                else if (v1 == -3)
+                else if (v1 == league::GoalCode::Verlegt)
                     result = QStringLiteral("verl.");
-                else if (v1 == -5)
+                else if (v1 == league::GoalCode::Ausgefallen)
                     result = QStringLiteral("ausg.");
-                else if (v1 == -7 || v2 == -7)
+                else if (v1 == league::GoalCode::Wertung || v2 == league::GoalCode::Wertung)
                     result = QStringLiteral("gewertet");
                 QString date = games->text(r, gcol("DatumAngesetzt"));
                 if (date == formatGermanDate(zeroDate()))

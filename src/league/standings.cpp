@@ -1,6 +1,7 @@
 #include "standings.h"
 
 #include "core/database.h"
+#include "core/sqlrows.h"
 #include "core/sqlstatement.h"
 #include "leaguestate.h"
 
@@ -21,8 +22,9 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
                        SqlStatement::Lifetime::Kept);
     rules.bind(0, planId);
     if (rules.next()) {
-        in.rules.dreipunkte = rules.value(0).toBool();
-        in.rules.tordifferenz = rules.value(1).toBool();
+        const Database::Columns c(rules);
+        in.rules.dreipunkte = rules.value(c["Dreipunkte"]).toBool();
+        in.rules.tordifferenz = rules.value(c["Tordifferenz"]).toBool();
     }
     if (!rules.status().ok())
         return rules.status();
@@ -30,9 +32,15 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
                                       "WHERE PlanID = ? ORDER BY Zaehler"),
                        SqlStatement::Lifetime::Kept);
     teams.bind(0, planId);
-    while (teams.next())
-        in.teams.push_back({teams.value(0).toInt(), teams.value(1).toBool(), teams.value(2).toInt(),
-                            teams.value(3).toInt(), teams.value(4).toInt()});
+    {
+        const Database::Columns c(teams);
+        const int staffNr = c["StaffNr"], ausserKon = c["AusserKon"], abzug = c["Abzug"],
+                  korrTore = c["KorrTore"], korrGegen = c["KorrGegen"];
+        while (teams.next())
+            in.teams.push_back({teams.value(staffNr).toInt(), teams.value(ausserKon).toBool(),
+                                teams.value(abzug).toInt(), teams.value(korrTore).toInt(),
+                                teams.value(korrGegen).toInt()});
+    }
     if (!teams.status().ok())
         return teams.status();
     // The games by matchday in stored order. SQLite sorting them costs more than reading them, so
@@ -48,14 +56,21 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
         SqlStatement games(sql, SqlStatement::Lifetime::Kept);
         games.bind(0, planId);
         read.clear();
+        const Database::Columns c(games);
+        const int spieltag = c["Spieltag"], verein1 = c["Verein1"], verein2 = c["Verein2"],
+                  toreV1 = c["ToreV1"], toreV2 = c["ToreV2"], toreV1Wert = c["ToreV1Wert"],
+                  gToreV1Wert = c["GToreV1Wert"], toreV2Wert = c["ToreV2Wert"],
+                  gToreV2Wert = c["GToreV2Wert"], pktV1 = c["PktV1"], pktV2 = c["PktV2"];
         while (games.next()) {
-            const bool null = games.isNull(0);
-            integral = integral && (null || games.isInteger(0));
+            const bool null = games.isNull(spieltag);
+            integral = integral && (null || games.isInteger(spieltag));
             read.push_back(
-                {{!null, games.int64Value(0)},
-                 {games.intValue(0, 0), games.intValue(1, 0), games.intValue(2, 0), games.intValue(3, -1),
-                  games.intValue(4, -1), games.intValue(5, 0), games.intValue(6, 0), games.intValue(7, 0),
-                  games.intValue(8, 0), games.intValue(9, 0), games.intValue(10, 0)}});
+                {{!null, games.int64Value(spieltag)},
+                 {games.intValue(spieltag, 0), games.intValue(verein1, 0), games.intValue(verein2, 0),
+                  games.intValue(toreV1, GoalCode::KeinErgebnis),
+                  games.intValue(toreV2, GoalCode::KeinErgebnis), games.intValue(toreV1Wert, 0),
+                  games.intValue(gToreV1Wert, 0), games.intValue(toreV2Wert, 0),
+                  games.intValue(gToreV2Wert, 0), games.intValue(pktV1, 0), games.intValue(pktV2, 0)}});
         }
         return games.status();
     };
@@ -89,12 +104,20 @@ Status repairTeamColumns() {
     return repair.run();
 }
 
+// The figures of a row of Tabellen that the computation writes, in the order of StoredRow::values, and
+// its goal quotients.
+constexpr std::array<const char *, 27> kFigures = {
+    "Verein", "Platz",   "PlatzVor", "GSpiele", "GGew",   "GUnent", "GVerl",  "GTore",  "GGegen",
+    "GPlus",  "GMinus",  "HSpiele",  "HGew",    "HUnent", "HVerl",  "HTore",  "HGegen", "HPlus",
+    "HMinus", "ASpiele", "AGew",     "AUnent",  "AVerl",  "ATore",  "AGegen", "APlus",  "AMinus"};
+constexpr std::array<const char *, 3> kQuotients = {"GTorquotient", "HTorquotient", "ATorquotient"};
+
 // A stored row with the values it holds, so that only rows the computation changes are rewritten:
 // a save of one matchday's results touches the standings from that matchday on, not the whole season.
 struct StoredRow {
     int id = 0;
-    std::array<int, 27> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
-    std::array<std::optional<double>, 3> quotients;
+    std::array<int, kFigures.size()> values{}; // Verein, Platz, PlatzVor, then the G, H and A counters
+    std::array<std::optional<double>, kQuotients.size()> quotients;
 };
 
 // One row per team and matchday in Tabellen, by matchday in stored order.
@@ -106,30 +129,38 @@ struct TableRows {
 // Reads the plan's rows of matchdays 1..highest; false when the table does not have exactly
 // n rows for each of them and no others.
 Result<bool> readTableRows(int planId, int n, int highest, TableRows &rows) {
-    SqlStatement stored(
-        QStringLiteral("SELECT LfdNr, Spieltag, Verein, Platz, PlatzVor, GSpiele, GGew, GUnent, GVerl, "
-                       "GTore, GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, HGegen, HPlus, "
-                       "HMinus, ASpiele, AGew, AUnent, AVerl, ATore, AGegen, APlus, AMinus, "
-                       "GTorquotient, HTorquotient, ATorquotient FROM Tabellen WHERE PlanID = ? "
-                       "ORDER BY Spieltag, LfdNr"),
-        SqlStatement::Lifetime::Kept);
+    static const QString sql = QStringLiteral("SELECT LfdNr, Spieltag, ") +
+                               Database::columnNames(kFigures).join(QStringLiteral(", ")) +
+                               QStringLiteral(", ") +
+                               Database::columnNames(kQuotients).join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, LfdNr");
+    SqlStatement stored(sql, SqlStatement::Lifetime::Kept);
     stored.bind(0, planId);
+    const Database::Columns c(stored);
+    const int lfdNr = c["LfdNr"], spieltag = c["Spieltag"];
+    std::array<int, kFigures.size()> figures;
+    for (size_t i = 0; i < kFigures.size(); ++i)
+        figures[i] = c[kFigures[i]];
+    std::array<int, kQuotients.size()> quotients;
+    for (size_t i = 0; i < kQuotients.size(); ++i)
+        quotients[i] = c[kQuotients[i]];
     rows.ids.assign(size_t(highest) + 1, {});
     for (std::vector<StoredRow> &day : rows.ids)
         day.reserve(size_t(n));
     bool layoutOk = true;
     while (stored.next()) {
-        const int day = stored.intValue(1);
-        if (day < 1 || day > highest || !stored.isInteger(1) || rows.ids[size_t(day)].size() >= size_t(n)) {
+        const int day = stored.intValue(spieltag);
+        if (day < 1 || day > highest || !stored.isInteger(spieltag) ||
+            rows.ids[size_t(day)].size() >= size_t(n)) {
             layoutOk = false;
             continue;
         }
         StoredRow &row = rows.ids[size_t(day)].emplace_back();
-        row.id = stored.intValue(0);
-        for (int i = 0; i < 27; ++i)
-            row.values[size_t(i)] = stored.intValue(2 + i, -32768);
-        for (int i = 0; i < 3; ++i)
-            row.quotients[size_t(i)] = stored.optionalDouble(29 + i);
+        row.id = stored.intValue(lfdNr);
+        for (size_t i = 0; i < figures.size(); ++i)
+            row.values[i] = stored.intValue(figures[i], -32768);
+        for (size_t i = 0; i < quotients.size(); ++i)
+            row.quotients[i] = stored.optionalDouble(quotients[i]);
     }
     if (!stored.status().ok())
         return stored.status();
@@ -218,16 +249,17 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
 // Writes the computed standings of matchdays `first` and later into their prepared rows; `rows` then
 // hold what is stored.
 Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows &rows, int first) {
-    SqlStatement update(QStringLiteral("UPDATE Tabellen SET Verein = ?, Platz = ?, PlatzVor = ?, GSpiele = "
-                                       "?, GGew = ?, GUnent = ?, GVerl = ?, "
-                                       "GTore = ?, GGegen = ?, GPlus = ?, GMinus = ?, HSpiele = ?, HGew = ?, "
-                                       "HUnent = ?, HVerl = ?, HTore = ?, "
-                                       "HGegen = ?, HPlus = ?, HMinus = ?, ASpiele = ?, AGew = ?, AUnent = "
-                                       "?, AVerl = ?, ATore = ?, AGegen = ?, "
-                                       "APlus = ?, AMinus = ?, GTorquotient = COALESCE(?, GTorquotient), "
-                                       "HTorquotient = COALESCE(?, HTorquotient), "
-                                       "ATorquotient = COALESCE(?, ATorquotient) WHERE LfdNr = ?"),
-                        SqlStatement::Lifetime::Kept);
+    // Bound in the order of kFigures, then the quotients (a stored one kept for none), then LfdNr.
+    static const QString sql = []() -> QString {
+        QStringList sets;
+        for (const char *figure : kFigures)
+            sets << QLatin1String(figure) + QStringLiteral(" = ?");
+        for (const char *quotient : kQuotients)
+            sets << QStringLiteral("%1 = COALESCE(?, %1)").arg(QLatin1String(quotient));
+        return QStringLiteral("UPDATE Tabellen SET ") + sets.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE LfdNr = ?");
+    }();
+    SqlStatement update(sql, SqlStatement::Lifetime::Kept);
     if (!update.status().ok())
         return update.status();
     const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
@@ -242,7 +274,7 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows
         std::vector<StoredRow> &ids = rows.ids[size_t(day.spieltag)];
         for (size_t i = 0; i < day.rows.size() && i < ids.size(); ++i) {
             const StandingsRow &r = day.rows[i];
-            std::array<int, 27> computed{r.verein, r.platz, r.platzVor};
+            std::array<int, kFigures.size()> computed{r.verein, r.platz, r.platzVor};
             size_t k = 3;
             for (const Counters *c : {&r.g, &r.h, &r.a})
                 for (int v : {c->spiele, c->gew, c->unent, c->verl, c->tore, c->gegen, c->plus, c->minus})
@@ -325,13 +357,16 @@ Status refreshTeamDeductions(LeagueState &state) {
             {loaded}))
         return Database::errorOf(q);
     QList<Vereine> &teams = state.LeagueTeams;
+    const Database::Columns c(q);
+    const int staffNr = c["StaffNr"], abzug = c["Abzug"], korrTore = c["KorrTore"],
+              korrGegen = c["KorrGegen"];
     while (q.next()) {
-        const int nr = q.value(0).toInt();
+        const int nr = q.value(staffNr).toInt();
         if (nr <= 0 || nr >= teams.size())
             continue;
-        teams[nr].Abzug = q.value(1).toInt();
-        teams[nr].AbzugTore = q.value(2).toInt();
-        teams[nr].AbzugGegen = q.value(3).toInt();
+        teams[nr].Abzug = q.value(abzug).toInt();
+        teams[nr].AbzugTore = q.value(korrTore).toInt();
+        teams[nr].AbzugGegen = q.value(korrGegen).toInt();
     }
     return Status::success();
 }
@@ -348,11 +383,25 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday) {
             {planId, matchday}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;
+    const Database::Columns c(q);
+    const int platz = c["Platz"], verein = c["Verein"], name = c["Name"], spiele = c["GSpiele"],
+              gew = c["GGew"], unent = c["GUnent"], verl = c["GVerl"], tore = c["GTore"], gegen = c["GGegen"],
+              plus = c["GPlus"], minus = c["GMinus"], platzVor = c["PlatzVor"];
     while (q.next()) {
-        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
-                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
-                     q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()});
-        rows.last().platzVor = q.value(11).toInt();
+        StoredStanding s;
+        s.platz = q.value(platz).toInt();
+        s.verein = q.value(verein).toInt();
+        s.name = q.value(name).toString();
+        s.spiele = q.value(spiele).toInt();
+        s.gew = q.value(gew).toInt();
+        s.unent = q.value(unent).toInt();
+        s.verl = q.value(verl).toInt();
+        s.tore = q.value(tore).toInt();
+        s.gegen = q.value(gegen).toInt();
+        s.plus = q.value(plus).toInt();
+        s.minus = q.value(minus).toInt();
+        s.platzVor = q.value(platzVor).toInt();
+        rows.append(s);
     }
     return rows;
 }
@@ -369,11 +418,13 @@ Result<QList<StoredStanding>> shownStandings(int planId, int matchday) {
                        {planId}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;
+    const Database::Columns c(q);
+    const int staffNr = c["StaffNr"], name = c["Name"];
     while (q.next()) {
         StoredStanding s;
         s.platz = int(rows.size()) + 1;
-        s.verein = q.value(0).toInt();
-        s.name = q.value(1).toString();
+        s.verein = q.value(staffNr).toInt();
+        s.name = q.value(name).toString();
         rows.append(s);
     }
     return rows;

@@ -2,6 +2,7 @@
 // The standings of a plan after every matchday: a pure computation over the games and teams,
 // and TabellenBerechnen, which loads, computes and stores them in one transaction.
 #include "core/result.h"
+#include "goalcodes.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +24,7 @@ struct StandingsTeam {
 struct StandingsGame {
     int spieltag = 0;
     int verein1 = 0, verein2 = 0;
-    int toreV1 = -1, toreV2 = -1;
+    int toreV1 = GoalCode::KeinErgebnis, toreV2 = GoalCode::KeinErgebnis;
     int toreV1Wert = 0, gToreV1Wert = 0, toreV2Wert = 0, gToreV2Wert = 0;
     int pktV1 = 0, pktV2 = 0;
 };

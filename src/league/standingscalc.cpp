@@ -51,13 +51,13 @@ enum class Outcome { None, HomeWin, Draw, AwayWin };
 
 Outcome outcomeOf(int e, int g, bool oneSided) {
     const bool valid = e >= 0 && g >= 0;
-    if ((valid && e > g) || (e == -7 && g == 0))
+    if ((valid && e > g) || (e == GoalCode::Wertung && g == 0))
         return Outcome::HomeWin;
     if (valid && e == g)
         return Outcome::Draw;
-    if ((valid && e < g) || (e == 0 && g == -7))
+    if ((valid && e < g) || (e == 0 && g == GoalCode::Wertung))
         return Outcome::AwayWin;
-    if (oneSided && e == -7 && g == -7)
+    if (oneSided && e == GoalCode::Wertung && g == GoalCode::Wertung)
         return Outcome::AwayWin;
     return Outcome::None;
 }
@@ -275,9 +275,7 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
     std::vector<int> order; // the teams, by key
     for (int k = 1; k <= last; ++k) {
         for (const StandingsGame *game : byMatchday[k]) {
-            const bool counted =
-                (game->toreV1 >= 0 && game->toreV2 >= 0) || game->toreV1 == -7 || game->toreV2 == -7;
-            if (!counted)
+            if (!countsAsPlayed(game->toreV1, game->toreV2))
                 continue;
             const int c = game->verein1, d = game->verein2;
             StandingsTeam &tc = teams[c];

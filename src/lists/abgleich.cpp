@@ -7,39 +7,18 @@
 #include "masterdata/players.h"
 #include "meldung.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kb {
 namespace {
 
 using Art = AbgleichFeld::Art;
 
-// Grid column -> field of the file's player line.
-constexpr int kDateiFeld[G3Spalte::Anzahl] = {Feld::Nr,
-                                              Feld::Name,
-                                              Feld::Vorname,
-                                              Feld::Passnummer,
-                                              Feld::GebDat,
-                                              Feld::SpielBerPflicht,
-                                              Feld::SpielBerFreund,
-                                              Feld::SpielBerSenioren,
-                                              Feld::SpBerEnde,
-                                              Feld::Strasse,
-                                              Feld::PLZ,
-                                              Feld::Ort,
-                                              Feld::Telefon1,
-                                              Feld::Telefon2,
-                                              Feld::TelMobil,
-                                              Feld::Telefax,
-                                              Feld::EMail,
-                                              Feld::Sortierung,
-                                              Feld::Geschlecht,
-                                              Feld::Aktiv,
-                                              Feld::Vertragsspieler,
-                                              Feld::Kategorie,
-                                              Feld::VertragVon,
-                                              Feld::VertragBis};
-
+// The grid takes the blank date mask for an empty date where the panel compares dates.
 bool istDatumSpalte(int spalte) {
-    return spalte >= G3Spalte::GebDat && spalte <= G3Spalte::SpBerEnde;
+    const int feld = gridFelder[std::size_t(spalte)];
+    return spielerFeld(feld).art == FeldArt::Datum && stelle(panelFelder, feld) >= 0;
 }
 
 template <class P> auto datumFeld(P &p, int nr) -> decltype(&p.gebDat) {
@@ -126,7 +105,7 @@ QList<QStringList> abgleichZeilen(const MeldungTabelle &liste) {
     for (const QStringList &spieler : liste.spielerZeilen()) {
         QStringList z;
         for (int c = 0; c < G3Spalte::Anzahl; ++c) {
-            QString wert = spieler.value(kDateiFeld[c]);
+            QString wert = spieler.value(gridFelder[std::size_t(c)]);
             if (istDatumSpalte(c) && wert.isEmpty())
                 wert = leeresDatum;
             z << wert;
@@ -139,38 +118,44 @@ QList<QStringList> abgleichZeilen(const MeldungTabelle &liste) {
 }
 
 const QList<AbgleichFeld> &abgleichFelder() {
-    static const QList<AbgleichFeld> felder = {
-        {G3Spalte::Passnummer, "Passnummer", "lblMeldPassnummer", "edPassnummer", "btnPassNrSpeichern",
-         "Passnummer", Art::Text},
-        {G3Spalte::Name, "Name", "lblMeldName", "edName", "btnNameSpeichern", "Name", Art::Text},
-        {G3Spalte::Vorname, "Vorname", "lblMeldVorname", "edVorname", "btnVornameSpeichern", "Vorname",
-         Art::Text},
-        {G3Spalte::GebDat, "GebDat", "lblMeldGebDat", "edGebDatum", "btnGebDatSpeichern", "Geburtsdatum",
-         Art::Datum},
-        {G3Spalte::SpBerPflicht, "SpielBerPflicht", "lblMeldSBPflicht", "edSpBer", "btnSpBerSpeichern",
-         "Spielberechtigung (Pflichtspiele)", Art::Datum},
-        {G3Spalte::SpBerFreund, "SpielBerFreund", "lblMeldSBFreund", "edSpBerF", "btnSpBerFreundSpeichern",
-         "Spielberechtigung (Freundschaftsspiele)", Art::Datum},
-        {G3Spalte::SpBerSen, "SpielBerSenioren", "lblMeldSBSen", "edSpBerSen", "btnSpBerSenSpeichern",
-         "Spielberechtigung (Senioren)", Art::Datum},
-        {G3Spalte::SpBerEnde, "SpBerEnde", "lblMeldSBEnde", "edSpBerEnde", "btnSpBerEndeSpeichern",
-         "Spielberechtigungsende", Art::Datum},
-        {G3Spalte::Strasse, "Strasse", "lblMeldStrasse", "edStrasse", "btnStrasseSpeichern", "Straße",
-         Art::Text},
-        {G3Spalte::PLZ, "PLZ", "lblMeldPLZ", "edPLZ", "btnPLZSpeichern", "PLZ", Art::Text},
-        {G3Spalte::Ort, "Ort", "lblMeldOrt", "edOrt", "btnOrtSpeichern", "Ort", Art::Text},
-        {G3Spalte::TelPriv, "Telefon1", "lblMeldTelPriv", "edTelPriv", "btnTelPrivSpeichern",
-         "Telefon (privat)", Art::Text},
-        {G3Spalte::TelGesch, "Telefon2", "lblMeldTelGesch", "edTelGesch", "btnTelGeschSpeichern",
-         "Telefon (geschäftlich)", Art::Text},
-        {G3Spalte::TelMobil, "TelMobil", "lblMeldTelMobil", "edTelMobil", "btnTelMobilSpeichern",
-         "Mobiltelefon", Art::Text},
-        {G3Spalte::Fax, "Telefax", "lblMeldFax", "edFax", "btnFaxSpeichern", "Fax", Art::Text},
-        {G3Spalte::EMail, "EMail", "lblMeldEMail", "edEMail", "btnEMailSpeichern", "E-Mail", Art::Text},
-        {G3Spalte::Geschlecht, "Geschlecht", "chkGeschl", "edGeschlecht", "btnGeschlechtSpeichern",
-         "\"männlich\"", Art::Schalter},
-        {G3Spalte::Aktiv, "Aktiv", "chkaktivS", "edAktivS", "btnAktivSpeichern", "\"aktiv\"", Art::Schalter},
+    // The panel's controls, by field.
+    struct Controls {
+        int feld;
+        const char *meld, *stamm, *knopf;
     };
+    static constexpr Controls controls[] = {
+        {Feld::Passnummer, "lblMeldPassnummer", "edPassnummer", "btnPassNrSpeichern"},
+        {Feld::Name, "lblMeldName", "edName", "btnNameSpeichern"},
+        {Feld::Vorname, "lblMeldVorname", "edVorname", "btnVornameSpeichern"},
+        {Feld::GebDat, "lblMeldGebDat", "edGebDatum", "btnGebDatSpeichern"},
+        {Feld::SpielBerPflicht, "lblMeldSBPflicht", "edSpBer", "btnSpBerSpeichern"},
+        {Feld::SpielBerFreund, "lblMeldSBFreund", "edSpBerF", "btnSpBerFreundSpeichern"},
+        {Feld::SpielBerSenioren, "lblMeldSBSen", "edSpBerSen", "btnSpBerSenSpeichern"},
+        {Feld::SpBerEnde, "lblMeldSBEnde", "edSpBerEnde", "btnSpBerEndeSpeichern"},
+        {Feld::Strasse, "lblMeldStrasse", "edStrasse", "btnStrasseSpeichern"},
+        {Feld::PLZ, "lblMeldPLZ", "edPLZ", "btnPLZSpeichern"},
+        {Feld::Ort, "lblMeldOrt", "edOrt", "btnOrtSpeichern"},
+        {Feld::Telefon1, "lblMeldTelPriv", "edTelPriv", "btnTelPrivSpeichern"},
+        {Feld::Telefon2, "lblMeldTelGesch", "edTelGesch", "btnTelGeschSpeichern"},
+        {Feld::TelMobil, "lblMeldTelMobil", "edTelMobil", "btnTelMobilSpeichern"},
+        {Feld::Telefax, "lblMeldFax", "edFax", "btnFaxSpeichern"},
+        {Feld::EMail, "lblMeldEMail", "edEMail", "btnEMailSpeichern"},
+        {Feld::Geschlecht, "chkGeschl", "edGeschlecht", "btnGeschlechtSpeichern"},
+        {Feld::Aktiv, "chkaktivS", "edAktivS", "btnAktivSpeichern"},
+    };
+    static const QList<AbgleichFeld> felder = [] {
+        QList<AbgleichFeld> list;
+        for (const int feld : panelFelder) {
+            const SpielerFeld &f = spielerFeld(feld);
+            const Controls *c = std::find_if(std::begin(controls), std::end(controls),
+                                             [feld](const Controls &x) { return x.feld == feld; });
+            Q_ASSERT(c != std::end(controls));
+            list.append({stelle(gridFelder, feld), QLatin1String(f.stammSpalte), QLatin1String(c->meld),
+                         QLatin1String(c->stamm), QLatin1String(c->knopf), QString::fromUtf8(f.bezeichnung),
+                         f.art});
+        }
+        return list;
+    }();
     return felder;
 }
 
@@ -181,7 +166,8 @@ QList<int> uebernahmeReihenfolge() {
 }
 
 bool privatesFeld(int feldNr) {
-    return feldNr >= FeldNr::Strasse && feldNr <= FeldNr::EMail;
+    return feldNr >= 0 && feldNr < int(panelFelder.size()) &&
+           spielerFeld(panelFelder[std::size_t(feldNr)]).privat;
 }
 
 bool datumLeer(const QString &text) {

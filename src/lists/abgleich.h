@@ -3,6 +3,7 @@
 // fields of the comparison panel, the difference rule, and saving a player into the register.
 #include "core/result.h"
 #include "masterdata/players.h"
+#include "spielerfelder.h"
 
 #include <QList>
 #include <QString>
@@ -16,36 +17,34 @@ class MeldungTabelle;
 // A date field without a date: two blanks, point, two blanks, point, four blanks.
 inline const QString leeresDatum = QStringLiteral("  .  .    ");
 
-// Columns of the comparison grid G3.
+// Columns of the comparison grid G3, by their field (see gridFelder).
 namespace G3Spalte {
-enum : int {
-    Nr = 0,
-    Name,
-    Vorname,
-    Passnummer,
-    GebDat,
-    SpBerPflicht,
-    SpBerFreund,
-    SpBerSen,
-    SpBerEnde,
-    Strasse,
-    PLZ,
-    Ort,
-    TelPriv,
-    TelGesch,
-    TelMobil,
-    Fax,
-    EMail,
-    Sortierung,
-    Geschlecht,
-    Aktiv,
-    Vertragsspieler,
-    Kategorie,
-    VertragVon,
-    VertragBis,
-    Anzahl // 24 columns
-};
-inline constexpr int sichtbar = 7; // columns 0 to 6 are shown
+inline constexpr int Nr = stelle(gridFelder, Feld::Nr);
+inline constexpr int Name = stelle(gridFelder, Feld::Name);
+inline constexpr int Vorname = stelle(gridFelder, Feld::Vorname);
+inline constexpr int Passnummer = stelle(gridFelder, Feld::Passnummer);
+inline constexpr int GebDat = stelle(gridFelder, Feld::GebDat);
+inline constexpr int SpBerPflicht = stelle(gridFelder, Feld::SpielBerPflicht);
+inline constexpr int SpBerFreund = stelle(gridFelder, Feld::SpielBerFreund);
+inline constexpr int SpBerSen = stelle(gridFelder, Feld::SpielBerSenioren);
+inline constexpr int SpBerEnde = stelle(gridFelder, Feld::SpBerEnde);
+inline constexpr int Strasse = stelle(gridFelder, Feld::Strasse);
+inline constexpr int PLZ = stelle(gridFelder, Feld::PLZ);
+inline constexpr int Ort = stelle(gridFelder, Feld::Ort);
+inline constexpr int TelPriv = stelle(gridFelder, Feld::Telefon1);
+inline constexpr int TelGesch = stelle(gridFelder, Feld::Telefon2);
+inline constexpr int TelMobil = stelle(gridFelder, Feld::TelMobil);
+inline constexpr int Fax = stelle(gridFelder, Feld::Telefax);
+inline constexpr int EMail = stelle(gridFelder, Feld::EMail);
+inline constexpr int Sortierung = stelle(gridFelder, Feld::Sortierung);
+inline constexpr int Geschlecht = stelle(gridFelder, Feld::Geschlecht);
+inline constexpr int Aktiv = stelle(gridFelder, Feld::Aktiv);
+inline constexpr int Vertragsspieler = stelle(gridFelder, Feld::Vertragsspieler);
+inline constexpr int Kategorie = stelle(gridFelder, Feld::Kategorie);
+inline constexpr int VertragVon = stelle(gridFelder, Feld::VertragVon);
+inline constexpr int VertragBis = stelle(gridFelder, Feld::VertragBis);
+inline constexpr int Anzahl = int(gridFelder.size()); // 24 columns
+inline constexpr int sichtbar = 7;                    // columns 0 to 6 are shown
 } // namespace G3Spalte
 
 // A grid row with all 24 cells empty.
@@ -59,7 +58,7 @@ QStringList abgleichTitel();
 
 // One line of the comparison panel.
 struct AbgleichFeld {
-    enum class Art { Text, Datum, Schalter };
+    using Art = FeldArt; // Text, Datum or Schalter here
     int spalte;          // G3 column of the list value
     QString stammSpalte; // column of Spieler
     QString meld;        // objectName of the list side
@@ -70,32 +69,30 @@ struct AbgleichFeld {
 
     QString hinweis() const { return bezeichnung + QStringLiteral(" aus Meldung übernehmen"); }
 };
-// The 18 fields in panel order: 16 text and date fields, then gender and active.
+// The 18 fields in panel order (panelFelder): 16 text and date fields, then gender and active.
 const QList<AbgleichFeld> &abgleichFelder();
 inline constexpr int textFelder = 16;
-// Positions in abgleichFelder().
+// Positions in abgleichFelder(), by their field.
 namespace FeldNr {
-enum : int {
-    Passnummer = 0,
-    Name,
-    Vorname,
-    GebDat,
-    SpBerPflicht,
-    SpBerFreund,
-    SpBerSen,
-    SpBerEnde,
-    Strasse,
-    PLZ,
-    Ort,
-    TelPriv,
-    TelGesch,
-    TelMobil,
-    Fax,
-    EMail,
-    Geschlecht,
-    Aktiv
-};
-}
+inline constexpr int Passnummer = stelle(panelFelder, Feld::Passnummer);
+inline constexpr int Name = stelle(panelFelder, Feld::Name);
+inline constexpr int Vorname = stelle(panelFelder, Feld::Vorname);
+inline constexpr int GebDat = stelle(panelFelder, Feld::GebDat);
+inline constexpr int SpBerPflicht = stelle(panelFelder, Feld::SpielBerPflicht);
+inline constexpr int SpBerFreund = stelle(panelFelder, Feld::SpielBerFreund);
+inline constexpr int SpBerSen = stelle(panelFelder, Feld::SpielBerSenioren);
+inline constexpr int SpBerEnde = stelle(panelFelder, Feld::SpBerEnde);
+inline constexpr int Strasse = stelle(panelFelder, Feld::Strasse);
+inline constexpr int PLZ = stelle(panelFelder, Feld::PLZ);
+inline constexpr int Ort = stelle(panelFelder, Feld::Ort);
+inline constexpr int TelPriv = stelle(panelFelder, Feld::Telefon1);
+inline constexpr int TelGesch = stelle(panelFelder, Feld::Telefon2);
+inline constexpr int TelMobil = stelle(panelFelder, Feld::TelMobil);
+inline constexpr int Fax = stelle(panelFelder, Feld::Telefax);
+inline constexpr int EMail = stelle(panelFelder, Feld::EMail);
+inline constexpr int Geschlecht = stelle(panelFelder, Feld::Geschlecht);
+inline constexpr int Aktiv = stelle(panelFelder, Feld::Aktiv);
+} // namespace FeldNr
 // Address, telephones, fax and e-mail: fields a list written without private data does not carry.
 bool privatesFeld(int feldNr);
 // Whether a field of the panel is compared and taken over for a list (see

@@ -3,8 +3,10 @@
 #include "core/calendar.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/sqlrows.h"
 #include "masterdata/ageclasses.h"
 #include "meldung.h"
+#include "spielerfelder.h"
 
 #include <QCollator>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <vector>
 
 namespace kb::Kaderliste {
 namespace {
@@ -140,9 +143,11 @@ Result<Unvollstaendige> unvollstaendigeSpieler() {
         QString pass, name, vorname;
     };
     QList<Row> rows;
+    const Database::Columns columns(q);
+    const int passnummer = columns["Passnummer"], name = columns["Name"], vorname = columns["Vorname"];
     while (q.next())
-        rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                     q.value(2).toString().trimmed()});
+        rows.append({q.value(passnummer).toString().trimmed(), q.value(name).toString().trimmed(),
+                     q.value(vorname).toString().trimmed()});
     const QCollator collator = germanCollator();
     std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
         if (const int c = collator.compare(a.name, b.name); c != 0)
@@ -172,12 +177,17 @@ Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlec
     if (!von.isValid() || !bis.isValid())
         return Status::failure(QStringLiteral("Die Geburtsdaten der Auswahl (%1 bis %2) sind ungültig.")
                                    .arg(fenster.von, fenster.bis));
+    // The register columns of the list fields, and those the contract fields are made from.
+    QStringList selected;
+    for (const SpielerFeld &f : listenFelder)
+        if (f.stammSpalte)
+            selected << QLatin1String(f.stammSpalte);
+    selected << QStringLiteral("Status") << QStringLiteral("VStatus");
+    QString sql =
+        QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM Spieler WHERE TRIM(Passnummer) > ? AND TRIM(Name) > ? AND GebDat >= ? "
+                       "AND GebDat <= ?");
     // Fixed condition texts only; every value is bound. A missing birth date never qualifies.
-    QString sql = QStringLiteral(
-        "SELECT Passnummer, Name, Vorname, GebDat, SpielBerPflicht, SpielBerFreund, Strasse, PLZ, Ort, "
-        "Telefon1, Telefon2, TelMobil, Telefax, EMail, SpBerEnde, SpielBerSenioren, Geschlecht, Aktiv, "
-        "Status, VStatus, VertragVon, VertragBis FROM Spieler "
-        "WHERE TRIM(Passnummer) > ? AND TRIM(Name) > ? AND GebDat >= ? AND GebDat <= ?");
     QVariantList values{QString(""), QString(""), sqlDate(von), sqlDate(bis)};
     if (geschlecht == 0 || geschlecht == 1) {
         sql += QStringLiteral(" AND Geschlecht = ?");
@@ -191,29 +201,33 @@ Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlec
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
     QList<KaderZeile> rows;
+    const Database::Columns columns(q);
+    // The fields taken from a register column: texts as they stand, dates as list dates, switches
+    // as "1"/"0".
+    struct Copied {
+        int feld, column;
+        FeldArt art;
+    };
+    std::vector<Copied> copied;
+    for (const SpielerFeld &f : listenFelder)
+        if (f.stammSpalte)
+            copied.push_back({f.feld, columns[f.stammSpalte], f.art});
+    const int status = columns["Status"], vStatus = columns["VStatus"];
     while (q.next()) {
         KaderZeile r(kKaderSpalten);
-        r[Feld::Passnummer] = q.value(0).toString();
-        r[Feld::Name] = q.value(1).toString();
-        r[Feld::Vorname] = q.value(2).toString();
-        r[Feld::GebDat] = listDate(q.value(3));
-        r[Feld::SpielBerPflicht] = listDate(q.value(4));
-        r[Feld::SpielBerFreund] = listDate(q.value(5));
-        for (int f = Feld::Strasse; f <= Feld::EMail; ++f)
-            r[f] = q.value(f - 1).toString();
-        r[Feld::SpBerEnde] = listDate(q.value(14));
-        r[Feld::SpielBerSenioren] = listDate(q.value(15));
+        for (const Copied &f : copied) {
+            const QVariant v = q.value(f.column);
+            r[f.feld] = f.art == FeldArt::Datum      ? listDate(v)
+                        : f.art == FeldArt::Schalter ? flag(v)
+                                                     : v.toString();
+        }
         r[Feld::Sortierung] = r[Feld::Name] + r[Feld::Vorname];
-        r[Feld::Geschlecht] = flag(q.value(16));
-        r[Feld::Aktiv] = flag(q.value(17));
         r[Feld::Vertragsspieler] =
-            q.value(18).toString() == u"Amateur" ? QStringLiteral("0") : QStringLiteral("1");
-        const QString vStatus = q.value(19).toString();
-        r[Feld::Kategorie] = vStatus == u"Junioren"   ? QStringLiteral("1")
-                             : vStatus == u"Senioren" ? QStringLiteral("2")
-                                                      : QString();
-        r[Feld::VertragVon] = listDate(q.value(20));
-        r[Feld::VertragBis] = listDate(q.value(21));
+            q.value(status).toString() == u"Amateur" ? QStringLiteral("0") : QStringLiteral("1");
+        const QString kategorie = q.value(vStatus).toString();
+        r[Feld::Kategorie] = kategorie == u"Junioren"   ? QStringLiteral("1")
+                             : kategorie == u"Senioren" ? QStringLiteral("2")
+                                                        : QString();
         r[kMarkSpalte] = Mark::frei;
         rows << r;
     }

@@ -4,6 +4,7 @@
 
 #include "ansi.h"
 #include "scrambler.h"
+#include "spielerfelder.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,13 @@ void headerLine(QByteArray &out, const char *key, const QString &value) {
 }
 
 // Fields holding dates; only these carry the zero date of 1899.
-constexpr int kDateFields[] = {Feld::GebDat,    Feld::SpielBerPflicht,  Feld::SpielBerFreund,
-                               Feld::SpBerEnde, Feld::SpielBerSenioren, Feld::VertragVon,
-                               Feld::VertragBis};
+bool isDateField(int feld) {
+    return spielerFeld(feld).art == FeldArt::Datum;
+}
+
+bool isPrivateField(int feld) {
+    return spielerFeld(feld).privat;
+}
 
 // What the club-number message shows of a foreign value: a garbage file must not produce a
 // message box of megabytes or of control characters.
@@ -78,8 +83,8 @@ bool MeldungTabelle::fuehrtPrivateDaten() const {
             return r.value(2).trimmed() != u"0";
     }
     for (const QStringList &p : spielerZeilen())
-        for (int f = Feld::Strasse; f <= Feld::EMail; ++f)
-            if (!p.value(f).trimmed().isEmpty())
+        for (int f = 0; f < Feld::Anzahl; ++f)
+            if (isPrivateField(f) && !p.value(f).trimmed().isEmpty())
                 return true;
     return false;
 }
@@ -181,12 +186,13 @@ MeldungTabelle parseMeldung(const QByteArray &plain) {
 void bereinigeZeilen(QList<QStringList> &rows, bool privatNichtExport) {
     for (QStringList &r : rows) {
         if (privatNichtExport)
-            for (int f = Feld::Strasse; f <= Feld::EMail && f < r.size(); ++f)
-                r[f].clear();
+            for (int f = 0; f < Feld::Anzahl && f < r.size(); ++f)
+                if (isPrivateField(f))
+                    r[f].clear();
         if (r.value(Feld::Passnummer).isEmpty())
             continue;
-        for (int f : kDateFields)
-            if (f < r.size() && QStringView(r[f]).mid(6, 4) == u"1899")
+        for (int f = 0; f < Feld::Anzahl && f < r.size(); ++f)
+            if (isDateField(f) && QStringView(r[f]).mid(6, 4) == u"1899")
                 r[f].clear();
     }
 }

@@ -8,6 +8,7 @@ target_sources(kb_domain PRIVATE
   lists/listfiles.cpp lists/listfiles.h
   lists/meldung.cpp lists/meldung.h
   lists/scrambler.cpp lists/scrambler.h
+  lists/spielerfelder.h
 )
 target_sources(kb_ui PRIVATE
   lists/ui/listelesen.cpp lists/ui/listelesen.h

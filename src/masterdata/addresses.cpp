@@ -64,12 +64,7 @@ Result<QList<ListRow>> list() {
             q, QStringLiteral("SELECT AdrLfdNr, AdrAnrede, AdrVerein, AdrName, AdrVorname, AdrFunktion "
                               "FROM Adressen")))
         return Database::errorOf(q);
-    QList<ListRow> rows;
-    while (q.next())
-        rows.append({q.value(0).toLongLong(),
-                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString(), q.value(5).toString()}});
-    return rows;
+    return readListRows(q, "AdrLfdNr", {"AdrAnrede", "AdrVerein", "AdrName", "AdrVorname", "AdrFunktion"});
 }
 
 Result<AddressRecord> load(qint64 adrLfdNr) {

@@ -118,12 +118,7 @@ Result<QList<ListRow>> list(const PlayerFilter &filter) {
                 filter.where % u')',
             filter.values))
         return Database::errorOf(q);
-    QList<ListRow> rows;
-    while (q.next())
-        rows.append(
-            {q.value(0).toLongLong(),
-             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
-    return rows;
+    return readListRows(q, "LfdNr", {"Passnummer", "Name", "Vorname", "Altersklasse"});
 }
 
 Result<PlayerRecord> load(qint64 lfdNr) {

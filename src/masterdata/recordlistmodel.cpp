@@ -1,9 +1,29 @@
 #include "recordlistmodel.h"
 
+#include "core/sqlrows.h"
+
 #include <QLocale>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace kb {
+
+QList<ListRow> readListRows(QSqlQuery &query, const char *key, std::initializer_list<const char *> cells) {
+    const Database::Columns c(query);
+    const int keyColumn = c[key];
+    QList<int> cellColumns;
+    for (const char *cell : cells)
+        cellColumns << c[cell];
+    QList<ListRow> rows;
+    while (query.next()) {
+        ListRow row{query.value(keyColumn).toLongLong(), {}};
+        row.cells.reserve(cellColumns.size());
+        for (const int column : std::as_const(cellColumns))
+            row.cells << query.value(column).toString();
+        rows.append(row);
+    }
+    return rows;
+}
 
 QCollator RecordListModel::germanCollator() {
     QCollator c(QLocale(QLocale::German, QLocale::Germany));

@@ -4,7 +4,10 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
+
+class QSqlQuery;
 
 namespace kb {
 
@@ -12,6 +15,10 @@ struct ListRow {
     qint64 id = 0;     // the record's key
     QStringList cells; // one text per column
 };
+
+// The rows of a query that has run: the key from the column `key`, the cells from the columns
+// `cells`, each read by its name.
+QList<ListRow> readListRows(QSqlQuery &query, const char *key, std::initializer_list<const char *> cells);
 
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT

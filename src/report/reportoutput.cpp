@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/fileutil.h"
 #include "core/folders.h"
+#include "core/sqlrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,9 +280,11 @@ Result<ReportDataset> readDataset(Scratch table) {
     if (!Database::run(info, QStringLiteral("PRAGMA %1.table_info(%2)")
                                  .arg(QLatin1String(Database::scratchSchema), bareName(table))))
         return Database::errorOf(info);
+    const Database::Columns infoColumns(info);
+    const int name = infoColumns["name"], type = infoColumns["type"];
     while (info.next()) {
-        ds.columns << info.value(1).toString();
-        ds.types << info.value(2).toString();
+        ds.columns << info.value(name).toString();
+        ds.types << info.value(type).toString();
     }
     QSqlQuery q(Database::connection());
     if (!Database::run(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tableName(table))))

@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/sqlrows.h"
 #include "core/sqlstatement.h"
 #include "masterdata/clubdata.h"
 #include "testutil.h"
@@ -93,6 +94,31 @@ private Q_SLOTS:
         again.bind(0, 1);
         QVERIFY(again.next());
         QCOMPARE(again.intValue(0), 1);
+    }
+
+    // Columns are found by their names, whatever the letter case and the table prefix of the
+    // statement, through Qt's queries and the statements on the SQLite handle alike; a name the
+    // query does not select is no position, and a query that failed has none.
+    void columnsByName() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const QString sql = QStringLiteral("SELECT D.SpielNr, D1.Name AS Heim, D.ToreV1 FROM Spielplan D "
+                                           "LEFT JOIN StVereine D1 ON D1.StaffNr = D.Verein1");
+        QSqlQuery q(kb::Database::connection());
+        QVERIFY(kb::Database::run(q, sql));
+        const kb::Database::Columns c(q);
+        QCOMPARE(c["SpielNr"], 0);
+        QCOMPARE(c["heim"], 1);
+        QCOMPARE(c["TOREV1"], 2);
+        QCOMPARE(c.find("Name"), -1);
+        kb::SqlStatement statement(sql);
+        const kb::Database::Columns s(statement);
+        QCOMPARE(s["Heim"], 1);
+        QCOMPARE(s["ToreV1"], 2);
+        QCOMPARE(s.find("Verein1"), -1);
+        QSqlQuery failed(kb::Database::connection());
+        QVERIFY(!kb::Database::run(failed, QStringLiteral("SELECT Fehlt FROM Spielplan")));
+        QCOMPARE(kb::Database::Columns(failed)["Fehlt"], -1);
     }
 
     void indexesCompareWithoutCase() {

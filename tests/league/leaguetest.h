@@ -5,6 +5,7 @@
 //   results, one dated row per matchday, referee and pitch "0";
 // - addPlan: a small plan with the teams and games each test names.
 #include "core/database.h"
+#include "league/goalcodes.h"
 #include "league/schedulefile.h"
 #include "league/standings.h"
 #include "testutil.h"
@@ -145,9 +146,9 @@ struct PlanHeader {
 
 // The stored result text of a game as the views show it.
 inline QString resultText(int t1, int t2) {
-    if (t1 == -3)
+    if (t1 == kb::league::GoalCode::Verlegt)
         return QStringLiteral("verl.");
-    if (t1 == -5)
+    if (t1 == kb::league::GoalCode::Ausgefallen)
         return QStringLiteral("ausg.");
     if (t1 >= 0 && t2 >= 0)
         return QString::number(t1) + QStringLiteral(" : ") + QString::number(t2);
@@ -174,8 +175,11 @@ inline int addPlan(const PlanHeader &h, const QList<PlanTeam> &teams, const QLis
     int number = 0;
     for (const PlanGame &g : games) {
         ++number;
-        const bool counted = (g.t1 >= 0 && g.t2 >= 0) || g.t1 == -7 || g.t2 == -7;
-        const int w1 = g.t1 == -7 ? 2 : std::max(0, g.t1), w2 = g.t2 == -7 ? 2 : std::max(0, g.t2);
+        using namespace kb::league;
+        const bool counted = countsAsPlayed(g.t1, g.t2);
+        // An awarded side gets two counted goals.
+        const int w1 = g.t1 == GoalCode::Wertung ? 2 : std::max(0, g.t1),
+                  w2 = g.t2 == GoalCode::Wertung ? 2 : std::max(0, g.t2);
         const int p1 = !counted ? 0 : w1 > w2 ? 3 : w1 == w2 ? 1 : 0;
         const int p2 = !counted ? 0 : w2 > w1 ? 3 : w1 == w2 ? 1 : 0;
         exec("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, Verein1Stamm, Verein2Stamm, ToreV1, "
@@ -203,7 +207,7 @@ inline int addPlan(const PlanHeader &h, const QList<PlanTeam> &teams, const QLis
               counted ? w1 : 0,
               p1,
               p2,
-              g.t1 == -5 ? 1 : 0});
+              g.t1 == GoalCode::Ausgefallen ? 1 : 0});
     }
     if (h.spieltage > 0) {
         const kb::Status s = kb::league::TabellenBerechnen(plan, 1, h.spieltage);

@@ -25,6 +25,8 @@ using kb::league::GameSide;
 using namespace kb::ui;
 using kbtest::child;
 
+namespace GoalCode = kb::league::GoalCode;
+
 namespace {
 
 const QString kClub = QStringLiteral("500");
@@ -44,8 +46,8 @@ void clubFixture() {
     kbtest::addPlan({.name = "Kreisliga Nord", .kennung = "KLN", .spieltage = 4}, liga,
                     {{1, 1, 3, 2, 1, "2017-08-13", "15:00", 11, "P1"},
                      {1, 2, 4, -1, -1, "2017-08-13", "13:00", 12, "P1"},
-                     {2, 3, 2, -3, -3, "2017-08-20", "15:00", 21, "P2"},
-                     {2, 4, 1, -5, -5, "2017-08-20", "15:00", 22},
+                     {2, 3, 2, GoalCode::Verlegt, GoalCode::Verlegt, "2017-08-20", "15:00", 21, "P2"},
+                     {2, 4, 1, GoalCode::Ausgefallen, GoalCode::Ausgefallen, "2017-08-20", "15:00", 22},
                      {3, 1, 2, 1, 1, "2017-08-27", "10:30", 31, "P1"},
                      {3, 3, 4, 0, 0, "2017-08-27", "15:00", 32},
                      {4, 2, 3, -1, -1, "2018-07-05", "18:00", 41},

@@ -30,6 +30,8 @@ using namespace kb::ui;
 using kbtest::child;
 using kbtest::scalar;
 
+namespace GoalCode = kb::league::GoalCode;
+
 namespace {
 
 const QList<kbtest::PlanTeam> kTeams = {
@@ -44,7 +46,7 @@ int smallPlan(int vereine = 0) {
                             {2, 2, 3, 0, 1, "2017-08-20"},
                             {3, 1, 3, 0, 0, "2017-08-27"},
                             {3, 2, 4, 4, 0, "2017-08-27"},
-                            {4, 3, 1, -3, -3, "2017-09-03"},
+                            {4, 3, 1, GoalCode::Verlegt, GoalCode::Verlegt, "2017-09-03"},
                             {4, 4, 2, 2, 2, "2017-09-03"},
                             {5, 2, 1, -1, -1, "2017-09-10"},
                             {5, 4, 3, -1, -1, "2017-09-10"},

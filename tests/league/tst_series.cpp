@@ -9,6 +9,8 @@ using kb::league::SeriesGame;
 using kb::league::SeriesGridModel;
 using kb::league::SeriesOutcome;
 
+namespace GoalCode = kb::league::GoalCode;
+
 namespace {
 
 // Games of team 1 from a pattern: one letter per game, "G"/"U"/"V" with an outcome, "-" without;
@@ -159,7 +161,7 @@ private Q_SLOTS:
             {.spieltage = 5}, {{1, "100", "FC <Nord>"}, {2, "200", "SV Ost"}, {3, "300", "TuS Süd"}},
             {{1, 2, 1, 0, 2, "2017-08-13", "15:00"},
              {2, 1, 3, 1, 1, "2017-08-20", "13:00"},
-             {3, 1, 2, -3, -3, "2017-08-27"},
+             {3, 1, 2, GoalCode::Verlegt, GoalCode::Verlegt, "2017-08-27"},
              {4, 3, 1, 2, 0, "2017-08-26", "10:30"},
              {5, 1, 3, -1, -1, "2017-09-10"},
              {1, 2, 3, 1, 1, "2017-08-13"}});
@@ -230,10 +232,12 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         kbtest::installTemplates(pf.folders);
-        const int plan = kbtest::addPlan(
-            {.name = "Kreisliga O'Brien", .spieltage = 3},
-            {{1, "100", "FC Nord"}, {2, "200", "SV Ost"}, {3, "300", "TuS Süd"}},
-            {{1, 1, 2, -7, 0, "2017-08-13"}, {2, 3, 1, 4, 4, "2017-08-20"}, {3, 2, 1, -1, -1, "2017-08-27"}});
+        const int plan =
+            kbtest::addPlan({.name = "Kreisliga O'Brien", .spieltage = 3},
+                            {{1, "100", "FC Nord"}, {2, "200", "SV Ost"}, {3, "300", "TuS Süd"}},
+                            {{1, 1, 2, GoalCode::Wertung, 0, "2017-08-13"},
+                             {2, 3, 1, 4, 4, "2017-08-20"},
+                             {3, 2, 1, GoalCode::KeinErgebnis, GoalCode::KeinErgebnis, "2017-08-27"}});
         const kb::Result<kb::league::TeamSeries> s = kb::league::SerieBerechnen(plan, 1);
         QVERIFY(s.ok());
         const auto report = kb::league::serieDruckVorbereiten(pf.session.reportContext(), s.value(),

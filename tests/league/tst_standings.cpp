@@ -410,7 +410,7 @@ private Q_SLOTS:
         };
         game(1, 1, 2, 2, 0);
         game(2, 3, 1, 1, 1);
-        game(3, 2, 3, -3, -3);
+        game(3, 2, 3, GoalCode::Verlegt, GoalCode::Verlegt);
         // An imported partial table of another layout is replaced by one row per team and matchday.
         exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (7, 1, 1, 1), (7, 9, 9, 9)");
         exec("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz) VALUES (8, 1, 1, 1)"); // another plan

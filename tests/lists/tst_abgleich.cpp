@@ -137,6 +137,80 @@ private Q_SLOTS:
         QCOMPARE(rows[0][G3Spalte::VertragVon], QString());
     }
 
+    // A player whose every field holds its own name: the grid and the panel show the fields in
+    // their own orders, and the panel reads and stores each through its register column.
+    void gridAndPanelShowTheFieldsInTheirOrder() {
+        QStringList player;
+        for (const char *name : {"Nr",
+                                 "PassNr",
+                                 "Name",
+                                 "Vorname",
+                                 "GebDat",
+                                 "SpielBerPflicht",
+                                 "SpielBerFreund",
+                                 "Strasse",
+                                 "PLZ",
+                                 "Ort",
+                                 "Telefon1",
+                                 "Telefon2",
+                                 "TelMobil",
+                                 "Telefax",
+                                 "EMail",
+                                 "SpBerEnde",
+                                 "SpielBerSenioren",
+                                 "Sortierung",
+                                 "Geschlecht",
+                                 "Aktiv",
+                                 "Vertragsspieler",
+                                 "Kategorie",
+                                 "VertragVon",
+                                 "VertragBis"})
+            player << QLatin1String(name);
+        const QStringList row = abgleichZeilen(parseMeldung(meldungText(kopf(), {player}))).value(0);
+        QCOMPARE(row, (QStringList{"Nr",
+                                   "Name",
+                                   "Vorname",
+                                   "PassNr",
+                                   "GebDat",
+                                   "SpielBerPflicht",
+                                   "SpielBerFreund",
+                                   "SpielBerSenioren",
+                                   "SpBerEnde",
+                                   "Strasse",
+                                   "PLZ",
+                                   "Ort",
+                                   "Telefon1",
+                                   "Telefon2",
+                                   "TelMobil",
+                                   "Telefax",
+                                   "EMail",
+                                   "Sortierung",
+                                   "Geschlecht",
+                                   "Aktiv",
+                                   "Vertragsspieler",
+                                   "Kategorie",
+                                   "VertragVon",
+                                   "VertragBis"}));
+        QStringList shown, columns, controls;
+        for (const AbgleichFeld &f : abgleichFelder()) {
+            shown << row.value(f.spalte);
+            columns << f.stammSpalte;
+            controls << f.stamm;
+        }
+        QCOMPARE(shown,
+                 (QStringList{"PassNr", "Name", "Vorname", "GebDat", "SpielBerPflicht", "SpielBerFreund",
+                              "SpielBerSenioren", "SpBerEnde", "Strasse", "PLZ", "Ort", "Telefon1",
+                              "Telefon2", "TelMobil", "Telefax", "EMail", "Geschlecht", "Aktiv"}));
+        QCOMPARE(columns,
+                 (QStringList{"Passnummer", "Name", "Vorname", "GebDat", "SpielBerPflicht", "SpielBerFreund",
+                              "SpielBerSenioren", "SpBerEnde", "Strasse", "PLZ", "Ort", "Telefon1",
+                              "Telefon2", "TelMobil", "Telefax", "EMail", "Geschlecht", "Aktiv"}));
+        QCOMPARE(controls,
+                 (QStringList{"edPassnummer", "edName", "edVorname", "edGebDatum", "edSpBer", "edSpBerF",
+                              "edSpBerSen", "edSpBerEnde", "edStrasse", "edPLZ", "edOrt", "edTelPriv",
+                              "edTelGesch", "edTelMobil", "edFax", "edEMail", "edGeschlecht", "edAktivS"}));
+    }
+
     void aListWithoutPlayersGivesOneEmptyRow() {
         const QString path = m_pf->folders.exportDir + QStringLiteral("leer.SKBc");
         schreibeListe(path, kopf(), {});

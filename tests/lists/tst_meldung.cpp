@@ -107,6 +107,48 @@ private Q_SLOTS:
         QCOMPARE(lines.at(19).count('\t'), 24);
     }
 
+    // Every field filled with its own name: the player line holds them in the file's order, and
+    // reading gives each back under its key.
+    void playerLineKeepsTheFieldOrder() {
+        QStringList player(Feld::Anzahl);
+        const std::pair<int, const char *> named[] = {
+            {Feld::Nr, "Nr"},
+            {Feld::Passnummer, "PassNr"},
+            {Feld::Name, "Name"},
+            {Feld::Vorname, "Vorname"},
+            {Feld::GebDat, "GebDat"},
+            {Feld::SpielBerPflicht, "SpielBerPflicht"},
+            {Feld::SpielBerFreund, "SpielBerFreund"},
+            {Feld::Strasse, "Strasse"},
+            {Feld::PLZ, "PLZ"},
+            {Feld::Ort, "Ort"},
+            {Feld::Telefon1, "Telefon1"},
+            {Feld::Telefon2, "Telefon2"},
+            {Feld::TelMobil, "TelMobil"},
+            {Feld::Telefax, "Telefax"},
+            {Feld::EMail, "EMail"},
+            {Feld::SpBerEnde, "SpBerEnde"},
+            {Feld::SpielBerSenioren, "SpielBerSenioren"},
+            {Feld::Sortierung, "Sortierung"},
+            {Feld::Geschlecht, "Geschlecht"},
+            {Feld::Aktiv, "Aktiv"},
+            {Feld::Vertragsspieler, "Vertragsspieler"},
+            {Feld::Kategorie, "Kategorie"},
+            {Feld::VertragVon, "VertragVon"},
+            {Feld::VertragBis, "VertragBis"},
+        };
+        for (const auto &[feld, name] : named)
+            player[feld] = QLatin1String(name);
+        const QByteArray text = meldungText(fixtureHeader(), {gridRow(player)});
+        const QByteArray line = text.mid(text.indexOf("\r\n\r\n\r\n") + 6);
+        QCOMPARE(line,
+                 QByteArray("Nr\tPassNr\tName\tVorname\tGebDat\tSpielBerPflicht\tSpielBerFreund\t"
+                            "Strasse\tPLZ\tOrt\tTelefon1\tTelefon2\tTelMobil\tTelefax\tEMail\tSpBerEnde\t"
+                            "SpielBerSenioren\tSortierung\tGeschlecht\tAktiv\tVertragsspieler\t"
+                            "Kategorie\tVertragVon\tVertragBis\t\r\n"));
+        QCOMPARE(parseMeldung(text).spielerZeilen(), QList<QStringList>{player});
+    }
+
     void readingTheExpectedFile() {
         const Result<MeldungTabelle> t =
             MeldungLesen(QStringLiteral(KB_TEST_DATA "/lists/kind1_one_player.SKBc"), kKey);
