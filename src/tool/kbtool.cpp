@@ -56,7 +56,7 @@ void printHelp(QTextStream &out, const QList<kb::tool::Command> &commands) {
         << "man dort schreiben darf, sonst der persönliche Datenordner.\n"
         << "Befehle, die Daten schreiben, laufen nicht, solange Kaderblatt den Ordner geöffnet hat; einen\n"
         << "anderen schreibenden kbtool-Befehl warten sie bis zu 30 Sekunden ab. Lesende Befehle schreiben\n"
-        << "nichts in den Programmordner.\n"
+        << "nichts in den Programmordner, außer bei einem Fehler einen Eintrag in Kaderblatt.log.\n"
         << "Rückgabewert 0 bei Erfolg, 1 bei einem Fehler (Meldung auf der Fehlerausgabe).\n\n"
         << "Befehle:\n";
     for (const kb::tool::Command &c : commands)
