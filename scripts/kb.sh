@@ -5,12 +5,13 @@ cd "$(dirname "$0")/.."
 
 # Everything the build and the programs need, by Debian package name.
 packages=(g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
+  qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-charts-dev
   qt6-translations-l10n libgcab-dev libkainjow-mustache-dev libssl-dev xdg-utils fonts-dejavu-core)
 # What building the Debian package needs besides.
 package_packages=(dpkg-dev file)
-# What the tests need besides (they build and check the package too).
-test_packages=(xvfb xauth xdotool cabextract gcab poppler-utils clang clang-format libclang-rt-14-dev
+# What the tests need besides (they build and check the package too, and start their own database
+# server).
+test_packages=(xvfb postgresql xauth xdotool cabextract gcab poppler-utils clang clang-format libclang-rt-14-dev
   python3-icalendar "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
 
 install_missing() {

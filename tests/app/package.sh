@@ -65,7 +65,7 @@ contents)
   rm -f "$program"
   [ "$(dpkg-deb -f "$deb" Version)" = "${version#KBFILEVERSION=}" ] || fail "package version is not the program's"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libqt6widgets6 libqt6sql6-sqlite libgcab-1.0-0 libssl3 xdg-utils; do
+  for lib in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libgcab-1.0-0 libssl3 xdg-utils; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = misc ] || fail "section"
