@@ -2,6 +2,7 @@
 // A throw-away program folder for tests.
 #include "core/database.h"
 #include "core/folders.h"
+#include "core/serveraddress.h"
 #include "session/session.h"
 
 #include <QDateTime>
@@ -9,20 +10,54 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace kbtest {
 
+// True when the test runs against a server (KADERBLATT_DATENBANK, the `_pg` ctest entries).
+inline bool onServer() {
+    return !kb::serverUriFromEnvironment().isEmpty();
+}
+
+// On a server, empties its database, as a new program folder starts with none: every table goes.
+inline bool emptyServerDatabase() {
+    if (!onServer())
+        return true;
+    const kb::Result<kb::ServerAddress> address = kb::parseServerUri(kb::serverUriFromEnvironment());
+    if (!address.ok())
+        return false;
+    const QString name = QStringLiteral("kbtest-empty");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        address.value().configure(db);
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
+             q.exec(QStringLiteral("CREATE SCHEMA public"));
+        if (!ok)
+            qWarning().noquote() << db.lastError().text() << q.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 struct ProgramFolder {
     QTemporaryDir dir;
     kb::Folders folders = kb::Folders::under(dir.path());
+    // A program folder's database starts empty on a server too (before the session opens it).
+    bool serverEmptied = emptyServerDatabase();
     // A fresh session per folder; it closes the database when the folder goes.
     kb::Session session{folders};
 
     // Opens the folder as the command-line companion does: databases, tables, repairs, club data.
     bool open() {
+        if (!serverEmptied) {
+            qWarning("The server's database could not be emptied.");
+            return false;
+        }
         const kb::Result<kb::OpenFolderReport> r = kb::openProgramFolder(session);
         if (!r.ok())
             qWarning().noquote() << r.error();

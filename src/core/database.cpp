@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "folders.h"
+#include "log.h"
+#include "serveraddress.h"
 #include "sqlstatement.h"
 #include "startup.h"
 
@@ -18,6 +20,7 @@ namespace {
 const QString kConnection = QStringLiteral("kaderblatt");
 // The files of the open connection, to name who else uses them when they stay busy.
 QString g_mainFile, g_lockFile;
+SqlDialect g_dialect{Backend::SQLite};
 
 // SQLite's texts for a database that another connection holds (SQLITE_BUSY, SQLITE_LOCKED).
 bool isBusy(const QString &detail) {
@@ -104,15 +107,44 @@ Status connect(const QString &mainFile, const QString &tempFile) {
         return Status::failure(fileError(mainFile, probe.lastError().text()), probe.lastError().text());
 
     QSqlQuery attach(db);
-    if (!run(attach, QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(scratchSchema), {tempFile}))
+    if (!run(attach, QStringLiteral("ATTACH DATABASE ? AS ") + scratchSchema(), {tempFile}))
         return Status::failure(fileError(tempFile, attach.lastError().text()), attach.lastError().text());
     for (const char *table : {"Temp", "Temp1"}) {
-        const Status s =
-            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT)")
-                     .arg(QLatin1String(scratchSchema), QLatin1String(table)));
+        const Status s = exec(g_dialect.createScratchTable(QLatin1String(table)));
         if (!s.ok())
             return Status::failure(fileError(tempFile, s.error()), s.cause());
     }
+    return Status::success();
+}
+
+QString serverError(const ServerAddress &address, const QString &detail) {
+    return QStringLiteral("Die Verbindung zur Datenbank %1 ist nicht zustande gekommen (Benutzer „%2“).\n\n"
+                          "Meldung des Servers: %3")
+        .arg(address.describe(), address.user.isEmpty() ? QStringLiteral("(Standard)") : address.user,
+             detail);
+}
+
+// Opens the server's database; the scratch tables are the connection's temporary tables.
+Status connectServer(const QString &uri) {
+    const Result<ServerAddress> address = parseServerUri(uri);
+    if (!address.ok())
+        return address.status();
+    const ServerAddress &a = address.value();
+    if (!QSqlDatabase::isDriverAvailable(g_dialect.driver()))
+        return Status::failure(QStringLiteral("Für die Datenbank %1 fehlt der PostgreSQL-Treiber von Qt "
+                                              "(Debian-Paket libqt6sql6-psql).")
+                                   .arg(a.describe()),
+                               QStringLiteral("driver %1 missing").arg(g_dialect.driver()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(g_dialect.driver(), kConnection);
+    a.configure(db);
+    qCInfo(lcCore).noquote() << "connecting to" << a.shown();
+    if (!db.open()) {
+        const QString detail = db.lastError().text().trimmed();
+        return Status::failure(serverError(a, detail), a.shown() + QStringLiteral(": ") + detail);
+    }
+    for (const char *table : {"Temp", "Temp1"})
+        if (Status s = exec(g_dialect.createScratchTable(QLatin1String(table))); !s.ok())
+            return s;
     return Status::success();
 }
 
@@ -120,6 +152,16 @@ Status connect(const QString &mainFile, const QString &tempFile) {
 
 Status open(const Folders &folders, Access access) {
     close();
+    if (const QString uri = serverUriFromEnvironment(); !uri.isEmpty()) {
+        g_dialect = SqlDialect(Backend::PostgreSQL);
+        g_mainFile.clear();
+        g_lockFile.clear();
+        const Status s = connectServer(uri);
+        if (!s.ok())
+            close();
+        return s;
+    }
+    g_dialect = SqlDialect(Backend::SQLite);
     g_mainFile = folders.mainDatabase();
     g_lockFile = folders.dataDir + QStringLiteral("Kaderblatt8.exe");
     if (access == Access::Read && !QFileInfo::exists(folders.mainDatabase()))
@@ -154,7 +196,20 @@ QSqlDatabase connection() {
     return QSqlDatabase::database(kConnection, false);
 }
 
+const SqlDialect &dialect() {
+    return g_dialect;
+}
+
+QString scratchSchema() {
+    return g_dialect.scratchSchema();
+}
+
 Status run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
+    if (values.isEmpty() && !g_dialect.preparesSchemaChanges()) {
+        if (!query.exec(sql))
+            return failureOf(query, sql);
+        return Status::success();
+    }
     if (!query.prepare(sql))
         return failureOf(query, sql);
     for (const QVariant &v : values)
@@ -185,7 +240,7 @@ Status transaction(const std::function<Status()> &work) {
     // Taking the write lock at the start lets a busy database be waited for: a transaction that
     // read first and then wants to write would be refused at once instead.
     QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!begin.exec(g_dialect.beginWrite()))
         return errorOf(begin);
     const Status s = work();
     if (!s.ok()) {

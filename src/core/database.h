@@ -1,6 +1,8 @@
 #pragma once
-// The connection to the main database, with the temporary database of the printouts attached.
+// The connection to the main database, with the temporary database of the printouts attached:
+// the program folder's SQLite file, or the PostgreSQL server that KADERBLATT_DATENBANK names.
 #include "result.h"
+#include "sqldialect.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -15,9 +17,11 @@ struct Folders;
 
 namespace Database {
 
-// Schema name under which the temporary database is attached; its tables are "scratch.Temp" and
-// "scratch.Temp1".
-inline constexpr const char *scratchSchema = "scratch";
+// Schema of the printouts' scratch tables "Temp" and "Temp1": the attached temporary database, or
+// the server connection's temporary tables.
+QString scratchSchema();
+// The SQL differences of the open connection's backend.
+const SqlDialect &dialect();
 
 // How long a statement waits for a database that another connection holds before it gives up.
 inline constexpr int busyTimeoutMs = 5000;
@@ -29,7 +33,8 @@ enum class Access {
 
 // Opens (creating when missing) the main database and the temporary database with its scratch
 // tables. A file that cannot be created or is no database gives a German error naming the file.
-// For reading, the scratch tables live in memory instead.
+// For reading, the scratch tables live in memory instead. With a server URI in the environment,
+// the server's database instead; a failure names server and database, then the server's text.
 Status open(const Folders &folders, Access access = Access::ReadWrite);
 void close();
 bool isOpen();

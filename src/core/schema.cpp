@@ -22,7 +22,7 @@ struct Table {
     const char *firstRow;
 };
 
-// Column lists use the original engine's type names; sqlType() maps them to SQLite.
+// Column lists use the original engine's type names; the dialect maps them to the backend's.
 const Table kTables[] = {
     {"Spieler",
      "LfdNr AUTOINC, Passnummer VARCHAR(12), Verein VARCHAR(10), Name VARCHAR(30), Vorname VARCHAR(20), "
@@ -64,7 +64,8 @@ const Table kTables[] = {
     {"Schiri",
      "SRLfdNr AUTOINC, SRNummer VARCHAR(15), SRName VARCHAR(30), SRVorname VARCHAR(20)",
      {{"IdxSRNummer", false, "SRNummer"}},
-     "INSERT INTO Schiri VALUES (1, '0', NULL, NULL)"},
+     // The key comes from the identity column, so that a server's counter stays ahead of it.
+     "INSERT INTO Schiri (SRNummer) VALUES ('0')"},
     {"Vereine",
      "VLfdNr AUTOINC, VNr VARCHAR(10), VereinName VARCHAR(30)",
      {{"IdxVNr", false, "VNr"}},
@@ -124,23 +125,11 @@ const Table kTables[] = {
      nullptr},
 };
 
-QString sqlType(const QString &declared) {
-    if (declared == u"AUTOINC")
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (declared.startsWith(u"VARCHAR") || declared == u"DATE" || declared == u"MEMO")
-        return QStringLiteral("TEXT");
-    if (declared == u"FLOAT")
-        return QStringLiteral("REAL");
-    if (declared == u"CURRENCY")
-        return QStringLiteral("NUMERIC");
-    return QStringLiteral("INTEGER"); // LOGICAL, SMALLINT, INTEGER
-}
-
 QString createStatement(const Table &t) {
     QStringList cols;
     for (const QString &col : QString::fromLatin1(t.columns).split(u',')) {
         const QStringList parts = col.trimmed().split(u' ');
-        cols << parts[0] + u' ' + sqlType(parts[1]);
+        cols << parts[0] + u' ' + Database::dialect().columnType(parts[1]);
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
 }
@@ -158,15 +147,15 @@ QString indexName(const Table &t, const Index &ix) {
     return QLatin1String(t.name) + u'_' + QLatin1String(ix.name);
 }
 
-// Index names are unique per database in SQLite, so each carries its table's name. Only text
-// columns get NOCASE: SQLite uses an index on a number column with that collation for no
-// comparison with a number, so every look-up by plan would read the whole table.
+// Index names are unique per database (per schema on a server), so each carries its table's name.
+// Only text columns compare without case: SQLite uses an index on a number column with that
+// collation for no comparison with a number, so every look-up by plan would read the whole table.
 QString indexStatement(const Table &t, const Index &ix) {
     QStringList cols;
     for (const QString &c : QString::fromLatin1(ix.columns).split(u',')) {
         const QString type = declaredType(t, c.trimmed());
         const bool text = type.startsWith(u"VARCHAR") || type == u"MEMO";
-        cols << c.trimmed() + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+        cols << (text ? Database::dialect().caseInsensitiveIndexColumn(c.trimmed()) : c.trimmed());
     }
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), QLatin1String(t.name),
@@ -175,10 +164,7 @@ QString indexStatement(const Table &t, const Index &ix) {
 
 Result<bool> tableExists(const QString &name) {
     QSqlQuery q(Database::connection());
-    if (Status s = Database::run(
-            q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
-            {name});
-        !s.ok())
+    if (Status s = Database::run(q, Database::dialect().tableExistsQuery(), {name}); !s.ok())
         return s;
     return q.next();
 }
@@ -219,6 +205,10 @@ bool isOwnIndex(const QString &name, const QString &sql) {
 }
 
 bool tableHasColumn(const QString &table, const QString &column) {
+    if (const QString sql = Database::dialect().columnExistsQuery(); !sql.isEmpty()) {
+        QSqlQuery q(Database::connection());
+        return Database::run(q, sql, {table, column}).ok() && q.next();
+    }
     const QSqlRecord rec = Database::connection().record(table);
     for (int i = 0; i < rec.count(); ++i)
         if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
@@ -252,13 +242,11 @@ Status repairIndexes() {
     for (const Table &t : kTables) {
         for (const Index &ix : t.indexes) {
             const QString wanted = indexStatement(t, ix);
-            if (Status s = Database::run(
-                    q, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                    {indexName(t, ix)});
-                !s.ok())
+            if (Status s = Database::run(q, Database::dialect().indexQuery(), {indexName(t, ix)}); !s.ok())
                 return s;
             const bool present = q.next();
-            if (present && q.value(0).toString() == wanted)
+            // A server writes an index in its own words: there, only a missing one is made.
+            if (present && (!Database::dialect().comparesIndexText() || q.value(0).toString() == wanted))
                 continue;
             q.finish();
             if (present)

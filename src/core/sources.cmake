@@ -7,6 +7,8 @@ target_sources(kb_domain PRIVATE
   core/log.cpp core/log.h
   core/result.h
   core/schema.cpp core/schema.h
+  core/serveraddress.cpp core/serveraddress.h
+  core/sqldialect.cpp core/sqldialect.h
   core/sqlrows.cpp core/sqlrows.h
   core/sqlstatement.cpp core/sqlstatement.h
   core/startup.cpp core/startup.h

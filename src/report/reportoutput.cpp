@@ -208,7 +208,7 @@ QString metaContent(const QString &html, const QString &name) {
 } // namespace
 
 QString tableName(Scratch table) {
-    return QLatin1String(Database::scratchSchema) + u'.' + bareName(table);
+    return Database::scratchSchema() + u'.' + bareName(table);
 }
 
 Status RecreateScratchTable(Scratch table, const QString &columns) {
@@ -229,10 +229,9 @@ Status RecreateScratchTable(Scratch table, const QString &columns) {
         return s;
     for (const IndexClause &idx : indexes) {
         // Index names are unique per database in SQLite, so each carries its table's name.
-        const QString sql =
-            QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %3 (%5)")
-                .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
-                     QLatin1String(Database::scratchSchema), bareName(table), idx.name, idx.columns);
+        const QString sql = QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %3 (%5)")
+                                .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                                     Database::scratchSchema(), bareName(table), idx.name, idx.columns);
         if (Status s = Database::exec(sql); !s.ok())
             return s;
     }
@@ -277,8 +276,8 @@ Result<ReportDataset> readDataset(Scratch table) {
     ReportDataset ds;
     ds.name = table == Scratch::Temp ? QStringLiteral("frxDBTemp") : QStringLiteral("frxDBTemp1");
     QSqlQuery info(Database::connection());
-    if (!Database::run(info, QStringLiteral("PRAGMA %1.table_info(%2)")
-                                 .arg(QLatin1String(Database::scratchSchema), bareName(table))))
+    if (!Database::run(
+            info, QStringLiteral("PRAGMA %1.table_info(%2)").arg(Database::scratchSchema(), bareName(table))))
         return Database::errorOf(info);
     const Database::Columns infoColumns(info);
     const int name = infoColumns["name"], type = infoColumns["type"];

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/serveraddress.h"
 #include "lists/listfiles.h"
 #include "masterdata/ageclasses.h"
 
@@ -42,7 +43,8 @@ bool hasCurrentTables() {
 } // namespace
 
 Result<OpenFolderReport> openProgramFolderForReading(Session &session) {
-    if (QFileInfo::exists(session.folders().mainDatabase())) {
+    // A server's database is there to be read like an existing file; its tables are checked below.
+    if (!serverUriFromEnvironment().isEmpty() || QFileInfo::exists(session.folders().mainDatabase())) {
         if (Status s = Database::open(session.folders(), Database::Access::Read); !s.ok())
             return s;
         if (hasCurrentTables()) {

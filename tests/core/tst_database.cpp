@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/serveraddress.h"
 #include "core/sqlrows.h"
 #include "core/sqlstatement.h"
 #include "masterdata/clubdata.h"
@@ -20,17 +21,20 @@ private Q_SLOTS:
         ProgramFolder pf;
         QVERIFY(pf.open());
         QCOMPARE(kb::Schema::tableNames().size(), 13);
+        // A server keeps unquoted names in lower case, and its driver looks them up so; statements
+        // name them in any case.
         for (const QString &table : kb::Schema::tableNames())
-            QVERIFY2(kb::Database::connection().tables().contains(table), qPrintable(table));
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("Spieler")).count(), 29);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("Lizenz")).count(), 23);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("Adressen")).count(), 15);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("Spielplan")).count(), 53);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("Tabellen")).count(), 33);
+            QVERIFY2(kb::Database::connection().tables().contains(table, Qt::CaseInsensitive),
+                     qPrintable(table));
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("spieler")).count(), 29);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("lizenz")).count(), 23);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("adressen")).count(), 15);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("spielplan")).count(), 53);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("tabellen")).count(), 33);
 
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Lizenz")).toInt(), 1);
         QCOMPARE(scalar(QStringLiteral(
-                            "SELECT StandardGeschlecht || StandardAktiv || StandardPrivat || "
+                            "SELECT '' || StandardGeschlecht || StandardAktiv || StandardPrivat || "
                             "AuswahlAltersklasse || AuswahlAktiv || AuswahlGeschlecht || Skin FROM Lizenz"))
                      .toString(),
                  QStringLiteral("2010220"));
@@ -42,9 +46,12 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         // Scratch tables of the printouts in the temporary database.
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM scratch.Temp")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM scratch.Temp1")).toInt(), 0);
-        QVERIFY(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")));
+        for (const char *table : {"Temp", "Temp1"})
+            QCOMPARE(
+                scalar(QStringLiteral("SELECT count(*) FROM %1.%2").arg(kb::Database::scratchSchema(), table))
+                    .toInt(),
+                0);
+        QCOMPARE(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")), !onServer());
     }
 
     void secondOpenKeepsDataAndAddsNothing() {
@@ -63,6 +70,8 @@ private Q_SLOTS:
     // Statements kept prepared go with their connection: it closes and lets go of the file, and the
     // next connection prepares them anew. The same text twice at once gives two statements.
     void keptStatementsGoWithTheConnection() {
+        if (onServer())
+            QSKIP("statements on SQLite's own handle");
         ProgramFolder pf;
         QVERIFY(pf.open());
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM Tabellen WHERE PlanID = ?");
@@ -111,11 +120,13 @@ private Q_SLOTS:
         QCOMPARE(c["heim"], 1);
         QCOMPARE(c["TOREV1"], 2);
         QCOMPARE(c.find("Name"), -1);
-        kb::SqlStatement statement(sql);
-        const kb::Database::Columns s(statement);
-        QCOMPARE(s["Heim"], 1);
-        QCOMPARE(s["ToreV1"], 2);
-        QCOMPARE(s.find("Verein1"), -1);
+        if (!onServer()) {
+            kb::SqlStatement statement(sql);
+            const kb::Database::Columns s(statement);
+            QCOMPARE(s["Heim"], 1);
+            QCOMPARE(s["ToreV1"], 2);
+            QCOMPARE(s.find("Verein1"), -1);
+        }
         QSqlQuery failed(kb::Database::connection());
         QVERIFY(!kb::Database::run(failed, QStringLiteral("SELECT Fehlt FROM Spielplan")));
         QCOMPARE(kb::Database::Columns(failed)["Fehlt"], -1);
@@ -147,6 +158,8 @@ private Q_SLOTS:
                                  << QStringLiteral("Vereine_IdxVNr");
     }
     void planLookupsUseIndexes() {
+        if (onServer())
+            QSKIP("SQLite's query plans and the indexes of its older files");
         QFETCH(QString, select);
         QFETCH(QString, index);
         ProgramFolder pf;
@@ -277,9 +290,10 @@ private Q_SLOTS:
         QVERIFY(!scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '1'")).isNull());
         exec(QStringLiteral("UPDATE Spieler SET Verein = NULL WHERE Passnummer = '1'"));
         QVERIFY(kb::Schema::Datentest(QStringLiteral("4711")).ok());
-        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(Verein, ',') FROM Spieler ORDER BY Passnummer"))
-                     .toString(),
-                 QStringLiteral("4711,111"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '1'")).toString(),
+                 QStringLiteral("4711"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Spieler WHERE Passnummer = '2'")).toString(),
+                 QStringLiteral("111"));
         // After a change of the club number and the next start every player carries the new number.
         exec(QStringLiteral("UPDATE Lizenz SET VereinNr = '0815'"));
         kb::Database::close();
@@ -291,6 +305,8 @@ private Q_SLOTS:
     // At start only players with another club number are written: a register that holds the
     // number is not rewritten at every start.
     void clubNumberWritesOnlyDifferingPlayers() {
+        if (onServer())
+            QSKIP("the trigger that records the writes is SQLite's");
         ProgramFolder pf;
         QVERIFY(pf.open());
         exec(QStringLiteral("UPDATE Lizenz SET VereinNr = '4711'"));
@@ -337,7 +353,9 @@ private Q_SLOTS:
         QVERIFY2(
             s.error().startsWith(QStringLiteral("Die Daten konnten nicht gelesen oder gespeichert werden")),
             qPrintable(s.error()));
-        QVERIFY2(s.cause().contains(QStringLiteral("no such column: Nichtda")), qPrintable(s.cause()));
+        QVERIFY2(s.cause().contains(onServer() ? QStringLiteral("column \"nichtda\" does not exist")
+                                               : QStringLiteral("no such column: Nichtda")),
+                 qPrintable(s.cause()));
         QVERIFY2(s.cause().contains(QStringLiteral("SELECT Nichtda FROM Spieler")), qPrintable(s.cause()));
 
         exec(QStringLiteral("DROP TABLE Schiri"));
@@ -348,6 +366,8 @@ private Q_SLOTS:
     }
 
     void unusableDatabaseIsReportedWithItsName() {
+        if (onServer())
+            QSKIP("the program folder's database file");
         ProgramFolder pf;
         pf.folders.createDataFolders();
         QFile junk(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad"));
@@ -362,6 +382,8 @@ private Q_SLOTS:
     }
 
     void dataFolderThatCannotBeCreatedIsReported() {
+        if (onServer())
+            QSKIP("the program folder's database file");
         ProgramFolder pf;
         // A file where the data folder belongs: the folder cannot be made, even by root.
         QFile blocker(pf.dir.path() + QStringLiteral("/Daten4"));
@@ -373,6 +395,8 @@ private Q_SLOTS:
     }
 
     void mainDatabaseFoundInOtherLetterCase() {
+        if (onServer())
+            QSKIP("the program folder's database file");
         ProgramFolder pf;
         QVERIFY(pf.open());
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'Großbuchstaben'"));
@@ -383,6 +407,95 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(),
                  QStringLiteral("Großbuchstaben"));
         QVERIFY(!QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
+    }
+
+    // Server addresses: libpq's parameters pass through; a password is refused and never repeated.
+    void serverAddresses_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("shown"); // empty: refused
+        QTest::addColumn<QString>("options");
+        QTest::newRow("plain") << "postgresql://verein@db.example.org:5433/kaderblatt"
+                               << "postgresql://verein@db.example.org:5433/kaderblatt"
+                               << "";
+        QTest::newRow("short scheme, default port") << "postgres://verein@localhost/kb"
+                                                    << "postgresql://verein@localhost/kb"
+                                                    << "";
+        QTest::newRow("libpq parameters")
+            << "postgresql://verein@h:5432/kb?sslmode=verify-full&sslrootcert=/etc/a%20b.crt"
+            << "postgresql://verein@h:5432/kb?sslmode=verify-full&sslrootcert=/etc/a b.crt"
+            << "sslmode='verify-full';sslrootcert='/etc/a b.crt'";
+        QTest::newRow("service file") << "postgresql:///kb?service=verein"
+                                      << "postgresql:///kb?service=verein"
+                                      << "service='verein'";
+        QTest::newRow("password in user part") << "postgresql://verein:Geheim1@h/kb"
+                                               << ""
+                                               << "";
+        QTest::newRow("password parameter") << "postgresql://verein@h/kb?password=Geheim1"
+                                            << ""
+                                            << "";
+        QTest::newRow("no database") << "postgresql://verein@h:5432/"
+                                     << ""
+                                     << "";
+        QTest::newRow("other scheme") << "mysql://verein@h/kb"
+                                      << ""
+                                      << "";
+        QTest::newRow("two servers") << "postgresql://verein@h1,h2/kb"
+                                     << ""
+                                     << "";
+    }
+    void serverAddresses() {
+        QFETCH(QString, uri);
+        QFETCH(QString, shown);
+        QFETCH(QString, options);
+        const kb::Result<kb::ServerAddress> a = kb::parseServerUri(uri);
+        QCOMPARE(a.ok(), !shown.isEmpty());
+        if (!a.ok()) {
+            QVERIFY2(a.error().startsWith(QStringLiteral("Die Datenbankadresse")), qPrintable(a.error()));
+            QVERIFY(!a.error().contains(QStringLiteral("Geheim1")));
+            QVERIFY(!a.status().cause().contains(QStringLiteral("Geheim1")));
+            return;
+        }
+        QCOMPARE(a.value().shown(), shown);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("address"));
+        a.value().configure(db);
+        QCOMPARE(db.connectOptions(), options);
+        QVERIFY(db.password().isEmpty());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("address"));
+    }
+
+    // A server that cannot be reached, or a database it does not have: a German message naming
+    // server and database, then the server's own text; nothing opened.
+    void serverConnectionFailures_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<int>("port"); // 0: the test server's
+        QTest::addColumn<QString>("serverText");
+        QTest::newRow("unknown database") << "gibtesnicht" << 0 << "\"gibtesnicht\" does not exist";
+        QTest::newRow("nothing on the port") << "kaderblatt" << 1 << "Connection refused";
+    }
+    void serverConnectionFailures() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        QFETCH(QString, database);
+        QFETCH(int, port);
+        QFETCH(QString, serverText);
+        kb::ServerAddress a = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
+        a.database = database;
+        if (port)
+            a.port = port;
+        ProgramFolder pf;
+        const QByteArray testServer = qgetenv(kb::serverUriVariable);
+        qputenv(kb::serverUriVariable, a.shown().toUtf8());
+        const kb::Status s = kb::openProgramFolder(pf.session).status();
+        qputenv(kb::serverUriVariable, testServer);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().startsWith(QStringLiteral("Die Verbindung zur Datenbank „%1“ auf 127.0.0.1:%2")
+                                          .arg(database, QString::number(a.port))),
+                 qPrintable(s.error()));
+        QVERIFY2(s.error().contains(QStringLiteral("Meldung des Servers: ")), qPrintable(s.error()));
+        QVERIFY2(s.error().indexOf(serverText) > s.error().indexOf(QStringLiteral("Meldung des Servers")),
+                 qPrintable(s.error()));
+        QVERIFY(!kb::Database::isOpen());
     }
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// What the SQL of the two backends says differently: column types, identity columns, indexes that
+// compare text without regard to case, the reads of the schema, the start of a writing
+// transaction and the scratch tables. Domain code writes standard SQL and never asks for this.
+#include <QString>
+
+namespace kb {
+
+enum class Backend {
+    SQLite,     // the program folder's file
+    PostgreSQL, // a server named by a URI
+};
+
+class SqlDialect {
+public:
+    explicit SqlDialect(Backend backend) : m_backend(backend) {}
+
+    Backend backend() const { return m_backend; }
+    // The Qt driver's name.
+    QString driver() const;
+
+    // A column type of the schema's declared types (AUTOINC, VARCHAR(n), DATE, MEMO, LOGICAL,
+    // SMALLINT, INTEGER, FLOAT, CURRENCY). Dates stay ISO text on both, so text order is date order.
+    QString columnType(const QString &declared) const;
+    // One column of an index that compares text without regard to case.
+    QString caseInsensitiveIndexColumn(const QString &column) const;
+    // True when an index stored under a name can be compared with the text this program makes for
+    // it; a server renders indexes in its own words, so there only presence counts.
+    bool comparesIndexText() const { return m_backend == Backend::SQLite; }
+
+    // False when the driver prepares statements as named server statements, which cannot hold a
+    // schema change: a statement without values then runs directly.
+    bool preparesSchemaChanges() const { return m_backend == Backend::SQLite; }
+
+    // One bound value, the table's name in any letter case; gives a row when the table exists.
+    QString tableExistsQuery() const;
+    // Two bound values, table and column in any letter case; gives a row when the column exists.
+    // Empty where the driver's record of the table answers this.
+    QString columnExistsQuery() const;
+    // One bound value, the index's name; gives its creating statement (SQLite) or its definition.
+    QString indexQuery() const;
+
+    // Starts a transaction that will write: SQLite takes the write lock at once.
+    QString beginWrite() const;
+    // The schema holding the scratch tables of the printouts, this connection's own.
+    QString scratchSchema() const;
+    // Creates one scratch table with its running number, when missing.
+    QString createScratchTable(const QString &table) const;
+
+private:
+    Backend m_backend;
+};
+
+} // namespace kb
