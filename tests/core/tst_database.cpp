@@ -409,6 +409,54 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
     }
 
+    // A start on an empty server database makes the tables, columns and indexes a new program
+    // folder's file gets, under the same names.
+    void serverSchemaMatchesTheFile() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        const auto shape = [] {
+            QStringList lines;
+            for (const QString &table : kb::Schema::tableNames()) {
+                QSqlQuery q(kb::Database::connection());
+                if (!kb::Database::run(q, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
+                    return QStringList{table + QStringLiteral(" fehlt")};
+                QStringList columns;
+                for (int i = 0; i < q.record().count(); ++i)
+                    columns << q.record().fieldName(i).toLower();
+                lines << table + QStringLiteral(": ") + columns.join(QStringLiteral(", "));
+            }
+            QSqlQuery q(kb::Database::connection());
+            const QString indexes =
+                onServer()
+                    ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                                     "AND indexname NOT LIKE '%_pkey'")
+                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                     "AND name NOT LIKE 'sqlite_%'");
+            if (kb::Database::run(q, indexes))
+                while (q.next())
+                    lines << QStringLiteral("Index ") + q.value(0).toString().toLower();
+            lines.sort();
+            return lines;
+        };
+        QStringList server;
+        {
+            ProgramFolder pf;
+            QVERIFY(pf.open());
+            server = shape();
+        }
+        const QByteArray testServer = qgetenv(kb::serverUriVariable);
+        qunsetenv(kb::serverUriVariable);
+        QStringList file;
+        {
+            ProgramFolder pf;
+            QVERIFY(pf.open());
+            file = shape();
+        }
+        qputenv(kb::serverUriVariable, testServer);
+        QCOMPARE(server.size(), kb::Schema::tableNames().size() + 16);
+        QCOMPARE(server, file);
+    }
+
     // Server addresses: libpq's parameters pass through; a password is refused and never repeated.
     void serverAddresses_data() {
         QTest::addColumn<QString>("uri");
