@@ -457,6 +457,66 @@ private Q_SLOTS:
         QCOMPARE(server, file);
     }
 
+    // The password comes from libpq's own sources, never from the program: the environment, the
+    // password file or a service file's password file; without one the server's refusal is told.
+    void serverPasswordFromLibpqSources_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("PGPASSWORD") << "PGPASSWORD" << true;
+        QTest::newRow("password file") << "PGPASSFILE" << true;
+        QTest::newRow("service file") << "PGSERVICEFILE" << true;
+        QTest::newRow("none") << "" << false;
+        QTest::newRow("wrong password") << "wrong" << false;
+    }
+    void serverPasswordFromLibpqSources() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        QFETCH(QString, source);
+        QFETCH(bool, connects);
+        ProgramFolder pf;
+        kb::ServerAddress a = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
+        a.user = QStringLiteral("kbpasswort");
+        const QString password = QStringLiteral("kb-test-passwort");
+        const QString passFile = pf.dir.filePath(QStringLiteral("pgpass"));
+        QVERIFY(writeBytes(passFile, QStringLiteral("127.0.0.1:%1:*:kbpasswort:%2\n")
+                                         .arg(QString::number(a.port), password)
+                                         .toUtf8()));
+        QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString serviceFile = pf.dir.filePath(QStringLiteral("pg_service.conf"));
+        QVERIFY(writeBytes(serviceFile, QStringLiteral("[verein]\nhost=127.0.0.1\nport=%1\nuser=kbpasswort\n"
+                                                       "passfile=%2\n")
+                                            .arg(QString::number(a.port), passFile)
+                                            .toUtf8()));
+        QString uri = a.shown();
+        const QByteArray testServer = qgetenv(kb::serverUriVariable);
+        // No password file of the user running the tests may take part.
+        qputenv("PGPASSFILE", pf.dir.filePath(QStringLiteral("keine")).toUtf8());
+        if (source == u"PGPASSWORD")
+            qputenv("PGPASSWORD", password.toUtf8());
+        else if (source == u"wrong")
+            qputenv("PGPASSWORD", "falsch");
+        else if (source == u"PGPASSFILE")
+            qputenv("PGPASSFILE", passFile.toUtf8());
+        else if (source == u"PGSERVICEFILE") {
+            qputenv("PGSERVICEFILE", serviceFile.toUtf8());
+            uri = QStringLiteral("postgresql:///%1?service=verein").arg(a.database);
+        }
+        qputenv(kb::serverUriVariable, uri.toUtf8());
+        const kb::Status s = kb::Database::open(pf.folders);
+        for (const char *name : {"PGPASSWORD", "PGPASSFILE", "PGSERVICEFILE"})
+            qunsetenv(name);
+        qputenv(kb::serverUriVariable, testServer);
+        QVERIFY2(s.ok() == connects, qPrintable(s.error()));
+        if (connects) {
+            QCOMPARE(scalar(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("kbpasswort"));
+        } else {
+            QVERIFY2(s.error().contains(QStringLiteral("Meldung des Servers: ")), qPrintable(s.error()));
+            QVERIFY2(s.error().contains(QStringLiteral("password")), qPrintable(s.error()));
+            QVERIFY(!s.error().contains(password) && !s.cause().contains(password));
+        }
+        kb::Database::close();
+    }
+
     // Server addresses: libpq's parameters pass through; a password is refused and never repeated.
     void serverAddresses_data() {
         QTest::addColumn<QString>("uri");

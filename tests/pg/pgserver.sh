@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts and stops a PostgreSQL 15 server of its own for the tests.
 #   pgserver.sh start DIR          initdb into a new folder under /tmp, listen on 127.0.0.1 on a free
-#                                  port, create the role "kaderblatt"; writes the URI of its
-#                                  database "kaderblatt" to DIR/uri and prints it
+#                                  port, create the role "kaderblatt" (no password) and the role
+#                                  "kbpasswort" (password "kb-test-passwort"); writes the URI of
+#                                  the database "kaderblatt" to DIR/uri and prints it
 #   pgserver.sh run DIR DB CMD...  runs CMD with KADERBLATT_DATENBANK naming the new, empty database
 #                                  DB on that server (one per test program, so they may run at once)
 #   pgserver.sh stop DIR           stops the server and removes its folder and DIR
@@ -17,6 +18,8 @@ dir=${2:-}
 bin=${KB_PG_BIN:-/usr/lib/postgresql/15/bin}
 user=kbtest
 role=kaderblatt
+password_role=kbpasswort
+password=kb-test-passwort
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -42,13 +45,16 @@ case "$action" in
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     as_owner "$bin/initdb" -D "$server/data" -U postgres --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
       -N >"$server/initdb.log" 2>&1 || { cat "$server/initdb.log" >&2; exit 1; }
+    # A second role must give a password (from libpq's sources: PGPASSWORD, the password file).
+    sed -i "1i host all $password_role 127.0.0.1/32 scram-sha-256" "$server/data/pg_hba.conf"
     # Only this machine, no socket file outside the folder; fsync off: the data live as long as the
     # tests.
     as_owner "$bin/pg_ctl" -D "$server/data" -l "$server/server.log" -w -t 30 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $server -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
       start >/dev/null || { cat "$server/server.log" >&2; exit 1; }
     as_owner "$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 -q \
-      -c "CREATE ROLE $role LOGIN CREATEDB" -c "CREATE DATABASE $role OWNER $role" >/dev/null
+      -c "CREATE ROLE $role LOGIN CREATEDB" -c "CREATE DATABASE $role OWNER $role" \
+      -c "CREATE ROLE $password_role LOGIN PASSWORD '$password'" >/dev/null
     uri="postgresql://$role@127.0.0.1:$port/$role"
     echo "$uri" >"$dir/uri"
     echo "$uri"
