@@ -65,7 +65,7 @@ case "$action" in
     [ -n "$db" ] && [ $# -gt 0 ] || { echo "Aufruf: pgserver.sh run ORDNER DATENBANK BEFEHL..." >&2; exit 2; }
     [ -f "$dir/uri" ] || { echo "Kein Testserver in $dir (pgserver.sh start fehlt)" >&2; exit 1; }
     uri=$(cat "$dir/uri")
-    PGOPTIONS="-c client_min_messages=warning" psql "$uri" -v ON_ERROR_STOP=1 -q -c "DROP DATABASE IF EXISTS $db" -c "CREATE DATABASE $db" >/dev/null
+    PGOPTIONS="-c client_min_messages=warning" "$bin/psql" "$uri" -v ON_ERROR_STOP=1 -q -c "DROP DATABASE IF EXISTS $db" -c "CREATE DATABASE $db" >/dev/null
     KADERBLATT_DATENBANK="${uri%/*}/$db" exec "$@"
     ;;
   stop)
