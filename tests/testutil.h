@@ -35,7 +35,8 @@ inline bool emptyServerDatabase() {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         address.value().configure(db);
         QSqlQuery q(db);
-        ok = db.open() && q.exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
+        ok = db.open() && q.exec(QStringLiteral("SET client_min_messages = warning")) &&
+             q.exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
              q.exec(QStringLiteral("CREATE SCHEMA public"));
         if (!ok)
             qWarning().noquote() << db.lastError().text() << q.lastError().text();

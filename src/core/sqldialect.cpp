@@ -26,6 +26,11 @@ QString SqlDialect::caseInsensitiveIndexColumn(const QString &column) const {
                                         : QStringLiteral("lower(%1)").arg(column);
 }
 
+QString SqlDialect::equalsIgnoringCase(const QString &column) const {
+    return m_backend == Backend::SQLite ? column + QStringLiteral(" = ? COLLATE NOCASE")
+                                        : QStringLiteral("lower(%1) = lower(?)").arg(column);
+}
+
 QString SqlDialect::tableExistsQuery() const {
     if (m_backend == Backend::SQLite)
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");

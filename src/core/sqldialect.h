@@ -24,6 +24,9 @@ public:
     QString columnType(const QString &declared) const;
     // One column of an index that compares text without regard to case.
     QString caseInsensitiveIndexColumn(const QString &column) const;
+    // A condition comparing a text column with one bound value without regard to case, so that it
+    // uses the column's case-insensitive index.
+    QString equalsIgnoringCase(const QString &column) const;
     // True when an index stored under a name can be compared with the text this program makes for
     // it; a server renders indexes in its own words, so there only presence counts.
     bool comparesIndexText() const { return m_backend == Backend::SQLite; }

@@ -57,7 +57,16 @@ Result<qint64> insertRow(const QString &table, const QStringList &columns, const
     QSqlQuery q(connection());
     if (!run(q, insertStatement(table, columns), values))
         return errorOf(q);
-    return q.lastInsertId().toLongLong();
+    if (const QVariant id = q.lastInsertId(); id.isValid())
+        return id.toLongLong();
+    // A server gives no row id: the key is the last number this connection drew from a sequence,
+    // the identity column's.
+    QSqlQuery last(connection());
+    if (Status s = run(last, QStringLiteral("SELECT lastval()")); !s.ok())
+        return s;
+    if (!last.next())
+        return statementFailure(QStringLiteral("keine Nummer des neuen Satzes"));
+    return last.value(0).toLongLong();
 }
 
 Status updateRow(const QString &table, const QStringList &columns, QVariantList values,

@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <sqlite3.h>
 #include <vector>
@@ -109,6 +112,13 @@ bool tableUnchangedSince(const char *table, const TableMark &mark) {
 
 SqlStatement::SqlStatement(const QString &sql, Lifetime lifetime) {
     sqlite3 *db = handle();
+    if (!db && Database::isOpen() && Database::dialect().backend() != Backend::SQLite) {
+        m_sql = sql;
+        m_query = std::make_unique<QSqlQuery>(Database::connection());
+        if (!m_query->prepare(sql))
+            m_status = failure(m_query->lastError().text());
+        return;
+    }
     if (!db) {
         m_status = Database::statementFailure(QStringLiteral("keine SQLite-Verbindung"));
         return;
@@ -154,6 +164,20 @@ SqlStatement::~SqlStatement() {
 }
 
 QStringList SqlStatement::columnNames() const {
+    if (m_query) {
+        // A server tells a statement's columns only when it runs: once with no values, which
+        // reads no row that matters (only reading statements ask for their columns).
+        QSqlQuery probe(Database::connection());
+        QStringList names;
+        if (probe.prepare(m_sql)) {
+            for (qsizetype i = 0, n = m_sql.count(u'?'); i < n; ++i)
+                probe.addBindValue(QVariant());
+            if (probe.exec())
+                for (int i = 0; i < probe.record().count(); ++i)
+                    names << probe.record().fieldName(i);
+        }
+        return names;
+    }
     QStringList names;
     const int count = m_stmt ? sqlite3_column_count(m_stmt) : 0;
     for (int i = 0; i < count; ++i)
@@ -166,20 +190,28 @@ Status SqlStatement::failure(const QString &what) const {
 }
 
 void SqlStatement::bind(int index, int value) {
+    if (m_query)
+        return m_query->bindValue(index, value);
     sqlite3_bind_int(m_stmt, index + 1, value);
 }
 
 void SqlStatement::bind(int index, double value) {
+    if (m_query)
+        return m_query->bindValue(index, value);
     sqlite3_bind_double(m_stmt, index + 1, value);
 }
 
 void SqlStatement::bind(int index, const QString &text) {
+    if (m_query)
+        return m_query->bindValue(index, text);
     // UTF-16 in the machine's byte order, copied by SQLite: no conversion on our side.
     sqlite3_bind_text16(m_stmt, index + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
                         SQLITE_TRANSIENT);
 }
 
 void SqlStatement::bindNull(int index) {
+    if (m_query)
+        return m_query->bindValue(index, QVariant());
     sqlite3_bind_null(m_stmt, index + 1);
 }
 
@@ -201,6 +233,8 @@ void SqlStatement::bind(int index, const QVariant &value) {
     case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
+        if (m_query)
+            return m_query->bindValue(index, value.toLongLong());
         sqlite3_bind_int64(m_stmt, index + 1, value.toLongLong());
         return;
     case QMetaType::Double:
@@ -219,7 +253,30 @@ void SqlStatement::bind(int index, const QVariant &value) {
     }
 }
 
+bool SqlStatement::queryStarted(bool reading) {
+    if (m_queryActive)
+        return true;
+    if (!m_status.ok())
+        return false;
+    if (!m_query->exec()) {
+        m_status = failure(m_query->lastError().text());
+        return false;
+    }
+    m_queryActive = reading;
+    return true;
+}
+
 Status SqlStatement::run() {
+    if (m_query) {
+        m_query->finish();
+        m_queryActive = false;
+        if (!m_status.ok())
+            return m_status;
+        if (!m_query->exec())
+            return failure(m_query->lastError().text());
+        m_query->finish();
+        return Status::success();
+    }
     if (!m_stmt)
         return m_status;
     const int rc = sqlite3_step(m_stmt);
@@ -231,6 +288,14 @@ Status SqlStatement::run() {
 }
 
 bool SqlStatement::next() {
+    if (m_query) {
+        if (!queryStarted(true))
+            return false;
+        if (m_query->next())
+            return true;
+        reset();
+        return false;
+    }
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -243,43 +308,71 @@ bool SqlStatement::next() {
 }
 
 void SqlStatement::reset() {
+    if (m_query) {
+        m_query->finish();
+        m_queryActive = false;
+        return;
+    }
     sqlite3_reset(m_stmt);
 }
 
 bool SqlStatement::isNull(int column) const {
+    if (m_query)
+        return m_query->isNull(column);
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 bool SqlStatement::isInteger(int column) const {
+    if (m_query) {
+        const int type = m_query->value(column).typeId();
+        return !m_query->isNull(column) && (type == QMetaType::Int || type == QMetaType::LongLong ||
+                                            type == QMetaType::UInt || type == QMetaType::ULongLong);
+    }
     return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
 int SqlStatement::intValue(int column) const {
+    if (m_query)
+        return m_query->value(column).toInt();
     return sqlite3_column_int(m_stmt, column);
 }
 
 int SqlStatement::intValue(int column, int null) const {
     // NULL reads as 0: only then is the type worth asking for.
-    const int v = sqlite3_column_int(m_stmt, column);
+    const int v = m_query ? m_query->value(column).toInt() : sqlite3_column_int(m_stmt, column);
     return v == 0 && isNull(column) ? null : v;
 }
 
 qint64 SqlStatement::int64Value(int column) const {
+    if (m_query)
+        return m_query->value(column).toLongLong();
     return sqlite3_column_int64(m_stmt, column);
 }
 
 double SqlStatement::doubleValue(int column) const {
+    if (m_query)
+        return m_query->value(column).toDouble();
     return sqlite3_column_double(m_stmt, column);
 }
 
 std::optional<double> SqlStatement::optionalDouble(int column) const {
-    const double v = sqlite3_column_double(m_stmt, column);
+    const double v = m_query ? m_query->value(column).toDouble() : sqlite3_column_double(m_stmt, column);
     if (v == 0.0 && isNull(column))
         return std::nullopt;
     return v;
 }
 
 QVariant SqlStatement::value(int column) const {
+    if (m_query) {
+        // Integers as qlonglong and numbers as double, as SQLite's statements give them.
+        const QVariant v = m_query->value(column);
+        if (m_query->isNull(column))
+            return QVariant();
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+            v.typeId() == QMetaType::LongLong)
+            return QVariant(v.toLongLong());
+        return v;
+    }
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));

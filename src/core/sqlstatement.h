@@ -1,13 +1,16 @@
 #pragma once
 // A statement prepared straight on the SQLite handle of the program's connection, for the few
 // places that write thousands of rows in one go (schedule import, standings). Binding through
-// QSqlQuery costs more than the SQLite work itself there.
+// QSqlQuery costs more than the SQLite work itself there. On a server connection the same
+// statement goes through QSqlQuery (the server prepares it once).
 #include "result.h"
 
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
+class QSqlQuery;
 struct sqlite3_stmt;
 
 namespace kb {
@@ -60,7 +63,13 @@ public:
 private:
     Status failure(const QString &what) const;
 
+    // Reading or running the query of a server connection; false again when it is ready to run.
+    bool queryStarted(bool reading);
+
     sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<QSqlQuery> m_query; // instead of m_stmt on a server connection
+    bool m_queryActive = false;
+    QString m_sql;
     QString m_keptSql; // set when the statement goes back to the kept ones
     Status m_status = Status::success();
 };

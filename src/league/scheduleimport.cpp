@@ -36,8 +36,8 @@ Status insertAll(const QString &table, const QStringList &columns, const QList<R
 Status insertMissing(const QString &table, const QStringList &columns, const QList<Row> &rows) {
     if (rows.isEmpty())
         return Status::success();
-    SqlStatement find(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + columns.first() +
-                      QStringLiteral(" = ? COLLATE NOCASE"));
+    SqlStatement find(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") +
+                      Database::dialect().equalsIgnoringCase(columns.first()));
     if (!find.status().ok())
         return find.status();
     SqlStatement insert(Database::insertStatement(table, columns));
