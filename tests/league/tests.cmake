@@ -4,7 +4,10 @@ kb_add_domain_test(tst_standings league/tst_standings.cpp league/leaguetest.h te
 kb_add_test(tst_spielbetrieb league/tst_spielbetrieb.cpp widgettestutil.h testutil.h)
 add_test(NAME kbtool_league
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
+kb_test_on_server(kbtool_league
+  bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
 kb_add_domain_test(tst_results league/tst_results.cpp league/leaguetest.h testutil.h)
+kb_test_on_server(tst_results)
 kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguetest.h widgettestutil.h testutil.h)
 target_link_libraries(tst_matchdaypages PRIVATE Qt6::Charts)
 kb_test_uses_kbtool(tst_matchdaypages)
