@@ -2,3 +2,9 @@
 add_executable(bench_startup bench_startup.cpp)
 target_link_libraries(bench_startup PRIVATE kb_ui)
 set_target_properties(bench_startup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# A relay that delays every packet on 127.0.0.1, for benchmarks against a database server as if
+# it stood across a network; it also counts round trips.
+add_executable(delayrelay delayrelay.cpp)
+target_link_libraries(delayrelay PRIVATE kb_settings Qt6::Core Qt6::Network)
+set_target_properties(delayrelay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
