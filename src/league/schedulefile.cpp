@@ -372,10 +372,8 @@ QString recordCause(const ScheduleRecord &r) {
     for (const QStringView field : r.fields.mid(0, 12))
         shown << field.left(40).toString();
     return QStringLiteral("Satz %1 in Zeile %2 mit %3 Feldern: %4")
-        .arg(r.kind().toString())
-        .arg(r.line)
-        .arg(r.fields.size())
-        .arg(shown.join(u'|'));
+        .arg(r.kind().toString(), QString::number(r.line), QString::number(r.fields.size()),
+             shown.join(u'|'));
 }
 
 Result<Row> convertRecord(const ScheduleRecord &r, const QList<Field> &fields,
