@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/serveraddress.h"
 #include "core/startup.h"
 #include "session/session.h"
 #include "widgets/appsetup.h"
@@ -18,8 +19,9 @@ int main(int argc, char *argv[]) {
 
     const kb::Folders folders = kb::Folders::locate();
     kb::Log::install(folders.programDir);
+    // On a server several programs share the data; only the folder's own file takes one at a time.
     kb::InstanceLock lock(folders);
-    if (!lock.tryLock()) {
+    if (kb::serverUri(folders).isEmpty() && !lock.tryLock()) {
         QString text = lock.notWritableText();
         if (lock.heldByOther())
             text = lock.holder() == kb::InstanceLock::Holder::Tool

@@ -124,24 +124,32 @@ QString serverError(const ServerAddress &address, const QString &detail) {
              detail);
 }
 
-// Opens the server's database; the scratch tables are the connection's temporary tables.
-Status connectServer(const QString &uri) {
+// Opens a connection of the given name to the server's database.
+Status openServerConnection(const QString &uri, const QString &name) {
     const Result<ServerAddress> address = parseServerUri(uri);
     if (!address.ok())
         return address.status();
     const ServerAddress &a = address.value();
-    if (!QSqlDatabase::isDriverAvailable(g_dialect.driver()))
+    const SqlDialect server(Backend::PostgreSQL);
+    if (!QSqlDatabase::isDriverAvailable(server.driver()))
         return Status::failure(QStringLiteral("Für die Datenbank %1 fehlt der PostgreSQL-Treiber von Qt "
                                               "(Debian-Paket libqt6sql6-psql).")
                                    .arg(a.describe()),
-                               QStringLiteral("driver %1 missing").arg(g_dialect.driver()));
-    QSqlDatabase db = QSqlDatabase::addDatabase(g_dialect.driver(), kConnection);
+                               QStringLiteral("driver %1 missing").arg(server.driver()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(server.driver(), name);
     a.configure(db);
     qCInfo(lcCore).noquote() << "connecting to" << a.shown();
     if (!db.open()) {
         const QString detail = db.lastError().text().trimmed();
         return Status::failure(serverError(a, detail), a.shown() + QStringLiteral(": ") + detail);
     }
+    return Status::success();
+}
+
+// Opens the server's database; the scratch tables are the connection's temporary tables.
+Status connectServer(const QString &uri) {
+    if (Status s = openServerConnection(uri, kConnection); !s.ok())
+        return s;
     for (const char *table : {"Temp", "Temp1"})
         if (Status s = exec(g_dialect.createScratchTable(QLatin1String(table))); !s.ok())
             return s;
@@ -152,7 +160,7 @@ Status connectServer(const QString &uri) {
 
 Status open(const Folders &folders, Access access) {
     close();
-    if (const QString uri = serverUriFromEnvironment(); !uri.isEmpty()) {
+    if (const QString uri = serverUri(folders); !uri.isEmpty()) {
         g_dialect = SqlDialect(Backend::PostgreSQL);
         g_mainFile.clear();
         g_lockFile.clear();
@@ -174,6 +182,17 @@ Status open(const Folders &folders, Access access) {
     if (!s.ok())
         close();
     return s;
+}
+
+Status probeServer(const QString &uri) {
+    const QString name = QStringLiteral("kaderblatt-probe");
+    Status s = openServerConnection(uri, name);
+    QSqlDatabase::removeDatabase(name);
+    return s;
+}
+
+bool onServer() {
+    return isOpen() && g_dialect.backend() == Backend::PostgreSQL;
 }
 
 void close() {

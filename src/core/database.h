@@ -38,6 +38,11 @@ enum class Access {
 Status open(const Folders &folders, Access access = Access::ReadWrite);
 void close();
 bool isOpen();
+// True while the open connection is a server's.
+bool onServer();
+// Connects to a server's database once and closes again: success, or the German failure naming
+// server and database that opening would give.
+Status probeServer(const QString &uri);
 QSqlDatabase connection();
 
 // Runs one statement with bound values; the error names the statement's failure in German.

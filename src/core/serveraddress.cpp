@@ -1,6 +1,10 @@
 #include "serveraddress.h"
 
+#include "folders.h"
+
+#include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUrlQuery>
@@ -105,6 +109,45 @@ QString withoutPassword(const QString &uri) {
 
 QString serverUriFromEnvironment() {
     return qEnvironmentVariable(serverUriVariable).trimmed();
+}
+
+namespace {
+
+const QString kUriKey = QStringLiteral("Datenbank/Server");
+
+QString settingsFile(const Folders &folders) {
+    return folders.dataDir + QStringLiteral("Datenbank.ini");
+}
+
+} // namespace
+
+QString storedServerUri(const Folders &folders) {
+    return QSettings(settingsFile(folders), QSettings::IniFormat).value(kUriKey).toString().trimmed();
+}
+
+Status storeServerUri(const Folders &folders, const QString &uri) {
+    const QString text = uri.trimmed();
+    if (!text.isEmpty())
+        if (const Result<ServerAddress> address = parseServerUri(text); !address.ok())
+            return address.status();
+    folders.createDataFolders();
+    QSettings settings(settingsFile(folders), QSettings::IniFormat);
+    if (text.isEmpty())
+        settings.remove(kUriKey);
+    else
+        settings.setValue(kUriKey, text);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return Status::failure(QStringLiteral("Die Adresse konnte nicht in\n%1\ngespeichert werden.")
+                                   .arg(QDir::toNativeSeparators(settingsFile(folders))),
+                               QStringLiteral("QSettings status %1").arg(int(settings.status())));
+    return Status::success();
+}
+
+QString serverUri(const Folders &folders) {
+    if (QString uri = serverUriFromEnvironment(); !uri.isEmpty())
+        return uri;
+    return storedServerUri(folders);
 }
 
 } // namespace kb

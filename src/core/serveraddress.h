@@ -10,6 +10,8 @@ class QSqlDatabase;
 
 namespace kb {
 
+struct Folders;
+
 // The environment variable that names the server database; it wins over the program's settings.
 inline constexpr const char *serverUriVariable = "KADERBLATT_DATENBANK";
 
@@ -37,5 +39,13 @@ QString withoutPassword(const QString &uri);
 
 // The server URI from the environment; empty for the program folder's SQLite file.
 QString serverUriFromEnvironment();
+
+// The server URI stored for a program folder (its settings file in DataDir); empty when none.
+QString storedServerUri(const Folders &folders);
+// Stores a URI that parseServerUri accepts, or with an empty one goes back to the SQLite file.
+Status storeServerUri(const Folders &folders, const QString &uri);
+// The database the programs of a folder use: the environment wins over the stored URI; empty for
+// the program folder's SQLite file.
+QString serverUri(const Folders &folders);
 
 } // namespace kb

@@ -223,6 +223,9 @@ void InstanceLock::unlock() {
 namespace Startup {
 
 void backupAndPrune(const Folders &folders, const QDate &today) {
+    // A server keeps its own backups; a local file beside it is not the data in use.
+    if (Database::onServer())
+        return;
     const QString source = resolveFile(folders.dataDir, QStringLiteral("Kaderblatt.mad"));
     if (QFileInfo::exists(source) && Database::isOpen()) {
         QDir().mkpath(folders.backupDir);

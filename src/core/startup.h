@@ -55,6 +55,7 @@ namespace Startup {
 
 // Copies the open main database to BackupDir as "yyyy-mm-dd-Kaderblatt.mad" (a copy of the same
 // day is replaced), then keeps the last ten non-empty copies. Failures are silent by design.
+// Nothing on a server.
 void backupAndPrune(const Folders &folders, const QDate &today);
 
 // Keeps the last `keep` non-empty "*.mad" files of the folder, by name.

@@ -44,7 +44,7 @@ bool hasCurrentTables() {
 
 Result<OpenFolderReport> openProgramFolderForReading(Session &session) {
     // A server's database is there to be read like an existing file; its tables are checked below.
-    if (!serverUriFromEnvironment().isEmpty() || QFileInfo::exists(session.folders().mainDatabase())) {
+    if (!serverUri(session.folders()).isEmpty() || QFileInfo::exists(session.folders().mainDatabase())) {
         if (Status s = Database::open(session.folders(), Database::Access::Read); !s.ok())
             return s;
         if (hasCurrentTables()) {

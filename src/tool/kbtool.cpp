@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/serveraddress.h"
 #include "core/startup.h"
 #include "session/session.h"
 
@@ -117,7 +118,7 @@ int main(int argc, char *argv[]) {
     // another writing command waits for it.
     constexpr int toolWaitMs = 30000;
     kb::InstanceLock lock(folders);
-    if (command->writes && !lock.tryLock(toolWaitMs)) {
+    if (command->writes && kb::serverUri(folders).isEmpty() && !lock.tryLock(toolWaitMs)) {
         if (!lock.heldByOther())
             err << lock.notWritableText() << '\n';
         else if (lock.holder() == kb::InstanceLock::Holder::Tool)

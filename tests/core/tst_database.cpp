@@ -605,6 +605,58 @@ private Q_SLOTS:
                  qPrintable(s.error()));
         QVERIFY(!kb::Database::isOpen());
     }
+
+    // The address stored for a folder picks the server when the environment names none; the
+    // environment wins over it; an address with a password is never stored.
+    void storedServerAddress() {
+        ProgramFolder pf;
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+        QVERIFY(!kb::storeServerUri(pf.folders, QStringLiteral("postgresql://kb:geheim@host/db")).ok());
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+        const QString settings = pf.folders.dataDir + QStringLiteral("Datenbank.ini");
+        QVERIFY(!QFile::exists(settings) || !fileBytes(settings).contains("geheim"));
+
+        const QByteArray environment = qgetenv(kb::serverUriVariable);
+        const QString stored = QStringLiteral("postgresql://kb@127.0.0.1:1/gespeichert");
+        QVERIFY(kb::storeServerUri(pf.folders, stored).ok());
+        QCOMPARE(kb::storedServerUri(pf.folders), stored);
+        qunsetenv(kb::serverUriVariable);
+        QCOMPARE(kb::serverUri(pf.folders), stored);
+        // Opening goes to the stored server (nothing listens on port 1) instead of the file.
+        const kb::Status s = kb::openProgramFolder(pf.session).status();
+        QVERIFY2(!s.ok() && s.error().contains(QStringLiteral("„gespeichert“ auf 127.0.0.1:1")),
+                 qPrintable(s.error()));
+        QVERIFY(!QFile::exists(pf.folders.mainDatabase()));
+        qputenv(kb::serverUriVariable, "postgresql://kb@127.0.0.1:2/umgebung");
+        QCOMPARE(kb::serverUri(pf.folders), QStringLiteral("postgresql://kb@127.0.0.1:2/umgebung"));
+        if (environment.isEmpty())
+            qunsetenv(kb::serverUriVariable);
+        else
+            qputenv(kb::serverUriVariable, environment);
+
+        // An empty address goes back to the file.
+        QVERIFY(kb::storeServerUri(pf.folders, QString()).ok());
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+        if (!onServer()) {
+            QVERIFY(pf.open());
+            QVERIFY(QFile::exists(pf.folders.mainDatabase()));
+        }
+    }
+
+    // Trying an address reports what opening would, and leaves the open connection alone.
+    void serverProbe() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        QVERIFY(kb::Database::probeServer(kb::serverUriFromEnvironment()).ok());
+        kb::ServerAddress a = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
+        a.database = QStringLiteral("gibtesnicht");
+        const kb::Status s = kb::Database::probeServer(a.shown());
+        QVERIFY2(!s.ok() && s.error().contains(QStringLiteral("Meldung des Servers")), qPrintable(s.error()));
+        QVERIFY(kb::Database::onServer());
+        QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM Lizenz")).isValid());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -91,6 +91,13 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'erster Start'"));
         kb::Startup::backupAndPrune(pf.folders, day);
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'zweiter Start'"));
+        if (onServer()) {
+            // The server keeps its own backups; a file the folder still holds is not copied either.
+            QVERIFY(writeBytes(pf.folders.mainDatabase(), "alte Datei"));
+            kb::Startup::backupAndPrune(pf.folders, day);
+            QCOMPARE(namesIn(pf.folders.backupDir), QStringList());
+            return;
+        }
         kb::Startup::backupAndPrune(pf.folders, day);
         QCOMPARE(namesIn(pf.folders.backupDir), QStringList{"2017-05-10-Kaderblatt.mad"});
 
@@ -256,6 +263,23 @@ private Q_SLOTS:
 
     // A writing kbtool killed at any moment of its start leaves a folder that the program's start
     // (guard and opening) and the next kbtool take without a word.
+    // While the main program holds the folder, a writing command waits for it on the folder's own
+    // file; on a server several programs share the data, so the command runs.
+    void writingCommandBesideTheProgram() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        kb::Database::close();
+        kb::InstanceLock program(pf.folders);
+        QVERIFY(program.tryLock());
+        const ToolRun write = kbtool(pf, {QStringLiteral("tabelle-berechnen"), QStringLiteral("1")});
+        if (onServer()) {
+            QVERIFY2(!write.err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(write.err));
+            QVERIFY2(write.err.contains(QStringLiteral("Spielplan mit der IDNr 1")), qPrintable(write.err));
+        } else {
+            QVERIFY2(write.err.contains(QStringLiteral("Kaderblatt läuft")), qPrintable(write.err));
+        }
+    }
+
     void killedToolNeverLocksTheFolder() {
         ProgramFolder pf;
         const QString home = pf.dir.path();
