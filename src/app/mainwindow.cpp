@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "backup/ui/datenbankpanel.h"
 #include "backup/ui/sicherung.h"
 #include "core/calendar.h"
 #include "core/clock.h"
@@ -158,6 +159,14 @@ void TStart::buildPages() {
     m_clubPage = new ClubPage(m_session);
     m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
     m_pages->addWidget(m_clubPage);
+    m_datenbank = new DatenbankPanel(m_session.folders(), m_clubPage);
+    m_clubPage->addSideBox(m_datenbank);
+    // The server's data were replaced: show what it holds now, as after a restore.
+    connect(m_datenbank, &DatenbankPanel::dataReplaced, this, [this] {
+        if (Result<LizenzRow> r = m_session.loadClubSettings(); !r.ok())
+            return error(this, QStringLiteral("Vereinsdaten"), r);
+        btnVereinClick();
+    });
     m_playerPage = new PlayerPage(m_session);
     m_pages->addWidget(m_playerPage);
     m_addressPage = new AddressPage(m_session);
@@ -192,6 +201,7 @@ Status TStart::FormCreate() {
     if (!opened.ok())
         return opened.status();
 
+    m_datenbank->refresh();
     applyStoredStyle();
     // Wide enough for the tool bar's captions where the screen allows (narrower, it shows icons
     // only); a size the user chose is restored after.

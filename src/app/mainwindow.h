@@ -18,6 +18,7 @@ namespace kb::ui {
 
 class AddressPage;
 class ClubPage;
+class DatenbankPanel;
 class DateEdit;
 class ListeLesen;
 class PlayerPage;
@@ -99,6 +100,7 @@ private:
     Session &m_session;
     QStackedWidget *m_pages = nullptr;
     ClubPage *m_clubPage = nullptr;
+    DatenbankPanel *m_datenbank = nullptr;
     PlayerPage *m_playerPage = nullptr;
     AddressPage *m_addressPage = nullptr;
     TKaderblatt *m_wizard = nullptr;

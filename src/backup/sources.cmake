@@ -3,6 +3,7 @@ target_sources(kb_domain PRIVATE
   backup/datensicherung.cpp backup/datensicherung.h
 )
 target_sources(kb_ui PRIVATE
+  backup/ui/datenbankpanel.cpp backup/ui/datenbankpanel.h
   backup/ui/sicherung.cpp backup/ui/sicherung.h
 )
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -221,6 +222,56 @@ private Q_SLOTS:
         const int expected[] = {2, 6, 7, 9, 10, 11, 12, 13};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(kb::ui::TStart::helpTopic(i), expected[i]);
+    }
+
+    // The club page's database box: where the data are, and the server address for the next
+    // start, which holds no password and is kept only when it answers or the user insists.
+    void databaseBoxStoresTheServerAddress() {
+        ProgramFolder pf;
+        auto w = start(pf);
+        QVERIFY(w);
+        const QByteArray environment = qgetenv(kb::serverUriVariable);
+        const auto where = w->findChild<QLabel *>("lblDatenbankOrt");
+        auto *address = w->findChild<QLineEdit *>("edtServerAdresse");
+        auto *store = w->findChild<QPushButton *>("btnServerSpeichern");
+        QVERIFY(where && address && store);
+        if (onServer()) {
+            QVERIFY2(where->text().contains(QStringLiteral("auf dem Server")), qPrintable(where->text()));
+            QVERIFY(where->text().contains(QStringLiteral("Umgebungsvariablen KADERBLATT_DATENBANK")));
+        } else {
+            QVERIFY2(where->text().contains(QDir::toNativeSeparators(pf.folders.mainDatabase())),
+                     qPrintable(where->text()));
+        }
+        kb::ui::ScriptedDialogs dialogs;
+        qunsetenv(kb::serverUriVariable);
+
+        address->setText(QStringLiteral("postgresql://kb:geheim@127.0.0.1:1/verein"));
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, kb::ui::Icon::Error);
+        QVERIFY2(!dialogs.lastText().contains(QStringLiteral("geheim")), qPrintable(dialogs.lastText()));
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+
+        // Nothing answers on port 1: kept only when the user says so.
+        const QString unreachable = QStringLiteral("postgresql://kb@127.0.0.1:1/verein");
+        address->setText(unreachable);
+        dialogs.setNextAnswer(false);
+        QTest::mouseClick(store, Qt::LeftButton);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("„verein“ auf 127.0.0.1:1")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+        dialogs.setNextAnswer(true);
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(kb::storedServerUri(pf.folders), unreachable);
+        QVERIFY(dialogs.lastText().contains(QStringLiteral("Beim nächsten Start")));
+
+        // Emptied, the folder's file is used again.
+        address->clear();
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(kb::storedServerUri(pf.folders), QString());
+        QVERIFY(dialogs.lastText().contains(QStringLiteral("Datei im Programmordner")));
+        if (!environment.isEmpty())
+            qputenv(kb::serverUriVariable, environment);
     }
 
     void helpAndManualOpenOrSayWhatIsMissing() {

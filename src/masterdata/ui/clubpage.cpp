@@ -61,13 +61,20 @@ ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_sessi
     auto *columns = new QHBoxLayout;
     outer->addLayout(columns, 1);
     columns->addWidget(buildDataBox(), 3);
-    columns->addWidget(buildInfoBox(), 2, Qt::AlignTop);
+    m_side = new QVBoxLayout;
+    m_side->addWidget(buildInfoBox());
+    m_side->addStretch(1);
+    columns->addLayout(m_side, 2);
     outer->addStretch(1);
 
     // Tab order follows the order of creation of the fields, then the button.
     for (qsizetype i = 1; i < m_fields.size(); ++i)
         setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
     setTabOrder(m_fields.last().edit, m_save);
+}
+
+void ClubPage::addSideBox(QWidget *box) {
+    m_side->insertWidget(m_side->count() - 1, box);
 }
 
 QLabel *ClubPage::buildTitle() {

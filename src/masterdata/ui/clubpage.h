@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kb {
 class Session;
@@ -41,6 +42,8 @@ public:
     Status savePending();
     // Leaving the page: saves a pending edit and warns when a yellow field is empty.
     void VereinSpeichern();
+    // Adds a box below the program information (the app's own, from layers above this page).
+    void addSideBox(QWidget *box);
     // Supplies the style index to store with the club data.
     void setStyleIndexSource(std::function<int()> source) { m_styleIndex = std::move(source); }
 
@@ -68,6 +71,7 @@ private:
     bool m_editing = false;
     std::function<int()> m_styleIndex;
     QPushButton *m_save = nullptr;
+    QVBoxLayout *m_side = nullptr;
 };
 
 // Stores the list defaults chosen on the first wizard page; a group without a checked button
