@@ -35,11 +35,11 @@ DatenbankPanel::DatenbankPanel(const Folders &folders, QWidget *parent)
     m_address->setToolTip(QStringLiteral(
         "Adresse einer PostgreSQL-Datenbank für alle Programme dieses Ordners; leer: die Datei im "
         "Programmordner. Ein Passwort gehört nicht hierher, sondern in die Passwortdatei (~/.pgpass)."));
-    auto *label = new QLabel(QStringLiteral("Ser&ver"), this);
+    auto *label = new QLabel(QStringLiteral("Server-A&dresse"), this);
     label->setBuddy(m_address);
     form->addRow(label, m_address);
 
-    m_store = new QPushButton(QStringLiteral("Adresse s&peichern"), this);
+    m_store = new QPushButton(QStringLiteral("Adresse spe&ichern"), this);
     m_store->setObjectName(QStringLiteral("btnServerSpeichern"));
     connect(m_store, &QPushButton::clicked, this, &DatenbankPanel::btnServerSpeichernClick);
     m_move = new QPushButton(QStringLiteral("Daten auf den Server ü&bernehmen …"), this);
