@@ -1,5 +1,8 @@
 kb_add_domain_test(tst_cabinet backup/tst_cabinet.cpp backup/backuptest.h)
 kb_add_domain_test(tst_datensicherung backup/tst_datensicherung.cpp backup/backuptest.h)
+kb_test_on_server(tst_datensicherung)
 kb_add_test(tst_sicherung backup/tst_sicherung.cpp backup/backuptest.h)
+kb_test_on_server(tst_sicherung)
 kb_add_domain_test(tst_kbtool_backup backup/tst_kbtool_backup.cpp backup/backuptest.h)
 kb_test_uses_kbtool(tst_kbtool_backup)
+kb_test_on_server(tst_kbtool_backup)
