@@ -250,6 +250,8 @@ Result<TableCounts> copyTables(const QSqlDatabase &source, const SqlDialect &sou
     qint64 done = 0;
     const bool convert = targetDialect.backend() != Backend::SQLite;
     const QStringList targetTables = ownTablesIn(target);
+    // A server's driver finds a table's columns only under the name as the server spells it.
+    const QStringList targetSpelling = target.tables();
 
     TableCounts copied;
     for (const TableRows &t : present.value()) {
@@ -265,7 +267,10 @@ Result<TableCounts> copyTables(const QSqlDatabase &source, const SqlDialect &sou
             return failureOf(read, sql);
         // The columns both have, named as the target names them; read by name from the source.
         const QSqlRecord theirs = read.record();
-        const QSqlRecord own = target.record(t.table);
+        const QSqlRecord own =
+            target.record(*std::find_if(targetSpelling.begin(), targetSpelling.end(), [&](const QString &n) {
+                return n.compare(t.table, Qt::CaseInsensitive) == 0;
+            }));
         QStringList columns, theirNames;
         QList<int> from, types;
         for (int i = 0; i < own.count(); ++i) {

@@ -308,8 +308,8 @@ QString serverText() {
 
 Status onServerOnlyByTheServer() {
     return Status::failure(
-        QStringLiteral("Die Daten liegen in der Datenbank %1 auf einem Server. Komprimieren und reparieren "
-                       "kann sie nur der Server selbst (Sache seiner Verwaltung).")
+        QStringLiteral("Die Daten liegen in der Serverdatenbank %1. Komprimieren und reparieren kann sie "
+                       "nur der Server selbst (Sache seiner Verwaltung).")
             .arg(serverText()));
 }
 

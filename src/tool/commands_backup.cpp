@@ -103,7 +103,7 @@ int serverUebernehmen(const QStringList &args, Io &io) {
         for (const Datensicherung::TableRows &t : r->present)
             if (t.rows > 0)
                 held << QStringLiteral("%1: %2").arg(t.table, rowsText(t.rows));
-        io.err << QStringLiteral("Die Datenbank %1 auf dem Server enthält schon Daten (%2). Sie wurde nicht "
+        io.err << QStringLiteral("Die Serverdatenbank %1 enthält schon Daten (%2). Sie wurde nicht "
                                  "verändert; mit %3 werden ihre Daten durch die lokalen ersetzt.\n")
                       .arg(Datensicherung::dataLocation(io.session.folders()),
                            held.join(QStringLiteral(", ")), kReplace);

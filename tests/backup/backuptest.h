@@ -5,6 +5,7 @@
 #include "testutil.h"
 
 #include <QMap>
+#include <QSqlRecord>
 
 #include <QDir>
 #include <QFile>

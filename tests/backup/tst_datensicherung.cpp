@@ -76,6 +76,20 @@ bool gcabArchive(const QString &dir, const QString &archive, const QStringList &
     return gcab.waitForFinished() && gcab.exitStatus() == QProcess::NormalExit && gcab.exitCode() == 0;
 }
 
+// The folders in DataDir besides TempDbDir (which a server's connection does not need).
+QStringList foldersBesideTemp(const kb::Folders &folders) {
+    QStringList dirs = QDir(folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    dirs.removeAll(QStringLiteral("Temp"));
+    return dirs;
+}
+
+// Compared table by table, so that a failure names the table.
+void compareRows(const QMap<QString, QStringList> &actual, const QMap<QString, QStringList> &expected) {
+    QCOMPARE(actual.keys(), expected.keys());
+    for (const QString &table : expected.keys())
+        QCOMPARE(actual.value(table), expected.value(table));
+}
+
 // Rows of several tables with the values that differ between the backends: NULL beside empty
 // texts and zeros, dates, quotes and line breaks, fractions; the database is open.
 void fillVaried() {
@@ -225,8 +239,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files),
                  QStringList{QStringLiteral("2017-03-01-Kaderblatt.mad")});
         // Nothing of the temporary extraction stays behind.
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
     }
 
     // Every table and value comes back as it was, and new rows get keys above the restored ones.
@@ -250,9 +263,9 @@ private Q_SLOTS:
 
         QVERIFY(DS::restore(pf.folders, archive).ok());
         QVERIFY(pf.open());
-        const QMap<QString, QStringList> after = allRows();
-        for (const QString &table : before.keys())
-            QCOMPARE(after.value(table), before.value(table));
+        compareRows(allRows(), before);
+        if (QTest::currentTestFailed())
+            return;
         exec(QStringLiteral("INSERT INTO Spieler (Name) VALUES ('Neu')"));
         QCOMPARE(scalar(QStringLiteral("SELECT LfdNr FROM Spieler WHERE Name = 'Neu'")).toInt(),
                  lastPlayer + 1);
@@ -273,6 +286,7 @@ private Q_SLOTS:
             QVERIFY(fillClub(local, QStringLiteral("SV Datei"), 7));
             QVERIFY(local.open());
             fillVaried();
+            QVERIFY(local.open()); // the start-up repairs have run on what is compared
             fileRows = allRows();
             kb::Database::close();
             fileArchive = backupOf(local, target.path());
@@ -281,7 +295,9 @@ private Q_SLOTS:
         QVERIFY(fillClub(server, QStringLiteral("SV Server"), 3));
         QVERIFY(DS::restore(server.folders, fileArchive).ok());
         QVERIFY(server.open());
-        QCOMPARE(allRows(), fileRows);
+        compareRows(allRows(), fileRows);
+        if (QTest::currentTestFailed())
+            return;
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Server danach'"));
         const QMap<QString, QStringList> serverRows = allRows();
         kb::Database::close();
@@ -293,7 +309,7 @@ private Q_SLOTS:
             QVERIFY(fillClub(other, QStringLiteral("SV Anders"), 2));
             QVERIFY(DS::restore(other.folders, serverArchive).ok());
             QVERIFY(other.open());
-            QCOMPARE(allRows(), serverRows);
+            compareRows(allRows(), serverRows);
             kb::Database::close();
         }
     }
@@ -411,8 +427,7 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(pf.folders.mainDatabase());
         QVERIFY(DS::interruptedRestoreText(pf.folders).isEmpty());
         QCOMPARE(DS::recoverInterruptedRestore(pf.folders).value(), QString());
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
         QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
     }
 
@@ -617,8 +632,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
         QCOMPARE(fileBytes(pf.folders.dataDir + QStringLiteral("KADERBLATT.bak")),
                  QByteArray("vorige Sicherheitskopie"));
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Bleibt"), 4));
     }
 

@@ -78,6 +78,8 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(c.pf.folders.tempDbDir + DS::databaseEntry),
                  fileBytes(c.pf.folders.mainDatabase()));
         QVERIFY(dialogs.shown.isEmpty());
+        maybeScreenshot(&w, onServer() ? QStringLiteral("sicherung_server.png")
+                                       : QStringLiteral("sicherung.png"));
     }
 
     void compactionShowsTheSizes() {
