@@ -15,9 +15,12 @@
 namespace kb::Datensicherung {
 namespace {
 
-// Bound values per statement: far below the limits of both engines (SQLite 32766, the server
-// 65535), and many rows per round trip.
-constexpr int kValuesPerStatement = 10000;
+// Bound values per statement: many rows per round trip to a server, far below its limit of 65535.
+// A SQLite file is written on this machine, where Qt's look-up of each placeholder's name costs
+// time in proportion to their number: there fewer per statement are faster.
+int valuesPerStatement(const SqlDialect &target) {
+    return target.backend() == Backend::SQLite ? 500 : 10000;
+}
 constexpr int kRowsPerStatement = 500;
 
 Status failureOf(const QSqlQuery &q, const QString &sql) {
@@ -111,10 +114,9 @@ std::optional<QVariant> forServerColumn(const QVariant &value, int type) {
 // Writes the rows of one table into `target` in statements of many rows each.
 class RowWriter {
 public:
-    RowWriter(const QSqlDatabase &target, const QString &table, const QStringList &columns)
+    RowWriter(const QSqlDatabase &target, int values, const QString &table, const QStringList &columns)
         : m_target(target), m_table(table), m_columns(columns),
-          m_batch(std::clamp(kValuesPerStatement / int(std::max<qsizetype>(columns.size(), 1)), 1,
-                             kRowsPerStatement)),
+          m_batch(std::clamp(values / int(std::max<qsizetype>(columns.size(), 1)), 1, kRowsPerStatement)),
           m_full(target) {}
 
     Status add(QVariantList &&row) {
@@ -262,7 +264,9 @@ Result<TableCounts> copyTables(const QSqlDatabase &source, const SqlDialect &sou
             continue;
         const QString sql = QStringLiteral("SELECT * FROM ") + t.table;
         QSqlQuery read(source);
-        read.setForwardOnly(true);
+        // A server's driver reads a forward-only result row by row from the network; all at once is
+        // many times faster, and a club's table fits in memory.
+        read.setForwardOnly(sourceDialect.backend() == Backend::SQLite);
         if (!read.exec(sql))
             return failureOf(read, sql);
         // The columns both have, named as the target names them; read by name from the source.
@@ -284,7 +288,7 @@ Result<TableCounts> copyTables(const QSqlDatabase &source, const SqlDialect &sou
         }
         if (columns.isEmpty())
             continue;
-        RowWriter writer(target, t.table, columns);
+        RowWriter writer(target, valuesPerStatement(targetDialect), t.table, columns);
         while (read.next()) {
             QVariantList row;
             row.reserve(columns.size());

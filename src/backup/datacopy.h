@@ -1,9 +1,9 @@
 #pragma once
 // Copying the program's tables row by row from one database to another: a server's data into the
 // SQLite file of a backup, and the SQLite file of a backup or of the program folder onto a server.
-#include "cabinet.h"
 #include "core/result.h"
 #include "core/sqldialect.h"
+#include "datensicherung.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -29,14 +29,6 @@ private:
     QString m_error;
     bool m_open = false;
 };
-
-struct TableRows {
-    QString table;
-    qint64 rows = 0;
-};
-using TableCounts = QList<TableRows>;
-
-qint64 totalRows(const TableCounts &counts);
 
 // Rows of each of the program's tables that `db` holds, in one query: all of them, or only those
 // that are more than a new database starts with (its first rows of club data, pitches, referees).

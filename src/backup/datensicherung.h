@@ -4,9 +4,9 @@
 // the caller opens it again when it goes on working (openDataModule).
 #include "cabinet.h"
 #include "core/result.h"
-#include "datacopy.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace kb {
@@ -79,6 +79,13 @@ Result<QString> recoverInterruptedRestore(const Folders &folders);
 // then a German text saying so, for callers that do not put the data back themselves.
 QString interruptedRestoreText(const Folders &folders);
 void removeRestoreLeftovers(const Folders &folders);
+
+struct TableRows {
+    QString table;
+    qint64 rows = 0;
+};
+using TableCounts = QList<TableRows>;
+qint64 totalRows(const TableCounts &counts);
 
 // What copying a SQLite file onto the server found there and copied.
 struct ServerCopy {
