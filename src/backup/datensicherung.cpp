@@ -3,12 +3,16 @@
 #include "core/database.h"
 #include "core/fileutil.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/schema.h"
+#include "core/serveraddress.h"
 #include "core/sqlrows.h"
+#include "datacopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,41 +27,6 @@ namespace {
 QString native(const QString &path) {
     return QDir::toNativeSeparators(path);
 }
-
-// A connection of its own on one database file, apart from the program's connection.
-class FileConnection {
-public:
-    // Named after the object: unique among the connections open at the same time, without a count
-    // kept for the whole process.
-    explicit FileConnection(const QString &path)
-        : m_name(QStringLiteral("kb_sicherung_%1").arg(quintptr(this), 0, 16)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        // Like the program's connection, it waits a while for a file another connection holds.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::busyTimeoutMs));
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~FileConnection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    FileConnection(const FileConnection &) = delete;
-    FileConnection &operator=(const FileConnection &) = delete;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool isOpen() const { return m_open; }
-    const QString &openError() const { return m_error; }
-
-private:
-    QString m_name;
-    QString m_error;
-    bool m_open = false;
-};
 
 QString quoted(const QString &identifier) {
     QString q = identifier;
@@ -136,29 +105,43 @@ QStringList foreignObjects(const QSqlDatabase &db, bool *ok) {
     return foreign;
 }
 
+// Who holds a database being checked, in the words of its messages.
+struct Holder {
+    QString file;      // "Die Sicherungsdatei enthält keine lesbare Datenbank"
+    QString database;  // "Die Datenbank der Sicherungsdatei enthält Bestandteile"
+    QString refusedAs; // "…und wird deshalb nicht wiederhergestellt"
+};
+
+Holder archiveHolder() {
+    return {QStringLiteral("Die Sicherungsdatei"), QStringLiteral("Die Datenbank der Sicherungsdatei"),
+            QStringLiteral("wiederhergestellt")};
+}
+
 // A restored file must be an intact database with the tables every version of the program has,
 // and nothing else.
-Status checkProgramDatabase(const QString &path) {
-    const QString notOurs =
-        QStringLiteral("Die Sicherungsdatei enthält keine lesbare Datenbank von KADERBLATT.\n\n%1");
+Status checkProgramDatabase(const QString &path, const Holder &holder = archiveHolder()) {
+    const QString notOurs = QStringLiteral("%1 enthält keine lesbare Datenbank von KADERBLATT.\n\n%2");
     FileConnection conn(path);
     if (!conn.isOpen())
-        return Status::failure(notOurs.arg(conn.openError()));
+        return Status::failure(notOurs.arg(holder.file, conn.openError()));
     if (const QString problems = integrityProblems(conn.db()); !problems.isEmpty())
-        return Status::failure(notOurs.arg(problems));
+        return Status::failure(notOurs.arg(holder.file, problems));
     bool ok = false;
     const QStringList tables = tablesOf(conn.db(), &ok);
     for (const QString &needed : {QStringLiteral("Lizenz"), QStringLiteral("Spieler")})
         if (!ok || !containsName(tables, needed))
-            return Status::failure(notOurs.arg(QStringLiteral("Die Tabelle %1 fehlt.").arg(needed)));
+            return Status::failure(
+                notOurs.arg(holder.file, QStringLiteral("Die Tabelle %1 fehlt.").arg(needed)));
     const QStringList foreign = foreignObjects(conn.db(), &ok);
     if (!ok)
-        return Status::failure(notOurs.arg(QStringLiteral("Ihr Aufbau kann nicht gelesen werden.")));
+        return Status::failure(
+            notOurs.arg(holder.file, QStringLiteral("Ihr Aufbau kann nicht gelesen werden.")));
     if (!foreign.isEmpty())
         return Status::failure(
-            QStringLiteral("Die Datenbank der Sicherungsdatei enthält Bestandteile, die nicht von KADERBLATT "
-                           "stammen, und wird deshalb nicht wiederhergestellt:\n%1")
-                .arg(foreign.mid(0, 10).join(u'\n')));
+            QStringLiteral(
+                "%1 enthält Bestandteile, die nicht von KADERBLATT stammen, und wird deshalb nicht "
+                "%2:\n%3")
+                .arg(holder.database, holder.refusedAs, foreign.mid(0, 10).join(u'\n')));
     return Status::success();
 }
 
@@ -308,7 +291,140 @@ Result<qint64> rebuild(const Folders &folders, const QString &damaged, const QSt
     return rows;
 }
 
+// Each of `parts` steps of one operation reports its own progress as its share of the whole.
+Cabinet::Progress share(const Cabinet::Progress &progress, int part, int parts) {
+    if (!progress)
+        return {};
+    return [=](qint64 done, qint64 total) {
+        if (total > 0)
+            progress(part * 1000 + done * 1000 / total, parts * 1000);
+    };
+}
+
+QString serverText() {
+    const Result<ServerAddress> address = parseServerUri(serverUriFromEnvironment());
+    return address.ok() ? address.value().describe() : withoutPassword(serverUriFromEnvironment());
+}
+
+Status onServerOnlyByTheServer() {
+    return Status::failure(
+        QStringLiteral("Die Daten liegen in der Serverdatenbank %1. Komprimieren und reparieren kann sie "
+                       "nur der Server selbst (Sache seiner Verwaltung).")
+            .arg(serverText()));
+}
+
+// Writes the server's data, as they are at one moment, into a new SQLite file with the program's
+// tables, as the program folder's own database would hold them. Leaves the program's connection
+// closed.
+Status snapshotOfServer(const Folders &folders, const QString &file, const Cabinet::Progress &progress) {
+    if (Status s = Database::open(folders); !s.ok())
+        return s;
+    const auto closeAfter = qScopeGuard([] { Database::close(); });
+    removeQuietly(file);
+    FileConnection out(file);
+    const QString cannot = QStringLiteral("Die Datei\n%1\nkann nicht angelegt werden.\n\n%2");
+    if (!out.isOpen())
+        return Status::failure(cannot.arg(native(file), out.openError()));
+    QSqlDatabase db = out.db();
+    const SqlDialect fileDialect(Backend::SQLite);
+    QSqlQuery q(db);
+    if (!db.transaction())
+        return Status::failure(cannot.arg(native(file), db.lastError().text()));
+    for (const QString &sql : Schema::creationStatements(fileDialect))
+        if (!q.exec(sql)) {
+            const QString detail = q.lastError().text();
+            db.rollback();
+            return Status::failure(cannot.arg(native(file), detail), sql);
+        }
+    const Result<TableCounts> copied =
+        copyTables(Database::connection(), Database::dialect(), db, fileDialect, progress);
+    if (!copied.ok()) {
+        db.rollback();
+        return copied.status();
+    }
+    if (!db.commit())
+        return Status::failure(cannot.arg(native(file), db.lastError().text()));
+    qCInfo(lcBackup).noquote() << "server data written to" << file << totalRows(copied.value()) << "rows";
+    return Status::success();
+}
+
+// Replaces the server's data with those of a checked SQLite file in one transaction, unless the
+// server holds data and `replace` is false. Leaves the program's connection closed.
+Result<ServerCopy> copyIntoServer(const Folders &folders, const QString &file, bool replace,
+                                  const Cabinet::Progress &progress) {
+    FileConnection in(file, false);
+    if (!in.isOpen())
+        return Status::failure(QStringLiteral("Die Datenbank\n%1\nkann nicht gelesen werden.\n\n%2")
+                                   .arg(native(file), in.openError()));
+    if (Status s = Database::open(folders); !s.ok())
+        return s;
+    const auto closeAfter = qScopeGuard([] { Database::close(); });
+    // A new database on the server gets its tables first.
+    if (Status s = Schema::Datenbanken(); !s.ok())
+        return s;
+    ServerCopy result;
+    const Status s = Database::transaction([&]() -> Status {
+        const Result<TableCounts> present = countRows(Database::connection(), Count::UserData);
+        if (!present.ok())
+            return present.status();
+        result.present = present.value();
+        if (totalRows(result.present) > 0 && !replace) {
+            result.refused = true;
+            return Status::success(); // nothing written
+        }
+        for (const QString &sql : Database::dialect().emptyTables(Schema::tableNames()))
+            if (Status e = Database::exec(sql); !e.ok())
+                return e;
+        const Result<TableCounts> copied = copyTables(in.db(), SqlDialect(Backend::SQLite),
+                                                      Database::connection(), Database::dialect(), progress);
+        if (!copied.ok())
+            return copied.status();
+        result.copied = copied.value();
+        if (const QString sql = Database::dialect().restartIdentities(); !sql.isEmpty())
+            return Database::exec(sql);
+        return Status::success();
+    });
+    if (!s.ok())
+        return s;
+    return result;
+}
+
+// The server's data before a restore, kept as "KADERBLATT.bak" in DataDir like the replaced file
+// of the program folder's own database.
+Status keepServerSafetyCopy(const Folders &folders, const Cabinet::Progress &progress) {
+    const QString safety = folders.dataDir + safetyCopyName;
+    const QString oldSafety = resolveFile(folders.dataDir, safetyCopyName);
+    const QString partial = safety + QStringLiteral(".part");
+    if (Status s = snapshotOfServer(folders, partial, progress); !s.ok()) {
+        removeQuietly(partial);
+        return Status::failure(
+            QStringLiteral("Die Sicherheitskopie %1 der bisherigen Daten kann nicht angelegt werden.\n\n%2")
+                .arg(native(safety), s.error()),
+            s.cause());
+    }
+    if (!renameOver(partial, safety)) {
+        removeQuietly(partial);
+        return Status::failure(
+            QStringLiteral("Die Sicherheitskopie %1 der bisherigen Daten kann nicht angelegt werden "
+                           "(ist der Datenträger voll?).")
+                .arg(native(safety)));
+    }
+    if (oldSafety != safety)
+        removeQuietly(oldSafety);
+    return Status::success();
+}
+
+const QString serverRestorePrefix = QStringLiteral("Serverdaten-");
+
 } // namespace
+
+bool dataOnServer() {
+    return !serverUriFromEnvironment().isEmpty();
+}
+
+QString dataLocation(const Folders &folders) {
+    return dataOnServer() ? serverText() : folders.dataDir;
+}
 
 QString archiveName(const QDate &day) {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-KADERBLATT.max");
@@ -335,6 +451,9 @@ bool isArchiveFile(const QString &path) {
 }
 
 bool onDataFileSystem(const QString &folder, const Folders &folders) {
+    // The data of a server do not lie on any disk of this machine.
+    if (dataOnServer())
+        return false;
     struct stat a {};
     struct stat b {};
     if (::stat(QFile::encodeName(folder).constData(), &a) == 0 &&
@@ -344,12 +463,16 @@ bool onDataFileSystem(const QString &folder, const Folders &folders) {
 }
 
 qint64 databaseSize(const Folders &folders) {
+    if (dataOnServer())
+        return 0;
     const QFileInfo info(folders.mainDatabase());
     return info.isFile() ? info.size() : 0;
 }
 
 Status makeWorkingCopy(const Folders &folders) {
     Database::close();
+    if (dataOnServer())
+        return Status::success(); // a file of the folder would not be the data
     const QString source = folders.mainDatabase();
     if (!QFileInfo::exists(source))
         return Status::success();
@@ -365,6 +488,8 @@ Status makeWorkingCopy(const Folders &folders) {
 
 Status compact(const Folders &folders) {
     Database::close();
+    if (dataOnServer())
+        return onServerOnlyByTheServer();
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -380,6 +505,9 @@ Status compact(const Folders &folders) {
 
 Result<RepairReport> repair(const Folders &folders) {
     Database::close();
+    // The rebuild opens the program's connection on a new folder: on a server, that is the data.
+    if (dataOnServer())
+        return onServerOnlyByTheServer();
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -430,16 +558,42 @@ Result<QString> backup(const Folders &folders, const QString &folder, const QDat
     const QString dir = withSlash(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return Status::failure(QStringLiteral("Der Ordner\n%1\nist nicht vorhanden.").arg(native(folder)));
+    const QString archive = dir + archiveName(day);
+    if (dataOnServer()) {
+        // The same archive as of the folder's own database: a SQLite file holding the server's data.
+        QDir().mkpath(folders.dataDir);
+        QTemporaryDir work(folders.dataDir + serverRestorePrefix + QStringLiteral("XXXXXX"));
+        if (!work.isValid())
+            return Status::failure(
+                QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
+        const QString file = withSlash(work.path()) + databaseEntry;
+        if (Status s = snapshotOfServer(folders, file, share(progress, 0, 2)); !s.ok())
+            return s;
+        if (Status s = Cabinet::write(archive, file, databaseEntry, share(progress, 1, 2)); !s.ok())
+            return s;
+        return archive;
+    }
     const QString source = folders.mainDatabase();
     if (!QFileInfo::exists(source))
         return Status::failure(missingDatabase(source));
-    const QString archive = dir + archiveName(day);
     if (Status s = Cabinet::write(archive, source, databaseEntry, progress); !s.ok())
         return s;
     return archive;
 }
 
 Status storeBackupFolder(const Folders &folders, const QString &folder) {
+    if (dataOnServer()) {
+        Status s = Database::open(folders);
+        if (s.ok())
+            s = Database::exec(QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)});
+        Database::close();
+        if (!s.ok())
+            return Status::failure(QStringLiteral("Der Sicherungsordner konnte nicht gespeichert werden; die "
+                                                  "Datensicherung selbst ist geschrieben.\n\n%1")
+                                       .arg(s.error()),
+                                   s.cause());
+        return Status::success();
+    }
     FileConnection conn(folders.mainDatabase());
     QSqlQuery q(conn.db());
     if (!conn.isOpen() ||
@@ -460,16 +614,29 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
             QStringLiteral("Die Sicherungsdatei\n%1\nwurde nicht gefunden.").arg(native(archive)));
 
     // Extracted beside the database, so that putting it in place is a rename on one file system.
+    // A restore onto a server leaves nothing there that a later start would take for its data.
+    const bool server = dataOnServer();
     QDir().mkpath(folders.dataDir);
-    QTemporaryDir work(folders.dataDir + restoreFolderPrefix + QStringLiteral("XXXXXX"));
+    QTemporaryDir work(folders.dataDir + (server ? serverRestorePrefix : restoreFolderPrefix) +
+                       QStringLiteral("XXXXXX"));
     if (!work.isValid())
         return Status::failure(
             QStringLiteral("Im Ordner %1 kann nicht geschrieben werden.").arg(native(folders.dataDir)));
     const QString extracted = withSlash(work.path()) + databaseEntry;
-    if (Status s = Cabinet::extract(archive, databaseEntry, extracted, progress); !s.ok())
+    if (Status s = Cabinet::extract(archive, databaseEntry, extracted, share(progress, 0, server ? 3 : 1));
+        !s.ok())
         return s;
     if (Status s = checkProgramDatabase(extracted); !s.ok())
         return s;
+    if (server) {
+        if (Status s = keepServerSafetyCopy(folders, share(progress, 1, 3)); !s.ok())
+            return s;
+        const Result<ServerCopy> copied = copyIntoServer(folders, extracted, true, share(progress, 2, 3));
+        if (!copied.ok())
+            return copied.status();
+        removeLeftovers(folders);
+        return Status::success();
+    }
 
     const QString current = folders.mainDatabase();
     if (QFileInfo::exists(current)) {
@@ -491,6 +658,9 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
 }
 
 Result<QString> recoverInterruptedRestore(const Folders &folders) {
+    // A restore onto a server is one transaction; the folder's file is not the data.
+    if (dataOnServer())
+        return QString();
     if (QFileInfo::exists(folders.mainDatabase())) {
         removeRestoreLeftovers(folders);
         return QString();
@@ -531,6 +701,8 @@ Result<QString> recoverInterruptedRestore(const Folders &folders) {
 }
 
 QString interruptedRestoreText(const Folders &folders) {
+    if (dataOnServer())
+        return {};
     if (QFileInfo::exists(folders.mainDatabase()))
         return {};
     const QString safety = resolveFile(folders.dataDir, safetyCopyName);
@@ -541,6 +713,27 @@ QString interruptedRestoreText(const Folders &folders) {
                           "wird keine neue, leere Datenbank angelegt.")
         .arg(native(folders.mainDatabase()),
              native(QFileInfo::exists(safety) ? safety : restoreFolders(folders).constFirst()));
+}
+
+Result<ServerCopy> moveLocalDataToServer(const Folders &folders, bool replace,
+                                         const Cabinet::Progress &progress) {
+    Database::close();
+    if (!dataOnServer())
+        return Status::failure(
+            QStringLiteral(
+                "Es ist keine Datenbank auf einem Server angegeben. Bitte die Umgebungsvariable %1 "
+                "auf ihre Adresse setzen (postgresql://BENUTZER@SERVER:PORT/DATENBANK).")
+                .arg(QLatin1String(serverUriVariable)));
+    const QString local = folders.mainDatabase();
+    if (!QFileInfo::exists(local))
+        return Status::failure(
+            QStringLiteral("Im Programmordner gibt es keine Datenbank\n%1\ndie übernommen werden könnte.")
+                .arg(native(local)));
+    const Holder holder{QStringLiteral("Die Datei %1").arg(native(local)),
+                        QStringLiteral("Die Datenbank %1").arg(native(local)), QStringLiteral("übernommen")};
+    if (Status s = checkProgramDatabase(local, holder); !s.ok())
+        return s;
+    return copyIntoServer(folders, local, replace, progress);
 }
 
 void removeRestoreLeftovers(const Folders &folders) {

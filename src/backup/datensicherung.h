@@ -6,6 +6,7 @@
 #include "core/result.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace kb {
@@ -19,6 +20,13 @@ inline const QString databaseEntry = QStringLiteral("KADERBLATT.mad");
 inline const QString safetyCopyName = QStringLiteral("KADERBLATT.bak");
 inline const QString damagedCopyName = QStringLiteral("KADERBLATT.defekt");
 
+// True when the data live in a database on a server (KADERBLATT_DATENBANK), not in the folder's
+// file. Then the backup reads the server's data into the archive's SQLite file, the restore writes
+// the archive's data onto the server, and compaction and repair are the server's own business.
+bool dataOnServer();
+// Where the data live, for the window: DataDir, or the server's database in words.
+QString dataLocation(const Folders &folders);
+
 // "yyyy-mm-dd-KADERBLATT.max"
 QString archiveName(const QDate &day);
 // The folder with a trailing "/".
@@ -28,7 +36,7 @@ QString startFolder(const QString &remembered, const Folders &folders);
 // The restore chooser accepts a file whose extension, in lower case, is "max".
 bool isArchiveFile(const QString &path);
 // True when `folder` lies on the same file system as DataDir: a disk failure would take the
-// backup with the data.
+// backup with the data. Never with the data on a server.
 bool onDataFileSystem(const QString &folder, const Folders &folders);
 
 // Size of the main database file in bytes, 0 when it is missing.
@@ -58,7 +66,8 @@ Status storeBackupFolder(const Folders &folders, const QString &folder);
 // Extracts the archive's database into a "Wiederherstellung-*" folder of DataDir, checks it is an
 // intact database of this program holding nothing but the program's own tables, copies the current
 // file to "KADERBLATT.bak" and renames the restored one over it in one step. Any failure leaves the
-// current database as it was.
+// current database as it was. With the data on a server: the server's data are kept as
+// "KADERBLATT.bak" (a SQLite file), then replaced by the archive's in one transaction.
 Status restore(const Folders &folders, const QString &archive, const Cabinet::Progress &progress = {});
 
 // At start: when the database file is missing but a restore that did not end left the data behind
@@ -70,6 +79,26 @@ Result<QString> recoverInterruptedRestore(const Folders &folders);
 // then a German text saying so, for callers that do not put the data back themselves.
 QString interruptedRestoreText(const Folders &folders);
 void removeRestoreLeftovers(const Folders &folders);
+
+struct TableRows {
+    QString table;
+    qint64 rows = 0;
+};
+using TableCounts = QList<TableRows>;
+qint64 totalRows(const TableCounts &counts);
+
+// What copying a SQLite file onto the server found there and copied.
+struct ServerCopy {
+    bool refused = false; // the server held data and they were not to be replaced: nothing changed
+    TableCounts present;  // rows of the server's tables beyond those a new database starts with
+    TableCounts copied;   // rows copied per table
+};
+// Copies the program folder's own database onto the server that KADERBLATT_DATENBANK names, in one
+// transaction, with the checks of a restore. A server that already holds data is left as it is
+// (`refused`) unless `replace`; then its data are replaced. Leaves the program's connection
+// closed; the caller opens it again.
+Result<ServerCopy> moveLocalDataToServer(const Folders &folders, bool replace,
+                                         const Cabinet::Progress &progress = {});
 
 // The day an archive was made: from its name "yyyy-mm-dd-…", else its file date.
 QDate archiveDate(const QString &archive);

@@ -1,5 +1,6 @@
 target_sources(kb_domain PRIVATE
   backup/cabinet.cpp backup/cabinet.h
+  backup/datacopy.cpp backup/datacopy.h
   backup/datensicherung.cpp backup/datensicherung.h
 )
 target_sources(kb_ui PRIVATE

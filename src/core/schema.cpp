@@ -125,11 +125,11 @@ const Table kTables[] = {
      nullptr},
 };
 
-QString createStatement(const Table &t) {
+QString createStatement(const Table &t, const SqlDialect &dialect) {
     QStringList cols;
     for (const QString &col : QString::fromLatin1(t.columns).split(u',')) {
         const QStringList parts = col.trimmed().split(u' ');
-        cols << parts[0] + u' ' + Database::dialect().columnType(parts[1]);
+        cols << parts[0] + u' ' + dialect.columnType(parts[1]);
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
 }
@@ -150,12 +150,12 @@ QString indexName(const Table &t, const Index &ix) {
 // Index names are unique per database (per schema on a server), so each carries its table's name.
 // Only text columns compare without case: SQLite uses an index on a number column with that
 // collation for no comparison with a number, so every look-up by plan would read the whole table.
-QString indexStatement(const Table &t, const Index &ix) {
+QString indexStatement(const Table &t, const Index &ix, const SqlDialect &dialect) {
     QStringList cols;
     for (const QString &c : QString::fromLatin1(ix.columns).split(u',')) {
         const QString type = declaredType(t, c.trimmed());
         const bool text = type.startsWith(u"VARCHAR") || type == u"MEMO";
-        cols << (text ? Database::dialect().caseInsensitiveIndexColumn(c.trimmed()) : c.trimmed());
+        cols << (text ? dialect.caseInsensitiveIndexColumn(c.trimmed()) : c.trimmed());
     }
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix), QLatin1String(t.name),
@@ -193,6 +193,16 @@ QStringList tableNames() {
     return names;
 }
 
+QStringList creationStatements(const SqlDialect &dialect) {
+    QStringList statements;
+    for (const Table &t : kTables) {
+        statements << createStatement(t, dialect);
+        for (const Index &ix : t.indexes)
+            statements << indexStatement(t, ix, dialect);
+    }
+    return statements;
+}
+
 bool isOwnIndex(const QString &name, const QString &sql) {
     const auto plain = [](QString text) {
         return text.remove(QStringLiteral(" COLLATE NOCASE"), Qt::CaseInsensitive).simplified();
@@ -200,7 +210,8 @@ bool isOwnIndex(const QString &name, const QString &sql) {
     for (const Table &t : kTables)
         for (const Index &ix : t.indexes)
             if (indexName(t, ix).compare(name, Qt::CaseInsensitive) == 0)
-                return plain(sql).compare(plain(indexStatement(t, ix)), Qt::CaseInsensitive) == 0;
+                return plain(sql).compare(plain(indexStatement(t, ix, SqlDialect(Backend::SQLite))),
+                                          Qt::CaseInsensitive) == 0;
     return false;
 }
 
@@ -224,10 +235,10 @@ Status Datenbanken() {
                 return exists.status();
             if (exists.value())
                 continue;
-            if (Status s = Database::exec(createStatement(t)); !s.ok())
+            if (Status s = Database::exec(createStatement(t, Database::dialect())); !s.ok())
                 return s;
             for (const Index &ix : t.indexes)
-                if (Status s = Database::exec(indexStatement(t, ix)); !s.ok())
+                if (Status s = Database::exec(indexStatement(t, ix, Database::dialect())); !s.ok())
                     return s;
             if (t.firstRow)
                 if (Status s = Database::exec(QLatin1String(t.firstRow)); !s.ok())
@@ -241,7 +252,7 @@ Status repairIndexes() {
     QSqlQuery q(Database::connection());
     for (const Table &t : kTables) {
         for (const Index &ix : t.indexes) {
-            const QString wanted = indexStatement(t, ix);
+            const QString wanted = indexStatement(t, ix, Database::dialect());
             if (Status s = Database::run(q, Database::dialect().indexQuery(), {indexName(t, ix)}); !s.ok())
                 return s;
             const bool present = q.next();

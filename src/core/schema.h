@@ -1,6 +1,7 @@
 #pragma once
 // Tables of the main database and the repairs applied to stored data at every start.
 #include "result.h"
+#include "sqldialect.h"
 
 #include <QStringList>
 
@@ -28,9 +29,13 @@ Status repairsAfterClubData(const QString &clubNumber);
 // Gives players without a club number the club's number.
 Status Datentest(const QString &clubNumber);
 
-// True when `sql` creates one of the program's own indexes under its name, as this version makes it or
-// as older versions made it with another collation. Indexes on expressions or on part of a table
-// are never the program's.
+// The statements that create every table with its indexes in the backend's words, without first rows:
+// for a database file that receives all its rows from another database.
+QStringList creationStatements(const SqlDialect &dialect);
+
+// True when `sql` creates one of the program's own indexes under its name in a SQLite file, as this
+// version makes it or as older versions made it with another collation. Indexes on expressions or on part of
+// a table are never the program's.
 bool isOwnIndex(const QString &name, const QString &sql);
 
 bool tableHasColumn(const QString &table, const QString &column);

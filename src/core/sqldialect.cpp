@@ -56,6 +56,34 @@ QString SqlDialect::beginWrite() const {
     return m_backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString SqlDialect::beginSnapshot() const {
+    // A SQLite reader sees one state of the file from its first read to its end.
+    return m_backend == Backend::SQLite ? QStringLiteral("BEGIN")
+                                        : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+QStringList SqlDialect::emptyTables(const QStringList &tables) const {
+    if (m_backend == Backend::PostgreSQL)
+        return {QStringLiteral("TRUNCATE ") + tables.join(QStringLiteral(", "))};
+    QStringList statements;
+    for (const QString &table : tables)
+        statements << QStringLiteral("DELETE FROM ") + table;
+    return statements;
+}
+
+QString SqlDialect::restartIdentities() const {
+    if (m_backend == Backend::SQLite)
+        return {}; // AUTOINCREMENT follows the largest key stored
+    // One round trip for every identity column of the schema.
+    return QStringLiteral(
+        "DO $$ DECLARE c record; BEGIN "
+        "FOR c IN SELECT table_name, column_name FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND is_identity = 'YES' LOOP "
+        "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce(max(%I), 0) + 1, false) "
+        "FROM %I', quote_ident(c.table_name), c.column_name, c.column_name, c.table_name); "
+        "END LOOP; END $$");
+}
+
 QString SqlDialect::scratchSchema() const {
     // The server's temporary tables belong to one connection, as the attached file does here.
     return m_backend == Backend::SQLite ? QStringLiteral("scratch") : QStringLiteral("pg_temp");

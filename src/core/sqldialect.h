@@ -45,6 +45,14 @@ public:
 
     // Starts a transaction that will write: SQLite takes the write lock at once.
     QString beginWrite() const;
+    // Starts a transaction that only reads and sees the data of one moment throughout.
+    QString beginSnapshot() const;
+    // Empties the tables inside a transaction.
+    QStringList emptyTables(const QStringList &tables) const;
+    // After rows were copied in with their keys: the next new key of every identity column lies above
+    // the largest stored one. Empty where the engine keeps its counter itself.
+    QString restartIdentities() const;
+
     // The schema holding the scratch tables of the printouts, this connection's own.
     QString scratchSchema() const;
     // Creates one scratch table with its running number, when missing.

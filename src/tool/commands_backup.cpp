@@ -67,10 +67,51 @@ int wiederherstellen(const QStringList &args, Io &io) {
         reportFailure(io, s, QStringLiteral("\nDie bisherigen Daten sind unverändert geblieben."));
         return 1;
     }
-    io.out << QStringLiteral(
-                  "Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt als %2 "
-                  "im Datenordner.\n")
-                  .arg(QDir::toNativeSeparators(archive), Datensicherung::safetyCopyName);
+    io.out
+        << (Datensicherung::dataOnServer()
+                ? QStringLiteral("Die Daten auf dem Server wurden aus %1 wiederhergestellt; die bisherigen "
+                                 "liegen als %2 im Datenordner.\n")
+                : QStringLiteral("Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt "
+                                 "als %2 im Datenordner.\n"))
+               .arg(QDir::toNativeSeparators(archive), Datensicherung::safetyCopyName);
+    return 0;
+}
+
+const QString kReplace = QStringLiteral("--ersetzen");
+
+QString rowsText(qint64 rows) {
+    return rows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(rows);
+}
+
+int serverUebernehmen(const QStringList &args, Io &io) {
+    bool replace = false;
+    for (const QString &a : args) {
+        if (a != kReplace) {
+            io.err << QStringLiteral("Unerwartetes Argument \"%1\".\n").arg(a);
+            return 1;
+        }
+        replace = true;
+    }
+    const Result<Datensicherung::ServerCopy> r =
+        Datensicherung::moveLocalDataToServer(io.session.folders(), replace);
+    if (!r.ok()) {
+        reportFailure(io, r, QStringLiteral("\nAuf dem Server wurde nichts verändert."));
+        return 1;
+    }
+    if (r->refused) {
+        QStringList held;
+        for (const Datensicherung::TableRows &t : r->present)
+            if (t.rows > 0)
+                held << QStringLiteral("%1: %2").arg(t.table, rowsText(t.rows));
+        io.err << QStringLiteral("Die Serverdatenbank %1 enthält schon Daten (%2). Sie wurde nicht "
+                                 "verändert; mit %3 werden ihre Daten durch die lokalen ersetzt.\n")
+                      .arg(Datensicherung::dataLocation(io.session.folders()),
+                           held.join(QStringLiteral(", ")), kReplace);
+        return 1;
+    }
+    for (const Datensicherung::TableRows &t : r->copied)
+        io.out << t.table << ": " << rowsText(t.rows) << '\n';
+    io.out << QStringLiteral("Zusammen: ") << rowsText(Datensicherung::totalRows(r->copied)) << '\n';
     return 0;
 }
 
@@ -88,6 +129,11 @@ QList<Command> backupCommands() {
              "Datenbank aus einer Sicherungsdatei (*.max) wiederherstellen; die bisherige bleibt als "
              "KADERBLATT.bak"),
          true, 1, 1, wiederherstellen},
+        {QStringLiteral("server-uebernehmen"), QStringLiteral("[--ersetzen]"),
+         QStringLiteral("die Datenbank des Programmordners in einem Schritt in die Serverdatenbank aus "
+                        "KADERBLATT_DATENBANK kopieren und je Tabelle die Zeilen ausgeben; eine "
+                        "Serverdatenbank mit Daten nur mit --ersetzen (ihre Daten werden ersetzt)"),
+         true, 0, 1, serverUebernehmen},
     };
 }
 

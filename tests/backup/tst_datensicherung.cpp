@@ -76,6 +76,45 @@ bool gcabArchive(const QString &dir, const QString &archive, const QStringList &
     return gcab.waitForFinished() && gcab.exitStatus() == QProcess::NormalExit && gcab.exitCode() == 0;
 }
 
+// The folders in DataDir besides TempDbDir (which a server's connection does not need).
+QStringList foldersBesideTemp(const kb::Folders &folders) {
+    QStringList dirs = QDir(folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    dirs.removeAll(QStringLiteral("Temp"));
+    return dirs;
+}
+
+// Compared table by table, so that a failure names the table.
+void compareRows(const QMap<QString, QStringList> &actual, const QMap<QString, QStringList> &expected) {
+    QCOMPARE(actual.keys(), expected.keys());
+    for (const QString &table : expected.keys())
+        QCOMPARE(actual.value(table), expected.value(table));
+}
+
+// Rows of several tables with the values that differ between the backends: NULL beside empty
+// texts and zeros, dates, quotes and line breaks, fractions; the database is open.
+void fillVaried() {
+    exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Bemerkung) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("X1"), QStringLiteral("Müller"), QStringLiteral(""), QStringLiteral("2001-02-03"),
+          QVariant(), QVariant()});
+    exec(QStringLiteral("INSERT INTO Adressen (AdrName, AdrVorname, AdrBemerk) VALUES (?, ?, ?)"),
+         {QStringLiteral("O'Brien"), QStringLiteral(""),
+          QStringLiteral("Zeile 1\nZeile 2 \"zitiert\" \\ %1")});
+    exec(QStringLiteral("INSERT INTO PlanID (Bezeichnung, Vereine, Spielzeit, Dreipunkte, Endetext1) "
+                        "VALUES (?, ?, ?, ?, ?)"),
+         {QStringLiteral("Kreisliga A"), 14, QStringLiteral("2017/2018"), 1, QStringLiteral("Ende")});
+    const QVariant plan = scalar(QStringLiteral("SELECT max(IDNr) FROM PlanID"));
+    exec(QStringLiteral("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2, "
+                        "SchiriKosten, Datum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+         {plan, 1, 1, 2, 0, QVariant(), 12.5, QStringLiteral("2017-08-01")});
+    exec(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, GTorquotient) VALUES "
+                        "(?, ?, ?, ?, ?)"),
+         {plan, 1, 1, 0, 4.0 / 3.0});
+    exec(QStringLiteral(
+             "INSERT INTO Termine (PlanID, Spieltag, Typ, Datum, spielfrei) VALUES (?, ?, ?, ?, ?)"),
+         {plan, 1, QStringLiteral("S"), QStringLiteral("2017-08-01"), QStringLiteral("")});
+}
+
 } // namespace
 
 class TestDatensicherung : public QObject {
@@ -112,6 +151,11 @@ private Q_SLOTS:
     void sameFileSystemAsTheData() {
         ProgramFolder pf;
         QVERIFY(pf.open());
+        if (onServer()) {
+            // The data lie on the server, on no disk of this machine.
+            QVERIFY(!DS::onDataFileSystem(pf.folders.programDir, pf.folders));
+            return;
+        }
         QVERIFY(DS::onDataFileSystem(pf.folders.programDir, pf.folders));
         QVERIFY(DS::onDataFileSystem(pf.folders.backupDir, pf.folders));
         const QString other = otherFileSystemDir();
@@ -132,10 +176,13 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("2017-03-07-KADERBLATT.max")});
 
         // The archive holds the second state.
-        const QString out = pf.folders.tempDir + QStringLiteral("check.mad");
-        QDir().mkpath(pf.folders.tempDir);
-        QVERIFY(kb::Cabinet::extract(first, DS::databaseEntry, out).ok());
-        QCOMPARE(fileBytes(out), fileBytes(pf.folders.mainDatabase()));
+        QCOMPARE(clubInArchive(first), qMakePair(QStringLiteral("SV Zweit"), 15));
+        if (!onServer()) {
+            const QString out = pf.folders.tempDir + QStringLiteral("check.mad");
+            QDir().mkpath(pf.folders.tempDir);
+            QVERIFY(kb::Cabinet::extract(first, DS::databaseEntry, out).ok());
+            QCOMPARE(fileBytes(out), fileBytes(pf.folders.mainDatabase()));
+        }
     }
 
     void backupFolderIsRemembered() {
@@ -175,16 +222,121 @@ private Q_SLOTS:
         QCOMPARE(percents.last(), 100);
 
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Gesichert"), 12));
-        // The replaced file is kept, found without regard to letter case; the database keeps its name.
-        QCOMPARE(fileBytes(kb::resolveFile(pf.folders.dataDir, QStringLiteral("kaderblatt.bak"))), replaced);
-        QVERIFY(QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
-        QCOMPARE(QDir(pf.folders.dataDir).entryList({QStringLiteral("*.mad")}, QDir::Files),
-                 QStringList{QStringLiteral("Kaderblatt.mad")});
+        if (onServer()) {
+            // The server's replaced data are kept as a SQLite file; no database file appears.
+            QCOMPARE(clubInFile(pf.folders.dataDir + DS::safetyCopyName),
+                     qMakePair(QStringLiteral("SV Später"), 42));
+            QCOMPARE(QDir(pf.folders.dataDir).entryList({QStringLiteral("*.mad")}, QDir::Files),
+                     QStringList());
+        } else {
+            // The replaced file is kept, found without regard to letter case; the database keeps its name.
+            QCOMPARE(fileBytes(kb::resolveFile(pf.folders.dataDir, QStringLiteral("kaderblatt.bak"))),
+                     replaced);
+            QVERIFY(QFile::exists(pf.folders.dataDir + QStringLiteral("Kaderblatt.mad")));
+            QCOMPARE(QDir(pf.folders.dataDir).entryList({QStringLiteral("*.mad")}, QDir::Files),
+                     QStringList{QStringLiteral("Kaderblatt.mad")});
+        }
         QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files),
                  QStringList{QStringLiteral("2017-03-01-Kaderblatt.mad")});
         // Nothing of the temporary extraction stays behind.
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
+    }
+
+    // Every table and value comes back as it was, and new rows get keys above the restored ones.
+    void everyValueSurvivesBackupAndRestore() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Alles"), 30));
+        QVERIFY(pf.open());
+        fillVaried();
+        kb::Database::close();
+        QVERIFY(pf.open()); // the start-up repairs have run on what is compared
+        const QMap<QString, QStringList> before = allRows();
+        const int lastPlayer = scalar(QStringLiteral("SELECT max(LfdNr) FROM Spieler")).toInt();
+        kb::Database::close();
+        QTemporaryDir target;
+        const QString archive = backupOf(pf, target.path());
+        QVERIFY(pf.open());
+        exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr > 5"));
+        exec(QStringLiteral("DELETE FROM Tabellen"));
+        exec(QStringLiteral("UPDATE Adressen SET AdrVorname = NULL"));
+        kb::Database::close();
+
+        QVERIFY(DS::restore(pf.folders, archive).ok());
+        QVERIFY(pf.open());
+        compareRows(allRows(), before);
+        if (QTest::currentTestFailed())
+            return;
+        exec(QStringLiteral("INSERT INTO Spieler (Name) VALUES ('Neu')"));
+        QCOMPARE(scalar(QStringLiteral("SELECT LfdNr FROM Spieler WHERE Name = 'Neu'")).toInt(),
+                 lastPlayer + 1);
+        kb::Database::close();
+    }
+
+    // An archive written with the folder's file restores onto a server, and one written from a
+    // server into a folder's file, with equal data.
+    void archiveOfEitherKindRestoresInTheOther() {
+        if (!onServer())
+            QSKIP("needs a server beside the folder's file");
+        QTemporaryDir target;
+        ProgramFolder local;
+        QMap<QString, QStringList> fileRows;
+        QString fileArchive;
+        {
+            WithoutServer off;
+            QVERIFY(fillClub(local, QStringLiteral("SV Datei"), 7));
+            QVERIFY(local.open());
+            fillVaried();
+            QVERIFY(local.open()); // the start-up repairs have run on what is compared
+            fileRows = allRows();
+            kb::Database::close();
+            fileArchive = backupOf(local, target.path());
+        }
+        ProgramFolder server;
+        QVERIFY(fillClub(server, QStringLiteral("SV Server"), 3));
+        QVERIFY(DS::restore(server.folders, fileArchive).ok());
+        QVERIFY(server.open());
+        compareRows(allRows(), fileRows);
+        if (QTest::currentTestFailed())
+            return;
+        exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Server danach'"));
+        const QMap<QString, QStringList> serverRows = allRows();
+        kb::Database::close();
+        QTemporaryDir target2;
+        const QString serverArchive = backupOf(server, target2.path());
+        {
+            WithoutServer off;
+            ProgramFolder other;
+            QVERIFY(fillClub(other, QStringLiteral("SV Anders"), 2));
+            QVERIFY(DS::restore(other.folders, serverArchive).ok());
+            QVERIFY(other.open());
+            compareRows(allRows(), serverRows);
+            kb::Database::close();
+        }
+    }
+
+    // A SQLite file keeps text in a number column; a server's column takes numbers only, so such an
+    // archive is refused there before anything changes.
+    void textInANumberColumn() {
+        ProgramFolder pf;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Bleibt"), 4));
+        QTemporaryDir work;
+        const QString inner = work.filePath(QStringLiteral("inner"));
+        QVERIFY(dataFile(pf, inner));
+        QVERIFY(alter(inner, {QStringLiteral("UPDATE Spieler SET Aktiv = 'ja' WHERE LfdNr = 2")}));
+        const QString archive = work.filePath(QStringLiteral("2017-03-07-KADERBLATT.max"));
+        QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
+        if (!onServer()) {
+            QVERIFY(DS::restore(pf.folders, archive).ok());
+            QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Bleibt"), 4));
+            return;
+        }
+        QVERIFY(fillClub(pf, QStringLiteral("SV Server"), 2, QStringLiteral("S")));
+        const kb::Status s = DS::restore(pf.folders, archive);
+        QVERIFY(!s.ok());
+        QVERIFY2(
+            s.error().contains(QStringLiteral("In der Tabelle Spieler, Spalte Aktiv, steht der Wert „ja“")),
+            qPrintable(s.error()));
+        QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Server"), 6));
     }
 
     void restoreReplacesAnEarlierSafetyCopy() {
@@ -213,6 +365,21 @@ private Q_SLOTS:
         QFETCH(bool, withSafetyCopy);
         QFETCH(bool, extractedUsable);
         QFETCH(QString, club);
+        if (onServer()) {
+            // A restore onto a server is one transaction: what a restore of the folder's file left
+            // behind never stops a start or a command there, and nothing is copied back.
+            ProgramFolder pf;
+            QVERIFY(fillClub(pf, QStringLiteral("SV Server"), 2));
+            QVERIFY(writeBytes(pf.folders.dataDir + QStringLiteral("Wiederherstellung-aB3xYz/KADERBLATT.mad"),
+                               "halb"));
+            if (withSafetyCopy)
+                QVERIFY(writeBytes(pf.folders.dataDir + DS::safetyCopyName, "alt"));
+            QVERIFY(DS::interruptedRestoreText(pf.folders).isEmpty());
+            QCOMPARE(DS::recoverInterruptedRestore(pf.folders).value(), QString());
+            QVERIFY(!QFile::exists(pf.folders.mainDatabase()));
+            QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Server"), 2));
+            return;
+        }
         ProgramFolder archived;
         QVERIFY(fillClub(archived, QStringLiteral("SV Archiv"), 3));
         ProgramFolder pf;
@@ -251,6 +418,8 @@ private Q_SLOTS:
     }
 
     void leftoverRestoreFoldersGoOnceTheDatabaseIsThere() {
+        if (onServer())
+            QSKIP("the leftovers belong to the folder's own file, which holds no data with a server");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV Da"), 2));
         QVERIFY(
@@ -258,13 +427,14 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(pf.folders.mainDatabase());
         QVERIFY(DS::interruptedRestoreText(pf.folders).isEmpty());
         QCOMPARE(DS::recoverInterruptedRestore(pf.folders).value(), QString());
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
         QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
     }
 
     // A restore into a folder whose database is missing leaves the safety copy alone.
     void restoreWithoutADatabaseKeepsTheSafetyCopy() {
+        if (onServer())
+            QSKIP("with a server, no file of the folder holds the data");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV Alt"), 2));
         QTemporaryDir target;
@@ -302,7 +472,7 @@ private Q_SLOTS:
         ProgramFolder source;
         QVERIFY(fillClub(source, QStringLiteral("SV Fremdwerkzeug"), 7));
         QTemporaryDir work;
-        QVERIFY(QFile::copy(source.folders.mainDatabase(), work.filePath(QStringLiteral("KADERBLATT.mad"))));
+        QVERIFY(dataFile(source, work.filePath(QStringLiteral("KADERBLATT.mad"))));
         const QString archive = work.filePath(QStringLiteral("2016-12-24-KADERBLATT.max"));
         QProcess gcab;
         gcab.setWorkingDirectory(work.path());
@@ -385,7 +555,7 @@ private Q_SLOTS:
             QSqlDatabase::removeDatabase(QStringLiteral("fremd"));
             QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
         } else if (kind == u"trigger" || kind == u"view" || kind == u"table") {
-            QVERIFY(QFile::copy(pf.folders.mainDatabase(), inner));
+            QVERIFY(dataFile(pf, inner));
             const QString sql =
                 kind == u"trigger"
                     ? QStringLiteral(
@@ -395,7 +565,7 @@ private Q_SLOTS:
             QVERIFY(alter(inner, {sql}));
             QVERIFY(kb::Cabinet::write(archive, inner, DS::databaseEntry).ok());
         } else if (kind == u"exprindex" || kind == u"ownexprindex" || kind == u"partialindex") {
-            QVERIFY(QFile::copy(pf.folders.mainDatabase(), inner));
+            QVERIFY(dataFile(pf, inner));
             const QStringList sql =
                 kind == u"exprindex"
                     ? QStringList{QStringLiteral("CREATE INDEX Langsam ON Spieler (lower(Name) || Vorname)")}
@@ -414,7 +584,7 @@ private Q_SLOTS:
             // the archive's directory.
             if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
                 QSKIP("gcab is not installed");
-            QVERIFY(QFile::copy(pf.folders.mainDatabase(), work.filePath(QStringLiteral("KADERBLATT.mad"))));
+            QVERIFY(dataFile(pf, work.filePath(QStringLiteral("KADERBLATT.mad"))));
             QVERIFY(writeBytes(work.filePath(QStringLiteral("KADERBLATT.maz")), "kein SQLite"));
             QVERIFY(gcabArchive(work.path(), archive,
                                 {QStringLiteral("KADERBLATT.mad"), QStringLiteral("KADERBLATT.maz")}));
@@ -430,7 +600,7 @@ private Q_SLOTS:
         } else if (kind == u"casetwins") {
             if (QStandardPaths::findExecutable(QStringLiteral("gcab")).isEmpty())
                 QSKIP("gcab is not installed");
-            QVERIFY(QFile::copy(pf.folders.mainDatabase(), work.filePath(QStringLiteral("KADERBLATT.mad"))));
+            QVERIFY(dataFile(pf, work.filePath(QStringLiteral("KADERBLATT.mad"))));
             QVERIFY(writeBytes(work.filePath(QStringLiteral("kaderblatt.MAD")), "kein SQLite"));
             QVERIFY(gcabArchive(work.path(), archive,
                                 {QStringLiteral("KADERBLATT.mad"), QStringLiteral("kaderblatt.MAD")}));
@@ -462,12 +632,13 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(pf.folders.mainDatabase()), before);
         QCOMPARE(fileBytes(pf.folders.dataDir + QStringLiteral("KADERBLATT.bak")),
                  QByteArray("vorige Sicherheitskopie"));
-        QCOMPARE(QDir(pf.folders.dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Temp")});
+        QCOMPARE(foldersBesideTemp(pf.folders), QStringList());
         QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Bleibt"), 4));
     }
 
     void workingCopyReplacesTheOlderOne() {
+        if (onServer())
+            QSKIP("no working copy of a server's data: no file of the folder holds them");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV"), 3));
         QVERIFY(writeBytes(pf.folders.tempDbDir + QStringLiteral("Kaderblatt.MAD"), "alt"));
@@ -480,6 +651,20 @@ private Q_SLOTS:
 
     void compactionShrinksTheFileAfterDeletions() {
         ProgramFolder pf;
+        if (onServer()) {
+            // The server keeps its database in shape itself; its data stay as they are.
+            QVERIFY(fillClub(pf, QStringLiteral("SV Server"), 3));
+            const kb::Status compacted = DS::compact(pf.folders);
+            QVERIFY(!compacted.ok());
+            QVERIFY2(compacted.error().contains(QStringLiteral("nur der Server selbst")),
+                     qPrintable(compacted.error()));
+            const auto repaired = DS::repair(pf.folders);
+            QVERIFY(!repaired.ok());
+            QCOMPARE(repaired.error(), compacted.error());
+            QCOMPARE(DS::databaseSize(pf.folders), 0);
+            QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Server"), 3));
+            return;
+        }
         QVERIFY(fillClub(pf, QStringLiteral("SV Groß"), 5000));
         QVERIFY(pf.open());
         exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr > 100"));
@@ -493,6 +678,8 @@ private Q_SLOTS:
     }
 
     void repairOfAnIntactFileCompactsIt() {
+        if (onServer())
+            QSKIP("repair works on the folder's file; with a server it is refused (see the compaction)");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV Heil"), 2000));
         QVERIFY(pf.open());
@@ -508,6 +695,8 @@ private Q_SLOTS:
     }
 
     void repairRebuildsADamagedFileFromWhatIsReadable() {
+        if (onServer())
+            QSKIP("repair works on the folder's file; with a server it is refused (see the compaction)");
         ProgramFolder pf;
         const int players = 3000;
         QVERIFY(fillClub(pf, QStringLiteral("SV Defekt"), players));
@@ -536,6 +725,8 @@ private Q_SLOTS:
     }
 
     void repairLeavesAnUnreadableFileInPlaceAndSaysSo() {
+        if (onServer())
+            QSKIP("repair works on the folder's file; with a server it is refused (see the compaction)");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV"), 1));
         const QByteArray junk = QByteArray("kaputt").repeated(3000);

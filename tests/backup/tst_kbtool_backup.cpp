@@ -15,9 +15,14 @@ private Q_SLOTS:
 
         // The data's own file system needs the explicit option.
         const ToolRun refused = kbtool(pf, {QStringLiteral("sichern"), target.path()});
-        QCOMPARE(refused.code, 1);
-        QVERIFY2(refused.err.contains(QStringLiteral("--gleiches-laufwerk")), qPrintable(refused.err));
-        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+        if (onServer()) {
+            // The data lie on the server: any folder of this machine will do.
+            QCOMPARE(refused.code, 0);
+        } else {
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("--gleiches-laufwerk")), qPrintable(refused.err));
+            QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+        }
 
         const ToolRun made =
             kbtool(pf, {QStringLiteral("sichern"), target.path(), QStringLiteral("--gleiches-laufwerk")});
@@ -40,6 +45,8 @@ private Q_SLOTS:
 
     // After a restore that did not end, no command creates an empty database in place of the data.
     void interruptedRestoreIsRefused() {
+        if (onServer())
+            QSKIP("a restore onto a server is one transaction and leaves nothing half done");
         ProgramFolder pf;
         QVERIFY(fillClub(pf, QStringLiteral("SV Unterbrochen"), 3));
         QTemporaryDir target;
@@ -63,6 +70,73 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(database));
             QCOMPARE(fileBytes(safety), before);
         }
+    }
+
+    void serverUebernehmenNeedsAServer() {
+        ProgramFolder pf;
+        WithoutServer off;
+        QVERIFY(fillClub(pf, QStringLiteral("SV Lokal"), 2));
+        const ToolRun r = kbtool(pf, {QStringLiteral("server-uebernehmen")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("KADERBLATT_DATENBANK")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Auf dem Server wurde nichts verändert.")), qPrintable(r.err));
+        const ToolRun wrong = kbtool(pf, {QStringLiteral("server-uebernehmen"), QStringLiteral("--alles")});
+        QCOMPARE(wrong.code, 1);
+        QVERIFY2(wrong.err.contains(QStringLiteral("Unerwartetes Argument \"--alles\"")),
+                 qPrintable(wrong.err));
+        QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Lokal"), 2));
+    }
+
+    // The program folder's database goes onto the server in one step: onto a new one at once, over
+    // data only when asked; afterwards the server holds the same rows and gives new keys above them.
+    void serverUebernehmenCopiesTheLocalDatabase() {
+        if (!onServer())
+            QSKIP("needs a server beside the folder's file");
+        ProgramFolder pf;
+        QMap<QString, QStringList> local;
+        int lastPlayer = 0;
+        {
+            WithoutServer off;
+            QVERIFY(fillClub(pf, QStringLiteral("SV Lokal"), 1000));
+            QVERIFY(pf.open());
+            exec(QStringLiteral("INSERT INTO Adressen (AdrName, AdrVorname) VALUES ('Adr', '')"));
+            local = allRows();
+            lastPlayer = scalar(QStringLiteral("SELECT max(LfdNr) FROM Spieler")).toInt();
+            kb::Database::close();
+        }
+        const ToolRun first = kbtool(pf, {QStringLiteral("server-uebernehmen")});
+        QCOMPARE(first.code, 0);
+        const QStringList lines = first.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), kb::Schema::tableNames().size() + 1);
+        QVERIFY2(lines.contains(QStringLiteral("Spieler: 1000 Zeilen")), qPrintable(first.out));
+        QVERIFY2(lines.contains(QStringLiteral("Adressen: 1 Zeile")), qPrintable(first.out));
+        QVERIFY2(lines.contains(QStringLiteral("Lizenz: 1 Zeile")), qPrintable(first.out));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Zusammen: ")), qPrintable(first.out));
+        QVERIFY(pf.open());
+        QCOMPARE(allRows(), local);
+        exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Server'"));
+        kb::Database::close();
+
+        // Data on the server stay unless they are to be replaced.
+        const ToolRun refused = kbtool(pf, {QStringLiteral("server-uebernehmen")});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("enthält schon Daten (Spieler: 1000 Zeilen, Lizenz: 1 "
+                                                     "Zeile, Adressen: 1 Zeile")),
+                 qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("--ersetzen")), qPrintable(refused.err));
+        QVERIFY(refused.out.isEmpty());
+        QCOMPARE(openedClub(pf), qMakePair(QStringLiteral("SV Server"), 1000));
+
+        const ToolRun replaced =
+            kbtool(pf, {QStringLiteral("server-uebernehmen"), QStringLiteral("--ersetzen")});
+        QCOMPARE(replaced.code, 0);
+        QCOMPARE(replaced.out, first.out);
+        QVERIFY(pf.open());
+        QCOMPARE(allRows(), local);
+        exec(QStringLiteral("INSERT INTO Spieler (Name) VALUES ('Neu')"));
+        QCOMPARE(scalar(QStringLiteral("SELECT LfdNr FROM Spieler WHERE Name = 'Neu'")).toInt(),
+                 lastPlayer + 1);
+        kb::Database::close();
     }
 
     // A folder that cannot take the lock file is told apart from one another copy holds.

@@ -54,11 +54,21 @@ private Q_SLOTS:
         w.FormCreate();
         QVERIFY(!kb::Database::isOpen());
         QCOMPARE(w.windowTitle(), QStringLiteral("Datensicherung"));
-        QCOMPARE(text(w, "lblOrdner"), c.pf.folders.dataDir);
         QCOMPARE(text(w, "lblSicherdatei"), QStringLiteral("2017-03-07-KADERBLATT.max"));
         QCOMPARE(text(w, "lblSicherordner"), c.pf.folders.backupDir);
-        QCOMPARE(text(w, "lblVor"),
-                 QString::number(DS::databaseSize(c.pf.folders)) + QStringLiteral(" Bytes"));
+        if (onServer()) {
+            // The server's database in words; it keeps itself in shape, so compaction and repair are off.
+            QCOMPARE(text(w, "lblOrdner"), DS::dataLocation(c.pf.folders));
+            QVERIFY(text(w, "lblOrdner").contains(QStringLiteral(" auf 127.0.0.1:")));
+            QVERIFY(text(w, "lblVor").isEmpty());
+            QVERIFY(!btn(w, "btnKompress")->isEnabled());
+            QVERIFY(!btn(w, "btnReparieren")->isEnabled());
+            QVERIFY(!btn(w, "btnKompress")->toolTip().isEmpty());
+        } else {
+            QCOMPARE(text(w, "lblOrdner"), c.pf.folders.dataDir);
+            QCOMPARE(text(w, "lblVor"),
+                     QString::number(DS::databaseSize(c.pf.folders)) + QStringLiteral(" Bytes"));
+        }
         QVERIFY(text(w, "lblNach").isEmpty());
         QVERIFY(text(w, "lblGewinn").isEmpty());
         QVERIFY(btn(w, "btnSicherung")->isEnabled());
@@ -68,9 +78,13 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(c.pf.folders.tempDbDir + DS::databaseEntry),
                  fileBytes(c.pf.folders.mainDatabase()));
         QVERIFY(dialogs.shown.isEmpty());
+        maybeScreenshot(&w, onServer() ? QStringLiteral("sicherung_server.png")
+                                       : QStringLiteral("sicherung.png"));
     }
 
     void compactionShowsTheSizes() {
+        if (onServer())
+            QSKIP("the buttons are off with a server (see the opening)");
         Club c(4000);
         exec(QStringLiteral("DELETE FROM Spieler"));
         kb::ui::ScriptedDialogs dialogs;
@@ -108,6 +122,13 @@ private Q_SLOTS:
         const QString chosen = c.pf.folders.programDir + QStringLiteral("Ablage");
         QVERIFY(QDir().mkpath(chosen));
         dialogs.setNextFileName(chosen);
+        if (onServer()) {
+            // The data lie on the server: a folder of this machine is taken without a question.
+            click(w, "btnOrdnerWaehlen");
+            QCOMPARE(dialogs.shown.size(), 1);
+            QVERIFY(btn(w, "btnSicherung")->isEnabled());
+            return;
+        }
         dialogs.setNextAnswer(yes);
         click(w, "btnOrdnerWaehlen");
         QCOMPARE(dialogs.shown.size(), 2);
@@ -151,7 +172,8 @@ private Q_SLOTS:
         w.FormCreate();
         QTemporaryDir target;
         dialogs.setNextFileName(target.path());
-        dialogs.setNextAnswer(true);
+        if (!onServer()) // on the data's file system
+            dialogs.setNextAnswer(true);
         click(w, "btnOrdnerWaehlen");
         dialogs.shown.clear();
 
@@ -211,7 +233,8 @@ private Q_SLOTS:
         auto target = std::make_unique<QTemporaryDir>();
         const QString gone = target->path();
         dialogs.setNextFileName(gone);
-        dialogs.setNextAnswer(true);
+        if (!onServer()) // on the data's file system
+            dialogs.setNextAnswer(true);
         click(w, "btnOrdnerWaehlen");
         target.reset(); // the stick was pulled
         dialogs.shown.clear();
@@ -321,7 +344,8 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown[1].text.endsWith(
             QStringLiteral("Die bisherigen Daten sind unverändert geblieben.")));
         QCOMPARE(fileBytes(c.pf.folders.mainDatabase()), before);
-        QVERIFY(btn(w, "btnKompress")->isEnabled());
+        QCOMPARE(btn(w, "btnKompress")->isEnabled(), !onServer()); // off with a server from the start
+        QVERIFY(btn(w, "btnSicherung")->isEnabled());
         const QString log = QString::fromUtf8(fileBytes(c.pf.folders.programDir + kb::Log::fileName));
         QVERIFY2(log.contains(QStringLiteral("critical kb.ui: Daten wiederherstellen: Die Sicherungsdatei")),
                  qPrintable(log));

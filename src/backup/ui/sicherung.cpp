@@ -152,8 +152,9 @@ QGroupBox *TSicherStart::buildBackupBox() {
                                                "ein externes Laufwerk (z.B. USB-Stick)"),
                                 backup),
                      0, 0, 1, 3);
-    bgrid->addWidget(
-        new QLabel(QStringLiteral("Die zu sichernde Datenbank befindet sich im Ordner:"), backup), 1, 0);
+    m_lblOrdnerText =
+        new QLabel(QStringLiteral("Die zu sichernde Datenbank befindet sich im Ordner:"), backup);
+    bgrid->addWidget(m_lblOrdnerText, 1, 0);
     m_lblOrdner = valueLabel(QStringLiteral("lblOrdner"), backup);
     bgrid->addWidget(m_lblOrdner, 1, 1, 1, 2);
     m_btnOrdnerWaehlen = button(QStringLiteral("btnOrdnerWaehlen"), QStringLiteral("Ordner wählen"), backup);
@@ -236,7 +237,17 @@ void TSicherStart::FormCreate() {
     const Folders &f = m_session.folders();
     m_lblNach->clear();
     m_lblGewinn->clear();
-    m_lblOrdner->setText(native(f.dataDir));
+    // Data on a server: it keeps them in shape itself, and only the backup and restore apply.
+    const bool server = Datensicherung::dataOnServer();
+    m_lblOrdner->setText(server ? Datensicherung::dataLocation(f) : native(f.dataDir));
+    if (server) {
+        m_lblOrdnerText->setText(QStringLiteral("Die zu sichernde Datenbank liegt auf dem Server:"));
+        const QString byServer = QStringLiteral("Die Datenbank auf dem Server pflegt der Server selbst.");
+        for (QPushButton *b : {m_btnKompress, m_btnReparieren}) {
+            b->setEnabled(false);
+            b->setToolTip(byServer);
+        }
+    }
     const QString folder = Datensicherung::startFolder(m_session.club().backupFolder, f);
     m_session.club().backupFolder = folder;
     m_lblSicherdatei->setText(Datensicherung::archiveName(Clock::today()));

@@ -57,6 +57,7 @@ private:
     void showProgress(qint64 done, qint64 total);
     QString archivePath() const;
 
+    QLabel *m_lblOrdnerText;
     QLabel *m_lblVor, *m_lblNach, *m_lblGewinn, *m_lblOrdner, *m_lblSicherordner, *m_lblSicherdatei;
     QPushButton *m_btnKompress, *m_btnReparieren, *m_btnOrdnerWaehlen, *m_btnSicherung, *m_btnMail;
     QPushButton *m_btnFO1, *m_btnWiederherstellen, *m_btnSchliessen;
