@@ -159,7 +159,7 @@ void TStart::buildPages() {
     m_clubPage = new ClubPage(m_session);
     m_clubPage->setStyleIndexSource([this] { return m_skin->currentIndex(); });
     m_pages->addWidget(m_clubPage);
-    m_datenbank = new DatenbankPanel(m_session.folders(), m_clubPage);
+    m_datenbank = new DatenbankPanel(m_session, m_clubPage);
     m_clubPage->addSideBox(m_datenbank);
     // The server's data were replaced: show what it holds now, as after a restore.
     connect(m_datenbank, &DatenbankPanel::dataReplaced, this, [this] {

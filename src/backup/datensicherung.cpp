@@ -301,16 +301,17 @@ Cabinet::Progress share(const Cabinet::Progress &progress, int part, int parts) 
     };
 }
 
-QString serverText() {
-    const Result<ServerAddress> address = parseServerUri(serverUriFromEnvironment());
-    return address.ok() ? address.value().describe() : withoutPassword(serverUriFromEnvironment());
+QString serverText(const Folders &folders) {
+    const QString uri = serverUri(folders);
+    const Result<ServerAddress> address = parseServerUri(uri);
+    return address.ok() ? address.value().describe() : withoutPassword(uri);
 }
 
-Status onServerOnlyByTheServer() {
+Status onServerOnlyByTheServer(const Folders &folders) {
     return Status::failure(
         QStringLiteral("Die Daten liegen in der Serverdatenbank %1. Komprimieren und reparieren kann sie "
                        "nur der Server selbst (Sache seiner Verwaltung).")
-            .arg(serverText()));
+            .arg(serverText(folders)));
 }
 
 // Writes the server's data, as they are at one moment, into a new SQLite file with the program's
@@ -418,12 +419,12 @@ const QString serverRestorePrefix = QStringLiteral("Serverdaten-");
 
 } // namespace
 
-bool dataOnServer() {
-    return !serverUriFromEnvironment().isEmpty();
+bool dataOnServer(const Folders &folders) {
+    return !serverUri(folders).isEmpty();
 }
 
 QString dataLocation(const Folders &folders) {
-    return dataOnServer() ? serverText() : folders.dataDir;
+    return dataOnServer(folders) ? serverText(folders) : folders.dataDir;
 }
 
 QString archiveName(const QDate &day) {
@@ -452,7 +453,7 @@ bool isArchiveFile(const QString &path) {
 
 bool onDataFileSystem(const QString &folder, const Folders &folders) {
     // The data of a server do not lie on any disk of this machine.
-    if (dataOnServer())
+    if (dataOnServer(folders))
         return false;
     struct stat a {};
     struct stat b {};
@@ -463,7 +464,7 @@ bool onDataFileSystem(const QString &folder, const Folders &folders) {
 }
 
 qint64 databaseSize(const Folders &folders) {
-    if (dataOnServer())
+    if (dataOnServer(folders))
         return 0;
     const QFileInfo info(folders.mainDatabase());
     return info.isFile() ? info.size() : 0;
@@ -471,7 +472,7 @@ qint64 databaseSize(const Folders &folders) {
 
 Status makeWorkingCopy(const Folders &folders) {
     Database::close();
-    if (dataOnServer())
+    if (dataOnServer(folders))
         return Status::success(); // a file of the folder would not be the data
     const QString source = folders.mainDatabase();
     if (!QFileInfo::exists(source))
@@ -488,8 +489,8 @@ Status makeWorkingCopy(const Folders &folders) {
 
 Status compact(const Folders &folders) {
     Database::close();
-    if (dataOnServer())
-        return onServerOnlyByTheServer();
+    if (dataOnServer(folders))
+        return onServerOnlyByTheServer(folders);
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -506,8 +507,8 @@ Status compact(const Folders &folders) {
 Result<RepairReport> repair(const Folders &folders) {
     Database::close();
     // The rebuild opens the program's connection on a new folder: on a server, that is the data.
-    if (dataOnServer())
-        return onServerOnlyByTheServer();
+    if (dataOnServer(folders))
+        return onServerOnlyByTheServer(folders);
     const QString path = folders.mainDatabase();
     if (!QFileInfo::exists(path))
         return Status::failure(missingDatabase(path));
@@ -559,7 +560,7 @@ Result<QString> backup(const Folders &folders, const QString &folder, const QDat
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return Status::failure(QStringLiteral("Der Ordner\n%1\nist nicht vorhanden.").arg(native(folder)));
     const QString archive = dir + archiveName(day);
-    if (dataOnServer()) {
+    if (dataOnServer(folders)) {
         // The same archive as of the folder's own database: a SQLite file holding the server's data.
         QDir().mkpath(folders.dataDir);
         QTemporaryDir work(folders.dataDir + serverRestorePrefix + QStringLiteral("XXXXXX"));
@@ -582,7 +583,7 @@ Result<QString> backup(const Folders &folders, const QString &folder, const QDat
 }
 
 Status storeBackupFolder(const Folders &folders, const QString &folder) {
-    if (dataOnServer()) {
+    if (dataOnServer(folders)) {
         Status s = Database::open(folders);
         if (s.ok())
             s = Database::exec(QStringLiteral("UPDATE Lizenz SET Datensicherung = ?"), {withSlash(folder)});
@@ -615,7 +616,7 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
 
     // Extracted beside the database, so that putting it in place is a rename on one file system.
     // A restore onto a server leaves nothing there that a later start would take for its data.
-    const bool server = dataOnServer();
+    const bool server = dataOnServer(folders);
     QDir().mkpath(folders.dataDir);
     QTemporaryDir work(folders.dataDir + (server ? serverRestorePrefix : restoreFolderPrefix) +
                        QStringLiteral("XXXXXX"));
@@ -659,7 +660,7 @@ Status restore(const Folders &folders, const QString &archive, const Cabinet::Pr
 
 Result<QString> recoverInterruptedRestore(const Folders &folders) {
     // A restore onto a server is one transaction; the folder's file is not the data.
-    if (dataOnServer())
+    if (dataOnServer(folders))
         return QString();
     if (QFileInfo::exists(folders.mainDatabase())) {
         removeRestoreLeftovers(folders);
@@ -701,7 +702,7 @@ Result<QString> recoverInterruptedRestore(const Folders &folders) {
 }
 
 QString interruptedRestoreText(const Folders &folders) {
-    if (dataOnServer())
+    if (dataOnServer(folders))
         return {};
     if (QFileInfo::exists(folders.mainDatabase()))
         return {};
@@ -718,10 +719,11 @@ QString interruptedRestoreText(const Folders &folders) {
 Result<ServerCopy> moveLocalDataToServer(const Folders &folders, bool replace,
                                          const Cabinet::Progress &progress) {
     Database::close();
-    if (!dataOnServer())
+    if (!dataOnServer(folders))
         return Status::failure(
             QStringLiteral(
-                "Es ist keine Datenbank auf einem Server angegeben. Bitte die Umgebungsvariable %1 "
+                "Es ist keine Datenbank auf einem Server angegeben. Bitte ihre Adresse auf der Seite Verein "
+                "speichern oder die Umgebungsvariable %1 "
                 "auf ihre Adresse setzen (postgresql://BENUTZER@SERVER:PORT/DATENBANK).")
                 .arg(QLatin1String(serverUriVariable)));
     const QString local = folders.mainDatabase();

@@ -20,10 +20,11 @@ inline const QString databaseEntry = QStringLiteral("KADERBLATT.mad");
 inline const QString safetyCopyName = QStringLiteral("KADERBLATT.bak");
 inline const QString damagedCopyName = QStringLiteral("KADERBLATT.defekt");
 
-// True when the data live in a database on a server (KADERBLATT_DATENBANK), not in the folder's
-// file. Then the backup reads the server's data into the archive's SQLite file, the restore writes
-// the archive's data onto the server, and compaction and repair are the server's own business.
-bool dataOnServer();
+// True when the data live in a database on a server (KADERBLATT_DATENBANK or the address stored
+// for the folder), not in the folder's file. Then the backup reads the server's data into the archive's
+// SQLite file, the restore writes the archive's data onto the server, and compaction and repair are the
+// server's own business.
+bool dataOnServer(const Folders &folders);
 // Where the data live, for the window: DataDir, or the server's database in words.
 QString dataLocation(const Folders &folders);
 
@@ -93,7 +94,7 @@ struct ServerCopy {
     TableCounts present;  // rows of the server's tables beyond those a new database starts with
     TableCounts copied;   // rows copied per table
 };
-// Copies the program folder's own database onto the server that KADERBLATT_DATENBANK names, in one
+// Copies the program folder's own database onto the server the folder uses, in one
 // transaction, with the checks of a restore. A server that already holds data is left as it is
 // (`refused`) unless `replace`; then its data are replaced. Leaves the program's connection
 // closed; the caller opens it again.

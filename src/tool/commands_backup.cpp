@@ -68,7 +68,7 @@ int wiederherstellen(const QStringList &args, Io &io) {
         return 1;
     }
     io.out
-        << (Datensicherung::dataOnServer()
+        << (Datensicherung::dataOnServer(io.session.folders())
                 ? QStringLiteral("Die Daten auf dem Server wurden aus %1 wiederhergestellt; die bisherigen "
                                  "liegen als %2 im Datenordner.\n")
                 : QStringLiteral("Die Daten wurden aus %1 wiederhergestellt; die bisherige Datenbank liegt "
@@ -131,7 +131,8 @@ QList<Command> backupCommands() {
          true, 1, 1, wiederherstellen},
         {QStringLiteral("server-uebernehmen"), QStringLiteral("[--ersetzen]"),
          QStringLiteral("die Datenbank des Programmordners in einem Schritt in die Serverdatenbank aus "
-                        "KADERBLATT_DATENBANK kopieren und je Tabelle die Zeilen ausgeben; eine "
+                        "KADERBLATT_DATENBANK (oder der auf der Seite Verein gespeicherten Adresse) kopieren "
+                        "und je Tabelle die Zeilen ausgeben; eine "
                         "Serverdatenbank mit Daten nur mit --ersetzen (ihre Daten werden ersetzt)"),
          true, 0, 1, serverUebernehmen},
     };

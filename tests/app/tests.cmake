@@ -1,4 +1,5 @@
 kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
+kb_test_on_server(tst_mainwindow)
 kb_add_test(tst_noviewer app/tst_noviewer.cpp report/printtest.h league/leaguetest.h widgettestutil.h testutil.h)
 kb_test_uses_templates(tst_noviewer)
 

@@ -46,6 +46,8 @@ private Q_SLOTS:
     // The main window and kbtool bring a folder into use through one routine: from the same
     // stored data they leave the same database behind.
     void mainProgramAndCommandLineOpenAFolderAlike() {
+        if (onServer())
+            QSKIP("compares copies of a database file");
         ProgramFolder seed;
         QVERIFY(seed.open());
         exec("UPDATE Lizenz SET VereinNr = '4711', Verein = 'SV Beispiel'");
@@ -103,12 +105,14 @@ private Q_SLOTS:
         ProgramFolder pf;
         auto w = start(pf);
         QVERIFY(w);
-        for (const QString &dir : {pf.folders.dataDir, pf.folders.tempDbDir, pf.folders.exportDir,
-                                   pf.folders.archiveDir, pf.folders.tempDir, pf.folders.backupDir})
+        for (const QString &dir : {pf.folders.dataDir, pf.folders.exportDir, pf.folders.archiveDir,
+                                   pf.folders.tempDir, pf.folders.backupDir})
             QVERIFY2(QDir(dir).exists(), qPrintable(dir));
         QVERIFY(!QDir(pf.folders.reportDir).exists());
-        QVERIFY(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")));
-        QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files), QStringList{"2017-05-10-Kaderblatt.mad"});
+        // On a server the scratch tables are the connection's own, and the server keeps its backups.
+        QCOMPARE(QFile::exists(pf.folders.tempDbDir + QStringLiteral("T.mad")), !onServer());
+        QCOMPARE(QDir(pf.folders.backupDir).entryList(QDir::Files),
+                 onServer() ? QStringList() : QStringList{"2017-05-10-Kaderblatt.mad"});
         QCOMPARE(scalar("SELECT count(*) FROM Platz WHERE PlNummer = '0'").toInt(), 1);
         QVERIFY(QRegularExpression(
                     QStringLiteral(
@@ -272,6 +276,52 @@ private Q_SLOTS:
         QVERIFY(dialogs.lastText().contains(QStringLiteral("Datei im Programmordner")));
         if (!environment.isEmpty())
             qputenv(kb::serverUriVariable, environment);
+    }
+
+    // Working on a server, the database box copies the folder's file onto it; a server holding
+    // data is replaced only after a second question; the page shows the moved club.
+    void databaseBoxMovesTheFolderFileOntoTheServer() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        ProgramFolder pf;
+        const QByteArray server = qgetenv(kb::serverUriVariable);
+        qunsetenv(kb::serverUriVariable);
+        const bool local = pf.open();
+        if (local) {
+            exec("UPDATE Lizenz SET VereinNr = '4711', Verein = 'SV Datei'");
+            exec("INSERT INTO Spieler (Passnummer, Name) VALUES ('1', 'Datei')");
+        }
+        kb::Database::close();
+        qputenv(kb::serverUriVariable, server);
+        QVERIFY(local);
+
+        auto w = start(pf);
+        QVERIFY(w);
+        auto *move = w->findChild<QPushButton *>("btnServerUebernehmen");
+        QVERIFY(move && move->isEnabled());
+        kb::ui::ScriptedDialogs dialogs;
+        dialogs.setNextAnswer(false);
+        QTest::mouseClick(move, Qt::LeftButton);
+        QCOMPARE(scalar("SELECT count(*) FROM Spieler").toInt(), 0);
+
+        dialogs.setNextAnswer(true);
+        QTest::mouseClick(move, Qt::LeftButton);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("Spieler: 1")), qPrintable(dialogs.lastText()));
+        QCOMPARE(scalar("SELECT Name FROM Spieler").toString(), QStringLiteral("Datei"));
+        QCOMPARE(w->findChild<QLineEdit *>("DBEdit1")->text(), QStringLiteral("SV Datei"));
+
+        // Now the server holds data: kept when the second question is declined, else replaced.
+        exec("UPDATE Spieler SET Name = 'Server'");
+        dialogs.setNextAnswer(true);
+        dialogs.setNextAnswer(false);
+        QTest::mouseClick(move, Qt::LeftButton);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("enthält schon Daten")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(scalar("SELECT Name FROM Spieler").toString(), QStringLiteral("Server"));
+        dialogs.setNextAnswer(true);
+        dialogs.setNextAnswer(true);
+        QTest::mouseClick(move, Qt::LeftButton);
+        QCOMPARE(scalar("SELECT Name FROM Spieler").toString(), QStringLiteral("Datei"));
     }
 
     void helpAndManualOpenOrSayWhatIsMissing() {

@@ -141,6 +141,8 @@ private Q_SLOTS:
 
     // A folder that cannot take the lock file is told apart from one another copy holds.
     void folderThatCannotBeWrittenIsNotTakenForARunningCopy() {
+        if (onServer())
+            QSKIP("with the data on a server the folder takes no lock file");
         QTemporaryDir home;
         QVERIFY(writeBytes(home.filePath(QStringLiteral("Daten4")), "eine Datei, kein Ordner"));
         const ToolRun run = kbtool(home.path(), {QStringLiteral("sichern"), home.path()});
@@ -162,6 +164,9 @@ private Q_SLOTS:
         QCOMPARE(foreign.code, 1);
         QVERIFY2(foreign.err.contains(QStringLiteral("unverändert")), qPrintable(foreign.err));
 
+        // With the data on a server the program takes no lock, so nothing is refused for it.
+        if (onServer())
+            return;
         kb::InstanceLock lock(pf.folders);
         QVERIFY(lock.tryLock());
         for (const QStringList &args :

@@ -1,15 +1,19 @@
 #include "datenbankpanel.h"
 
+#include "backup/datensicherung.h"
 #include "core/database.h"
 #include "core/folders.h"
 #include "core/serveraddress.h"
+#include "session/session.h"
 #include "widgets/dialogs.h"
+#include "widgets/waitcursor.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace kb::ui {
@@ -19,8 +23,8 @@ const QString kTitle = QStringLiteral("Datenbank");
 
 } // namespace
 
-DatenbankPanel::DatenbankPanel(const Folders &folders, QWidget *parent)
-    : QGroupBox(kTitle, parent), m_folders(folders) {
+DatenbankPanel::DatenbankPanel(Session &session, QWidget *parent)
+    : QGroupBox(kTitle, parent), m_session(session), m_folders(session.folders()) {
     setObjectName(QStringLiteral("pnlDatenbank"));
     auto *form = new QFormLayout(this);
     m_where = new QLabel(this);
@@ -100,6 +104,64 @@ void DatenbankPanel::btnServerSpeichernClick() {
     refresh();
 }
 
-void DatenbankPanel::btnServerUebernehmenClick() {}
+namespace {
+
+QString rowsText(const Datensicherung::TableCounts &counts) {
+    QStringList lines;
+    for (const Datensicherung::TableRows &t : counts)
+        if (t.rows > 0)
+            lines << QStringLiteral("%1: %2").arg(t.table, QString::number(t.rows));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+Result<Datensicherung::ServerCopy> DatenbankPanel::move(bool replace) {
+    QProgressDialog progress(QStringLiteral("Die Daten werden auf den Server übernommen …"), QString(), 0,
+                             100, this);
+    progress.setWindowTitle(kTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    WaitCursor wait;
+    return Datensicherung::moveLocalDataToServer(m_session.folders(), replace,
+                                                 [&](qint64 done, qint64 total) {
+                                                     if (total > 0)
+                                                         progress.setValue(int(done * 100 / total));
+                                                 });
+}
+
+void DatenbankPanel::btnServerUebernehmenClick() {
+    const Folders &f = m_session.folders();
+    const QString server = Datensicherung::dataLocation(f);
+    if (!question(this, kTitle,
+                  QStringLiteral("Die Daten der Datei\n%1\nin die Serverdatenbank %2 übernehmen?")
+                      .arg(QDir::toNativeSeparators(f.mainDatabase()), server)))
+        return;
+    Result<Datensicherung::ServerCopy> r = move(false);
+    if (r.ok() && r->refused) {
+        // The routine left the connection closed; the question is asked with it open again.
+        if (Status s = openDataModule(m_session); !s.ok())
+            return error(this, kTitle, s);
+        if (!question(
+                this, kTitle,
+                QStringLiteral("Die Serverdatenbank %1 enthält schon Daten:\n%2\n\nSollen sie durch die "
+                               "Daten der Datei ersetzt werden? Was auf dem Server steht, geht dabei "
+                               "verloren.")
+                    .arg(server, rowsText(r->present)),
+                false))
+            return;
+        r = move(true);
+    }
+    const Status reopened = openDataModule(m_session);
+    if (!r.ok())
+        return error(this, kTitle, r);
+    if (!reopened.ok())
+        return error(this, kTitle, reopened);
+    information(this, kTitle,
+                QStringLiteral("Die Daten sind auf dem Server (%1 Zeilen):\n%2")
+                    .arg(QString::number(Datensicherung::totalRows(r->copied)), rowsText(r->copied)));
+    refresh();
+    Q_EMIT dataReplaced();
+}
 
 } // namespace kb::ui

@@ -1,6 +1,8 @@
 #pragma once
 // Where the data live: the program folder's file or a PostgreSQL server, the server address stored
 // for the folder, and moving the folder's data onto the server.
+#include "core/result.h"
+
 #include <QGroupBox>
 
 #include <functional>
@@ -11,14 +13,18 @@ class QPushButton;
 
 namespace kb {
 struct Folders;
+class Session;
+namespace Datensicherung {
+struct ServerCopy;
 }
+} // namespace kb
 
 namespace kb::ui {
 
 class DatenbankPanel : public QGroupBox {
     Q_OBJECT
 public:
-    explicit DatenbankPanel(const Folders &folders, QWidget *parent = nullptr);
+    explicit DatenbankPanel(Session &session, QWidget *parent = nullptr);
 
     // Shows where the open connection's data are and what is stored for the folder.
     void refresh();
@@ -32,6 +38,10 @@ Q_SIGNALS:
     void dataReplaced();
 
 private:
+    // Copies the folder's file onto the server, with progress; the connection is closed after.
+    Result<Datensicherung::ServerCopy> move(bool replace);
+
+    Session &m_session;
     const Folders &m_folders;
     QLabel *m_where = nullptr;
     QLineEdit *m_address = nullptr;

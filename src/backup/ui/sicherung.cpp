@@ -238,7 +238,7 @@ void TSicherStart::FormCreate() {
     m_lblNach->clear();
     m_lblGewinn->clear();
     // Data on a server: it keeps them in shape itself, and only the backup and restore apply.
-    const bool server = Datensicherung::dataOnServer();
+    const bool server = Datensicherung::dataOnServer(f);
     m_lblOrdner->setText(server ? Datensicherung::dataLocation(f) : native(f.dataDir));
     if (server) {
         m_lblOrdnerText->setText(QStringLiteral("Die zu sichernde Datenbank liegt auf dem Server:"));
