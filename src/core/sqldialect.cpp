@@ -97,4 +97,40 @@ QString SqlDialect::createScratchTable(const QString &table) const {
         .arg(table, columnType(QStringLiteral("AUTOINC")));
 }
 
+QString SqlDialect::scratchColumnType(const QString &declared) const {
+    const QString word = declared.toUpper();
+    if (word == u"AUTOINC" || m_backend == Backend::PostgreSQL)
+        return columnType(word);
+    return word == u"MEMO" ? QStringLiteral("TEXT") : declared;
+}
+
+QString SqlDialect::createScratchIndex(bool unique, const QString &table, const QString &name,
+                                       const QString &columns) const {
+    // SQLite names the index's schema; the server puts an index beside its table.
+    const QString index = table + u'_' + name;
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+             m_backend == Backend::SQLite ? scratchSchema() + u'.' + index : index,
+             m_backend == Backend::SQLite ? table : scratchSchema() + u'.' + table, columns);
+}
+
+QString SqlDialect::noteScratchColumns(const QString &table, const QString &lines) const {
+    if (m_backend == Backend::SQLite)
+        return {};
+    QString text = lines;
+    text.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("COMMENT ON TABLE %1.%2 IS '%3'").arg(scratchSchema(), table, text);
+}
+
+QString SqlDialect::scratchColumnsQuery(const QString &table) const {
+    if (m_backend == Backend::SQLite)
+        return QStringLiteral("PRAGMA %1.table_info(%2)").arg(scratchSchema(), table);
+    return QStringLiteral(
+               "SELECT split_part(line, E'\\t', 1) AS name, split_part(line, E'\\t', 2) AS type, "
+               "split_part(line, E'\\t', 3)::integer AS pk FROM unnest(string_to_array("
+               "obj_description(to_regclass('%1.%2'), 'pg_class'), E'\\n')) WITH ORDINALITY AS c(line, cid) "
+               "ORDER BY cid")
+        .arg(scratchSchema(), table);
+}
+
 } // namespace kb

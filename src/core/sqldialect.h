@@ -57,6 +57,18 @@ public:
     QString scratchSchema() const;
     // Creates one scratch table with its running number, when missing.
     QString createScratchTable(const QString &table) const;
+    // The type of a scratch table's column: SQLite keeps the declared word, which the printouts
+    // read back; the server gets its own type (the declared one is kept in the table's note).
+    QString scratchColumnType(const QString &declared) const;
+    // Creates an index of a scratch table; its name carries the table's name.
+    QString createScratchIndex(bool unique, const QString &table, const QString &name,
+                               const QString &columns) const;
+    // Keeps the declared columns of a scratch table (one line "name<TAB>type<TAB>pk" each) with the
+    // table, where the server's own types would lose them; empty where the table keeps them itself.
+    QString noteScratchColumns(const QString &table, const QString &lines) const;
+    // Gives the declared columns of a scratch table in their order, as rows of `name`, `type` and
+    // `pk` (not 0 for the column that numbers the rows).
+    QString scratchColumnsQuery(const QString &table) const;
 
 private:
     Backend m_backend;

@@ -49,8 +49,9 @@ Result<bool> spieltagDatenVollstaendig(int planId) {
 
 Result<QList<QDate>> termindaten(int planId) {
     QSqlQuery q(Database::connection());
-    if (!Database::run(q, QStringLiteral("SELECT Datum FROM Termine WHERE PlanID = ? ORDER BY Datum ASC"),
-                       {planId}))
+    if (!Database::run(
+            q, QStringLiteral("SELECT Datum FROM Termine WHERE PlanID = ? ORDER BY Datum NULLS FIRST"),
+            {planId}))
         return Database::errorOf(q);
     QList<QDate> dates;
     while (q.next())
@@ -184,9 +185,12 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
         using namespace league::GoalCode;
         values << KeinErgebnis << Verlegt << KeinErgebnis << Ausgefallen;
     }
-    sql += byDate ? QStringLiteral(" ORDER BY D1.Datum, ") : QStringLiteral(" ORDER BY D.Spieltag, ");
-    sql += byTime ? QStringLiteral("D.DatumAngesetzt, D.Zeit, D.SpielNrAnzeige, D.Zaehler")
-                  : QStringLiteral("D.SpielNrAnzeige, D.Zaehler");
+    // Missing dates and times first, as SQLite sorts them by itself; the server needs to be told.
+    sql += byDate ? QStringLiteral(" ORDER BY D1.Datum NULLS FIRST, ")
+                  : QStringLiteral(" ORDER BY D.Spieltag, ");
+    sql += byTime ? QStringLiteral("D.DatumAngesetzt NULLS FIRST, D.Zeit NULLS FIRST, D.SpielNrAnzeige NULLS "
+                                   "FIRST, D.Zaehler")
+                  : QStringLiteral("D.SpielNrAnzeige NULLS FIRST, D.Zaehler");
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
     QList<Row> rows;
@@ -206,8 +210,8 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
                                QStringLiteral("SELECT ") + kGameColumns +
                                    QStringLiteral(" FROM Spielplan D WHERE D.PlanID = ? AND D.ToreV1 = ? "
                                                   "ORDER BY ") +
-                                   (byTime ? QStringLiteral("D.Zeit, D.Zaehler")
-                                           : QStringLiteral("D.SpielNrAnzeige, D.Zaehler")),
+                                   (byTime ? QStringLiteral("D.Zeit NULLS FIRST, D.Zaehler")
+                                           : QStringLiteral("D.SpielNrAnzeige NULLS FIRST, D.Zaehler")),
                                {s.planId, code}))
                 return Database::errorOf(q);
             const league::GameRowReader reader(q);
@@ -282,7 +286,7 @@ Result<QList<Row>> buildList(const DruckStaffel &s, const Auswahl &a) {
                    q,
                    QStringLiteral("SELECT Spieltag, Datum, Bezeichnung, DatumBis FROM Termine WHERE "
                                   "PlanID = ? AND Typ = 'N' AND Spieltag <= ? ORDER BY Spieltag, "
-                                  "Datum, LfdNr"),
+                                  "Datum NULLS FIRST, LfdNr"),
                    {s.planId, a.bis})) {
         return Database::errorOf(q);
     }
@@ -523,7 +527,7 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
             QStringLiteral("SELECT Spieltag, Verein1, Verein2, ToreV1, ToreV2, DatumAngesetzt, Zeit, "
                            "Wertung, Zusatz, SpielNrAnzeige, PokalHeim, PokalAusw FROM Spielplan "
                            "WHERE PlanID = ? AND Spieltag >= ? AND Spieltag <= ? "
-                           "ORDER BY SpielNrAnzeige, Zaehler"),
+                           "ORDER BY SpielNrAnzeige NULLS FIRST, Zaehler"),
             {s.planId, von, bis}))
         return Database::errorOf(q);
     QList<QVariantMap> games;

@@ -120,19 +120,17 @@ Status aufbauen(const QList<QStringList> &zeilen, Art art, bool privateDaten) {
         } else {
             row.insert(QStringLiteral("SName"), kNichtVorhanden);
         }
-        row.insert(QStringLiteral("Fehler"), weichtAb(zeile, stamm, privateDaten) ? 1 : 0);
+        const bool fehler = weichtAb(zeile, stamm, privateDaten);
+        // The selection leaves out the players of the other kind.
+        if ((art == Fehlerfrei && fehler) || (art == Fehlerliste && !fehler))
+            continue;
+        row.insert(QStringLiteral("Fehler"), fehler ? 1 : 0);
         rows << row;
     }
     using ReportOutput::Scratch;
     if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, scratchColumns()); !s.ok())
         return s;
-    if (Status s = ReportOutput::appendRows(Scratch::Temp, rows); !s.ok())
-        return s;
-    if (art == Vollstaendig)
-        return Status::success();
-    return Database::exec(QStringLiteral("DELETE FROM ") + ReportOutput::tableName(Scratch::Temp) +
-                              QStringLiteral(" WHERE Fehler = ?"),
-                          {art == Fehlerfrei ? 1 : 0});
+    return ReportOutput::appendRows(Scratch::Temp, rows);
 }
 
 Result<PreparedReport> vorbereiten(const ReportContext &context, const MeldungTabelle &liste,

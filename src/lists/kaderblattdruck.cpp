@@ -6,6 +6,7 @@
 #include "lists/meldung.h"
 #include "report/reportoutput.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -32,24 +33,17 @@ Status aufbauen(const QList<QStringList> &liste) {
     using ReportOutput::Scratch;
     if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, scratchColumns()); !s.ok())
         return s;
-    return Database::transaction([&]() -> Status {
-        for (const QStringList &r : liste) {
-            const QVariantList values{sqlText(nameVorname(r.value(Feld::Name), r.value(Feld::Vorname))),
-                                      sqlText(r.value(Feld::Passnummer)), datumText(r.value(Feld::GebDat)),
-                                      datumText(r.value(Feld::SpielBerPflicht)),
-                                      datumText(r.value(Feld::SpielBerFreund))};
-            if (Status s = ReportOutput::insertRow(Scratch::Temp, values); !s.ok())
-                return s;
-        }
-        // A list of up to 19 players is printed as a form of 21 lines; longer lists as they are.
-        if (liste.size() < kMindestZeilen - 1) {
-            const QVariantList empty(5, sqlText(QString()));
-            for (qsizetype n = liste.size(); n < kMindestZeilen; ++n)
-                if (Status s = ReportOutput::insertRow(Scratch::Temp, empty); !s.ok())
-                    return s;
-        }
-        return Status::success();
-    });
+    QList<QVariantList> rows;
+    for (const QStringList &r : liste)
+        rows << QVariantList{sqlText(nameVorname(r.value(Feld::Name), r.value(Feld::Vorname))),
+                             sqlText(r.value(Feld::Passnummer)), datumText(r.value(Feld::GebDat)),
+                             datumText(r.value(Feld::SpielBerPflicht)),
+                             datumText(r.value(Feld::SpielBerFreund))};
+    // A list of up to 19 players is printed as a form of 21 lines; longer lists as they are.
+    if (liste.size() < kMindestZeilen - 1)
+        for (qsizetype n = liste.size(); n < kMindestZeilen; ++n)
+            rows << QVariantList(5, sqlText(QString()));
+    return ReportOutput::insertRows(Scratch::Temp, rows);
 }
 
 Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<QStringList> &liste,
@@ -92,23 +86,38 @@ QString scratchColumns() {
 
 Status aufbauen(const QStringList &passnummern) {
     // The register's columns under the scratch table's names; the birth date becomes text.
-    QList<QVariantMap> rows;
+    // The players of a few hundred pass numbers in one query, then in the order of the list.
+    QHash<QString, QList<QVariantMap>> byPass;
     QSqlQuery q(Database::connection());
-    for (const QString &pass : passnummern) {
+    q.setForwardOnly(true);
+    constexpr qsizetype perQuery = 500;
+    for (qsizetype first = 0; first < passnummern.size(); first += perQuery) {
+        const QStringList part = passnummern.mid(first, perQuery);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        QVariantList values;
+        for (const QString &pass : part)
+            values << pass;
         if (!Database::run(
                 q,
                 QStringLiteral("SELECT Name, Vorname, Passnummer, GebDat, Strasse, PLZ, Ort, Telefon1, "
-                               "Telefon2, TelMobil, Telefax, EMail FROM Spieler WHERE Passnummer = ?"),
-                {pass}))
+                               "Telefon2, TelMobil, Telefax, EMail FROM Spieler WHERE Passnummer IN (%1) "
+                               "ORDER BY LfdNr")
+                    .arg(marks.join(u',')),
+                values))
             return Database::errorOf(q);
         while (q.next()) {
             QVariantMap row;
             for (int c = 0; c < kColumns.size(); ++c)
                 row.insert(kColumns[c], c == 3 ? QVariant(formatGermanDate(dateFromSql(q.value(c))))
                                                : sqlText(q.value(c).toString()));
-            rows << row;
+            QList<QVariantMap> &players = byPass[q.value(2).toString()];
+            players << row;
         }
     }
+    QList<QVariantMap> rows;
+    for (const QString &pass : passnummern)
+        rows << byPass.value(pass);
     using ReportOutput::Scratch;
     if (Status s = ReportOutput::RecreateScratchTable(Scratch::Temp, scratchColumns()); !s.ok())
         return s;

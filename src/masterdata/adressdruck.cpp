@@ -58,7 +58,9 @@ Result<QList<AdressZeile>> liste(const QString &verein, const QString &funktion)
         sql += QStringLiteral(" AND AdrFunktion = ?");
         values << funktion;
     }
-    sql += QStringLiteral(" ORDER BY AdrName, AdrVorname");
+    // Names equal but for case or accents keep one order on every backend: by their characters,
+    // then by the record's number.
+    sql += QStringLiteral(" ORDER BY AdrName, AdrVorname, AdrLfdNr");
     QSqlQuery q(Database::connection());
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);
@@ -74,8 +76,13 @@ Result<QList<AdressZeile>> liste(const QString &verein, const QString &funktion)
     }
     const QCollator collator = germanCollator();
     std::stable_sort(rows.begin(), rows.end(), [&](const AdressZeile &a, const AdressZeile &b) {
-        const int byName = collator.compare(a.name, b.name);
-        return byName != 0 ? byName < 0 : collator.compare(a.vorname, b.vorname) < 0;
+        if (const int byName = collator.compare(a.name, b.name); byName != 0)
+            return byName < 0;
+        if (const int byVorname = collator.compare(a.vorname, b.vorname); byVorname != 0)
+            return byVorname < 0;
+        if (const int exact = a.name.compare(b.name); exact != 0)
+            return exact < 0;
+        return a.vorname.compare(b.vorname) < 0;
     });
     return rows;
 }
@@ -91,21 +98,19 @@ QString scratchColumns() {
 Status aufbauen(const QList<AdressZeile> &zeilen) {
     if (Status s = ReportOutput::RecreateScratchTable(ReportOutput::Scratch::Temp, scratchColumns()); !s.ok())
         return s;
-    return Database::transaction([&]() -> Status {
-        for (const AdressZeile &z : zeilen) {
-            if (!z.markiert)
-                continue;
-            const QVariantList values{z.verein,  z.funktion, z.anrede, z.name,    z.vorname,
-                                      z.strasse, z.plz,      z.ort,    z.telPriv, z.telGesch,
-                                      z.telFax,  z.telMobil, z.email,  z.bemerk};
-            QVariantList bound;
-            for (const QVariant &v : values)
-                bound << sqlText(v.toString());
-            if (Status s = ReportOutput::insertRow(ReportOutput::Scratch::Temp, bound); !s.ok())
-                return s;
-        }
-        return Status::success();
-    });
+    QList<QVariantList> rows;
+    for (const AdressZeile &z : zeilen) {
+        if (!z.markiert)
+            continue;
+        const QVariantList values{z.verein,  z.funktion, z.anrede, z.name,    z.vorname,
+                                  z.strasse, z.plz,      z.ort,    z.telPriv, z.telGesch,
+                                  z.telFax,  z.telMobil, z.email,  z.bemerk};
+        QVariantList bound;
+        for (const QVariant &v : values)
+            bound << sqlText(v.toString());
+        rows << bound;
+    }
+    return ReportOutput::insertRows(ReportOutput::Scratch::Temp, rows);
 }
 
 Result<PreparedReport> vorbereiten(const ReportContext &context, const QList<AdressZeile> &zeilen,

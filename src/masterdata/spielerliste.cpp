@@ -91,7 +91,7 @@ Status aufbauen(const SpielerDruckAuswahl &auswahl) {
     const QStringList columns = kPublic + kPrivate;
     QSqlQuery q(Database::connection());
     if (!Database::run(q,
-                       QStringLiteral("SELECT %1 FROM Spieler WHERE %2 ORDER BY Name, Vorname")
+                       QStringLiteral("SELECT %1 FROM Spieler WHERE %2 ORDER BY Name, Vorname, LfdNr")
                            .arg(columns.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
                        values))
         return Database::errorOf(q);
@@ -103,16 +103,23 @@ Status aufbauen(const SpielerDruckAuswahl &auswahl) {
                        c < kPublic.size() || auswahl.privat ? q.value(c) : QVariant(QStringLiteral("")));
         rows << row;
     }
-    // Names in the order people expect (umlauts, letter case), not by character codes.
+    // Names in the order people expect (umlauts, letter case), not by character codes; names equal
+    // but for case or accents by their characters, so that every backend's text order gives the
+    // same list, and equal names by their record's number (the query's last key).
     QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(rows.begin(), rows.end(), [&](const QVariantMap &a, const QVariantMap &b) {
-        const int byName = collator.compare(a.value(QStringLiteral("Name")).toString(),
-                                            b.value(QStringLiteral("Name")).toString());
-        if (byName != 0)
+        const QString nameA = a.value(QStringLiteral("Name")).toString(),
+                      nameB = b.value(QStringLiteral("Name")).toString(),
+                      vornameA = a.value(QStringLiteral("Vorname")).toString(),
+                      vornameB = b.value(QStringLiteral("Vorname")).toString();
+        if (const int byName = collator.compare(nameA, nameB); byName != 0)
             return byName < 0;
-        return collator.compare(a.value(QStringLiteral("Vorname")).toString(),
-                                b.value(QStringLiteral("Vorname")).toString()) < 0;
+        if (const int byVorname = collator.compare(vornameA, vornameB); byVorname != 0)
+            return byVorname < 0;
+        if (const int exact = nameA.compare(nameB); exact != 0)
+            return exact < 0;
+        return vornameA.compare(vornameB) < 0;
     });
 
     if (Status s = ReportOutput::RecreateScratchTable(ReportOutput::Scratch::Temp, scratchColumns()); !s.ok())

@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 
 #include <kainjow/mustache.hpp>
 
@@ -118,9 +120,36 @@ QStringList splitTopLevel(const QString &text) {
     return parts;
 }
 
+// The column that numbers a scratch table's rows in the order they were added, where the printout
+// declares no counter of its own: both backends give the rows back in that order. Datasets never
+// show it.
+const QString kRowNumber = QStringLiteral("KbZeile");
+
+// Bound values per statement, below both backends' limits (SQLite 32766, the server 65535), and rows
+// per statement, so that a long list goes in a few statements of moderate size.
+constexpr qsizetype kMaxValues = 30000;
+constexpr qsizetype kMaxRows = 500;
+
+struct ScratchColumn {
+    QString name;
+    QString declared; // as the printout wrote it
+
+    bool counter() const { return declared.compare(u"AUTOINC", Qt::CaseInsensitive) == 0; }
+    bool text() const {
+        return declared.startsWith(u"VARCHAR", Qt::CaseInsensitive) ||
+               declared.compare(u"MEMO", Qt::CaseInsensitive) == 0;
+    }
+    // The type a dataset reports: the declared one, the stored one for a counter and a long text.
+    QString shown() const {
+        if (counter())
+            return QStringLiteral("INTEGER");
+        return declared.compare(u"MEMO", Qt::CaseInsensitive) == 0 ? QStringLiteral("TEXT") : declared;
+    }
+};
+
 struct IndexClause {
     QString name;
-    QString columns; // SQLite form
+    QList<std::pair<QString, bool>> columns; // name, without regard to case
     bool unique;
 };
 
@@ -132,27 +161,102 @@ std::optional<IndexClause> indexClause(const QString &part) {
     const QRegularExpressionMatch m = re.match(part);
     if (!m.hasMatch())
         return std::nullopt;
-    QStringList cols;
+    IndexClause clause{m.captured(2), {}, !m.captured(1).startsWith(u"INDEX", Qt::CaseInsensitive)};
     for (const QString &c : m.captured(3).split(u',')) {
-        QStringList words = c.simplified().split(u' ');
-        const bool nocase = words.size() > 1 && words.last().compare(u"NOCASE", Qt::CaseInsensitive) == 0;
-        cols << words.first() + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString());
+        const QStringList words = c.simplified().split(u' ');
+        clause.columns.append(
+            {words.first(), words.size() > 1 && words.last().compare(u"NOCASE", Qt::CaseInsensitive) == 0});
     }
-    return IndexClause{m.captured(2), cols.join(QStringLiteral(", ")),
-                       !m.captured(1).startsWith(u"INDEX", Qt::CaseInsensitive)};
+    return clause;
 }
 
-// Declared types stay visible to the datasets; only the counter and long texts need SQLite's words.
-QString columnDefinition(const QString &part) {
-    QStringList words = part.simplified().split(u' ');
-    if (words.size() < 2)
-        return part;
-    const QString type = words.mid(1).join(u' ');
-    if (type.compare(u"AUTOINC", Qt::CaseInsensitive) == 0)
-        return words[0] + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (type.compare(u"MEMO", Qt::CaseInsensitive) == 0)
-        return words[0] + QStringLiteral(" TEXT");
-    return words[0] + u' ' + type;
+ScratchColumn scratchColumn(const QString &part) {
+    const QStringList words = part.simplified().split(u' ');
+    return {words.first(), words.mid(1).join(u' ')};
+}
+
+// An index's columns; only text compares without case (a number has none, and the server's form of
+// it is a function of text).
+QString indexColumns(const IndexClause &idx, const QList<ScratchColumn> &columns) {
+    QStringList out;
+    for (const auto &[name, nocase] : idx.columns) {
+        const auto col = std::find_if(columns.begin(), columns.end(), [&](const ScratchColumn &c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        out << (nocase && col != columns.end() && col->text()
+                    ? Database::dialect().caseInsensitiveIndexColumn(name)
+                    : name);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// A scratch table's columns as the database reports them.
+struct StoredColumn {
+    QString name;
+    QString type;
+    bool numbersRows;
+};
+
+Result<QList<StoredColumn>> storedColumns(Scratch table) {
+    QSqlQuery q(Database::connection());
+    if (Status s = Database::run(q, Database::dialect().scratchColumnsQuery(bareName(table))); !s.ok())
+        return s;
+    const Database::Columns c(q);
+    const int name = c["name"], type = c["type"], pk = c["pk"];
+    QList<StoredColumn> columns;
+    while (q.next())
+        columns.append({q.value(name).toString(), q.value(type).toString(), q.value(pk).toInt() != 0});
+    return columns;
+}
+
+bool isRowNumber(const QString &name) {
+    return name.compare(kRowNumber, Qt::CaseInsensitive) == 0;
+}
+
+Status rowMismatch(qsizetype values, const QStringList &columns) {
+    return Status::failure(
+        QStringLiteral("Die Zeilen des Ausdrucks passen nicht zu seiner Tabelle (Programmfehler)."),
+        QStringLiteral("scratch row of %1 values for the columns %2")
+            .arg(QString::number(values), columns.join(QStringLiteral(", "))));
+}
+
+// Inserts rows of values in the order of `columns`: one statement per batch of rows, prepared once
+// for all full batches; more than one batch in one transaction.
+Status insertValues(Scratch table, const QStringList &columns, const QList<QVariantList> &rows) {
+    if (rows.isEmpty())
+        return Status::success();
+    for (const QVariantList &row : rows)
+        if (row.size() != columns.size() || columns.isEmpty())
+            return rowMismatch(row.size(), columns);
+    const qsizetype perStatement = std::clamp(kMaxValues / columns.size(), qsizetype(1), kMaxRows);
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    const QString oneRow = u'(' + marks.join(u',') + u')';
+    const auto work = [&]() -> Status {
+        QSqlQuery q(Database::connection());
+        qsizetype prepared = 0; // rows of the statement prepared in q
+        for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+            const qsizetype count = std::min(perStatement, rows.size() - first);
+            if (count != prepared) {
+                QStringList values;
+                values.fill(oneRow, count);
+                const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                                        .arg(tableName(table), columns.join(QStringLiteral(", "))) +
+                                    values.join(QStringLiteral(", "));
+                if (!q.prepare(sql))
+                    return Database::errorOf(q);
+                prepared = count;
+            }
+            int at = 0;
+            for (qsizetype r = first; r < first + count; ++r)
+                for (const QVariant &v : rows[r])
+                    q.bindValue(at++, v);
+            if (!q.exec())
+                return Database::errorOf(q);
+        }
+        return Status::success();
+    };
+    return rows.size() <= perStatement ? work() : Database::transaction(work);
 }
 
 std::string toStd(const QString &s) {
@@ -213,13 +317,24 @@ QString tableName(Scratch table) {
 
 Status RecreateScratchTable(Scratch table, const QString &columns) {
     const QString name = tableName(table);
-    QStringList defs;
+    QList<ScratchColumn> cols;
     QList<IndexClause> indexes;
     for (const QString &part : splitTopLevel(columns)) {
         if (const auto idx = indexClause(part))
             indexes << *idx;
         else
-            defs << columnDefinition(part);
+            cols << scratchColumn(part);
+    }
+    const SqlDialect &dialect = Database::dialect();
+    QStringList defs, note;
+    for (const ScratchColumn &c : cols) {
+        defs << c.name + u' ' + dialect.scratchColumnType(c.declared);
+        note << c.name + u'\t' + c.shown() + u'\t' + (c.counter() ? u'1' : u'0');
+    }
+    // A printout's own counter numbers its rows already.
+    if (std::none_of(cols.begin(), cols.end(), [](const ScratchColumn &c) { return c.counter(); })) {
+        defs << kRowNumber + u' ' + dialect.scratchColumnType(QStringLiteral("AUTOINC"));
+        note << kRowNumber + QStringLiteral("\tINTEGER\t1");
     }
     if (Status s = Database::exec(QStringLiteral("DROP TABLE IF EXISTS ") + name); !s.ok())
         return s;
@@ -227,23 +342,54 @@ Status RecreateScratchTable(Scratch table, const QString &columns) {
             Database::exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
         !s.ok())
         return s;
-    for (const IndexClause &idx : indexes) {
-        // Index names are unique per database in SQLite, so each carries its table's name.
-        const QString sql = QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %3 (%5)")
-                                .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
-                                     Database::scratchSchema(), bareName(table), idx.name, idx.columns);
+    if (const QString sql = dialect.noteScratchColumns(bareName(table), note.join(u'\n')); !sql.isEmpty())
         if (Status s = Database::exec(sql); !s.ok())
             return s;
-    }
+    for (const IndexClause &idx : indexes)
+        if (Status s = Database::exec(
+                dialect.createScratchIndex(idx.unique, bareName(table), idx.name, indexColumns(idx, cols)));
+            !s.ok())
+            return s;
     return Status::success();
 }
 
 Status insertRow(Scratch table, const QVariantList &values) {
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    return Database::exec(
-        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tableName(table), marks.join(u',')), values);
+    return insertRows(table, {values});
+}
+
+Status insertRows(Scratch table, const QList<QVariantList> &rows) {
+    if (rows.isEmpty())
+        return Status::success();
+    const Result<QList<StoredColumn>> stored = storedColumns(table);
+    if (!stored)
+        return stored.status();
+    QStringList columns;
+    QList<qsizetype> left; // positions of the values that go in
+    qsizetype at = 0;
+    for (const StoredColumn &c : stored.value()) {
+        if (isRowNumber(c.name))
+            continue;
+        // A counter given no value in any row numbers the rows itself (the server refuses NULL).
+        const bool noValue =
+            c.numbersRows && std::all_of(rows.begin(), rows.end(),
+                                         [&](const QVariantList &r) { return r.value(at).isNull(); });
+        if (!noValue) {
+            columns << c.name;
+            left << at;
+        }
+        ++at;
+    }
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantList &row : rows) {
+        if (row.size() != at)
+            return rowMismatch(row.size(), columns);
+        QVariantList v;
+        for (const qsizetype i : left)
+            v << row[i];
+        values << v;
+    }
+    return insertValues(table, columns, values);
 }
 
 Status insertSelected(const QStringList &columns, const QString &select, const QVariantList &values) {
@@ -254,42 +400,52 @@ Status insertSelected(const QStringList &columns, const QString &select, const Q
 }
 
 Status appendRows(Scratch table, const QList<QVariantMap> &rows) {
-    return Database::transaction([&]() -> Status {
-        for (const QVariantMap &row : rows) {
-            QStringList marks;
-            QVariantList values;
-            for (auto it = row.cbegin(); it != row.cend(); ++it) {
-                marks << QStringLiteral("?");
-                values << it.value();
-            }
-            const QString sql =
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(tableName(table), row.keys().join(QStringLiteral(", ")), marks.join(u','));
-            if (Status s = Database::exec(sql, values); !s.ok())
-                return s;
-        }
-        return Status::success();
-    });
+    // Every field any row names; the others stay NULL.
+    QStringList columns;
+    for (const QVariantMap &row : rows)
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (!columns.contains(it.key()))
+                columns << it.key();
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantMap &row : rows) {
+        QVariantList v;
+        v.reserve(columns.size());
+        for (const QString &c : columns)
+            v << row.value(c);
+        values << v;
+    }
+    return insertValues(table, columns, values);
 }
 
 Result<ReportDataset> readDataset(Scratch table) {
     ReportDataset ds;
     ds.name = table == Scratch::Temp ? QStringLiteral("frxDBTemp") : QStringLiteral("frxDBTemp1");
-    QSqlQuery info(Database::connection());
-    if (!Database::run(
-            info, QStringLiteral("PRAGMA %1.table_info(%2)").arg(Database::scratchSchema(), bareName(table))))
-        return Database::errorOf(info);
-    const Database::Columns infoColumns(info);
-    const int name = infoColumns["name"], type = infoColumns["type"];
-    while (info.next()) {
-        ds.columns << info.value(name).toString();
-        ds.types << info.value(type).toString();
+    const Result<QList<StoredColumn>> stored = storedColumns(table);
+    if (!stored)
+        return stored.status();
+    QString order;
+    for (const StoredColumn &c : stored.value()) {
+        if (c.numbersRows && order.isEmpty())
+            order = c.name;
+        if (isRowNumber(c.name))
+            continue;
+        ds.columns << c.name;
+        ds.types << c.type;
     }
+    if (ds.columns.isEmpty())
+        return ds;
     QSqlQuery q(Database::connection());
-    if (!Database::run(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tableName(table))))
-        return Database::errorOf(q);
+    q.setForwardOnly(true);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(ds.columns.join(QStringLiteral(", ")), tableName(table));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    if (Status s = Database::run(q, sql); !s.ok())
+        return s;
     while (q.next()) {
         QVariantList row;
+        row.reserve(ds.columns.size());
         for (int c = 0; c < ds.columns.size(); ++c)
             row << q.value(c);
         ds.rows << row;

@@ -88,14 +88,19 @@ QString tableName(Scratch table); // schema-qualified name in the temporary data
 // Drops and re-creates a scratch table. `columns` is the column text of the printing code in the
 // stored files' type names (AUTOINC, SMALLINT, INTEGER, FLOAT, CURRENCY, VARCHAR(n), DATE, LOGICAL,
 // MEMO), optionally with "PRIMARY KEY name (column)" and "INDEX name (column NOCASE)" clauses.
+// Rows come back in the order they were added, on either backend.
 Status RecreateScratchTable(Scratch table, const QString &columns);
 
-// Filling way 1: one row, values in the column order of the table (all columns).
+// Filling way 1: one row, values in the column order of the table (all columns; a counter may be
+// given NULL).
 Status insertRow(Scratch table, const QVariantList &values);
+// The same for a whole printout's rows, in a few statements of many rows each.
+Status insertRows(Scratch table, const QList<QVariantList> &rows);
 // Filling way 2: INSERT INTO Temp (columns) followed by `select` on the main database, with the
 // selecting values bound.
 Status insertSelected(const QStringList &columns, const QString &select, const QVariantList &values);
-// Filling way 3: appends rows with fields set by name; columns not named stay NULL.
+// Filling way 3: appends rows with fields set by name; columns not named stay NULL. A few
+// statements of many rows each, in one transaction.
 Status appendRows(Scratch table, const QList<QVariantMap> &rows);
 
 // Reads a scratch table as its dataset (frxDBTemp for Temp, frxDBTemp1 for Temp1).

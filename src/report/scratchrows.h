@@ -1,7 +1,6 @@
 #pragma once
-// A printout's scratch table built in one go: re-created with its columns, then filled row by row
-// (filling way 1) in one transaction.
-#include "core/database.h"
+// A printout's scratch table built in one go: re-created with its columns, then filled with one
+// row per item (filling way 1) in a few statements.
 #include "report/reportoutput.h"
 
 namespace kb::ReportOutput {
@@ -11,12 +10,11 @@ template <class List, class RowOf>
 Status buildScratch(Scratch table, const QString &columns, const List &items, RowOf rowOf) {
     if (Status s = RecreateScratchTable(table, columns); !s.ok())
         return s;
-    return Database::transaction([&]() -> Status {
-        for (const auto &item : items)
-            if (Status s = insertRow(table, rowOf(item)); !s.ok())
-                return s;
-        return Status::success();
-    });
+    QList<QVariantList> rows;
+    rows.reserve(items.size());
+    for (const auto &item : items)
+        rows << rowOf(item);
+    return insertRows(table, rows);
 }
 
 } // namespace kb::ReportOutput

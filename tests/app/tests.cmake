@@ -2,6 +2,7 @@ kb_add_test(tst_mainwindow app/tst_mainwindow.cpp testutil.h)
 kb_test_on_server(tst_mainwindow)
 kb_add_test(tst_noviewer app/tst_noviewer.cpp report/printtest.h league/leaguetest.h widgettestutil.h testutil.h)
 kb_test_uses_templates(tst_noviewer)
+kb_test_on_server(tst_noviewer)
 
 # The programs themselves: first start on an empty folder, second start refused, kbtool commands.
 add_test(NAME programs_end_to_end
@@ -11,6 +12,7 @@ set_tests_properties(programs_end_to_end PROPERTIES TIMEOUT 300)
 kb_add_test(tst_german app/tst_german.cpp report/printtest.h testutil.h)
 kb_test_uses_kbtool(tst_german)
 kb_test_uses_templates(tst_german)
+kb_test_on_server(tst_german)
 
 # The Debian package: built once, then its contents checked and the installed copy run.
 set(kb_package_dir ${CMAKE_BINARY_DIR}/package)

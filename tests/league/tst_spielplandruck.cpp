@@ -41,6 +41,8 @@ kbtest::Plan season() {
 // The fixtures list in list order: game number and kind ("n" for an extra date).
 QString listOrder() {
     Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
+    if (!ds)
+        return "<error: " + ds.error() + '>';
     QStringList out;
     const int nr = ds->columns.indexOf("SpielNr"), kind = ds->columns.indexOf("Ausg");
     for (int r = 0; r < ds->rows.size(); ++r)
@@ -50,6 +52,8 @@ QString listOrder() {
 
 QString column(const char *name) {
     Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
+    if (!ds)
+        return "<error: " + ds.error() + '>';
     QStringList out;
     const int c = ds->columns.indexOf(QLatin1String(name));
     for (int r = 0; r < ds->rows.size(); ++r)

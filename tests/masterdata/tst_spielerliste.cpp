@@ -32,6 +32,7 @@ private Q_SLOTS:
     void selectionForClass();
     void selectionListsMatchingPlayersInNameOrder_data();
     void selectionListsMatchingPlayersInNameOrder();
+    void namesEqualButForCaseKeepOneOrder();
     void privateDataOnlyWhenAsked_data();
     void privateDataOnlyWhenAsked();
     void clubNameWithApostrophe();
@@ -108,6 +109,29 @@ void TestSpielerliste::selectionListsMatchingPlayersInNameOrder() {
     QVERIFY(text.contains(QStringLiteral("%1 Spieler").arg(listed.size())));
     if (listed.isEmpty())
         QVERIFY(text.contains("Keine Spieler zu dieser Auswahl."));
+}
+
+// Names a German reader sees as equal: the ones written with a capital first, then equal names in
+// the order they were entered, whatever the backend's own text order does with them.
+void TestSpielerliste::namesEqualButForCaseKeepOneOrder() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    for (const auto &[pass, name] : {std::pair{"9001", "müller"},
+                                     {"9002", "Müller"},
+                                     {"9003", "Müller"},
+                                     {"9004", "Muller"},
+                                     {"9005", "müller"}})
+        kbtest::exec(
+            "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht) VALUES (?, ?, "
+            "'Anna', '2005-01-01', 1, 0)",
+            {QString::fromLatin1(pass), QString::fromUtf8(name)});
+    QVERIFY(Spielerliste::aufbauen(spielerDruckAuswahl(0, 2, 2, false)).ok());
+    const Result<ReportDataset> ds = ReportOutput::readDataset(ReportOutput::Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
+    QStringList order;
+    for (int r = 0; r < ds->rows.size(); ++r)
+        order << ds->text(r, ds->columns.indexOf("Passnummer"));
+    QCOMPARE(order, QStringList({"9004", "9002", "9003", "9001", "9005"}));
 }
 
 void TestSpielerliste::privateDataOnlyWhenAsked_data() {

@@ -4,6 +4,8 @@ kb_add_test(tst_reportpreview report/tst_reportpreview.cpp report/printtest.h te
 foreach(t reportoutput reportpreview)
   kb_test_uses_templates(tst_${t})
   kb_test_uses_kbtool(tst_${t})
+  kb_test_on_server(tst_${t})
 endforeach()
 kb_add_domain_test(tst_listrows report/tst_listrows.cpp report/printtest.h testutil.h)
 kb_test_uses_templates(tst_listrows)
+kb_test_on_server(tst_listrows)

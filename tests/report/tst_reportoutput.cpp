@@ -20,6 +20,9 @@ private Q_SLOTS:
     void scratchTableColumns_data();
     void scratchTableColumns();
     void secondPrintoutReplacesRows();
+    void rowsComeBackInTheOrderAdded_data();
+    void rowsComeBackInTheOrderAdded();
+    void rowNotFittingTheTableIsRefused();
     void valuesAsPrinted();
     void copiedSelectionWithBoundValue();
     void textVariablesReachTheTemplateUnchanged_data();
@@ -60,7 +63,7 @@ void TestReportOutput::scratchTableColumns() {
     QVERIFY(pf.open());
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, columns).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
-    QVERIFY(ds.ok());
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
     QCOMPARE(ds->name, QStringLiteral("frxDBTemp"));
     QCOMPARE(ds->columns, names);
     QCOMPARE(ds->types, types);
@@ -75,9 +78,74 @@ void TestReportOutput::secondPrintoutReplacesRows() {
     QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "C VARCHAR(5)").ok());
     QVERIFY(ReportOutput::appendRows(Scratch::Temp, {{{"C", "neu"}}}).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
     QCOMPARE(ds->columns, QStringList{"C"});
     QCOMPARE(ds->rows.size(), 1);
     QCOMPARE(ds->text(0, 0), QStringLiteral("neu"));
+}
+
+void TestReportOutput::rowsComeBackInTheOrderAdded_data() {
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<int>("rows"); // more than one statement takes
+    QTest::newRow("no counter of its own")
+        << "Name VARCHAR(30), Nr SMALLINT, INDEX IdxName (Name NOCASE)" << 1234;
+    QTest::newRow("own counter") << "LfdNr AUTOINC, Name VARCHAR(30), Nr SMALLINT, PRIMARY KEY idxPrimary "
+                                    "(LfdNr), INDEX IdxNr (Nr NOCASE)"
+                                 << 1234;
+    QTest::newRow("one row") << "Name VARCHAR(30), Nr SMALLINT" << 1;
+}
+
+// Names that no text order gives back as added, filled by name and by position, read back in the
+// order added on either backend.
+void TestReportOutput::rowsComeBackInTheOrderAdded() {
+    QFETCH(QString, columns);
+    QFETCH(int, rows);
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    const QStringList names = {"zander", "Äpfel", "apfel", "Zander", "", "ölz", "Ober"};
+    const auto nameOf = [&](int i) -> QString { return names[i % names.size()] + QString::number(i % 3); };
+    const bool counter = columns.startsWith("LfdNr");
+    QList<QVariantMap> byName;
+    QList<QVariantList> byPosition;
+    for (int i = 0; i < rows; ++i) {
+        QVariantMap named;
+        named.insert("Name", nameOf(i));
+        named.insert("Nr", i % 2 ? QVariant() : QVariant(i));
+        byName << named;
+        QVariantList positional;
+        if (counter)
+            positional << QVariant();
+        positional << nameOf(i) << i;
+        byPosition << positional;
+    }
+    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, columns).ok());
+    QVERIFY(ReportOutput::appendRows(Scratch::Temp, byName).ok());
+    QVERIFY(ReportOutput::insertRows(Scratch::Temp, byPosition).ok());
+    const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
+    QCOMPARE(ds->columns, counter ? QStringList({"LfdNr", "Name", "Nr"}) : QStringList({"Name", "Nr"}));
+    QCOMPARE(ds->rows.size(), 2 * rows);
+    const int name = ds->columns.indexOf("Name"), nr = ds->columns.indexOf("Nr");
+    for (int r = 0; r < 2 * rows; ++r) {
+        const int i = r % rows;
+        QCOMPARE(ds->text(r, name), nameOf(i));
+        // A value not given stays empty, also where the server reads a missing number.
+        QCOMPARE(ds->text(r, nr), r < rows && i % 2 ? QString() : QString::number(i));
+        if (counter)
+            QCOMPARE(ds->text(r, 0), QString::number(r + 1));
+    }
+}
+
+void TestReportOutput::rowNotFittingTheTableIsRefused() {
+    kbtest::ProgramFolder pf;
+    QVERIFY(pf.open());
+    QVERIFY(ReportOutput::RecreateScratchTable(Scratch::Temp, "A VARCHAR(5), B SMALLINT").ok());
+    const Status s = ReportOutput::insertRows(Scratch::Temp, {{"x", 1}, {"y"}});
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().startsWith("Die Zeilen des Ausdrucks passen nicht"), qPrintable(s.error()));
+    const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
+    QVERIFY(ds->rows.isEmpty());
 }
 
 void TestReportOutput::valuesAsPrinted() {
@@ -89,6 +157,7 @@ void TestReportOutput::valuesAsPrinted() {
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {QVariant(), 0, 7, "x"}).ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"1899-12-30", QVariant(), QVariant(), QVariant()}).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
     const QStringList expected[] = {{"01.03.2005", "1", "0", ""}, {"", "0", "7", "x"}, {"", "", "", ""}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
@@ -111,6 +180,7 @@ void TestReportOutput::copiedSelectionWithBoundValue() {
     for (const QString pass : {"1003", "1' OR '1'='1", "9999"})
         QVERIFY(ReportOutput::insertSelected(columns, select, {pass}).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
     QCOMPARE(ds->rows.size(), 1);
     QCOMPARE(ds->text(0, 0), QStringLiteral("Özdemir"));
 }
@@ -334,6 +404,7 @@ void TestReportOutput::exportsTextCsvHtmlOdtPng() {
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"Meier; Sohn", "Bad \"Neu\"stadt", ""}).ok());
     QVERIFY(ReportOutput::insertRow(Scratch::Temp, {"Ölz", "Ulm", ""}).ok());
     const Result<ReportDataset> ds = ReportOutput::readDataset(Scratch::Temp);
+    QVERIFY2(ds.ok(), qPrintable(ds.error()));
     const Result<PreparedReport> r =
         ReportOutput::fill("<title>T</title><h1>Liste</h1><table>{{#frxDBTemp}}<tr><td>{{Name}}</"
                            "td><td>{{Leer}}</td><td>{{Ort}}</td></tr>"
