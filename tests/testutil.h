@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,79 @@ inline QVariant scalar(const QString &sql, const QVariantList &values = {}) {
 inline void exec(const QString &sql, const QVariantList &values = {}) {
     const kb::Status s = kb::Database::exec(sql, values);
     QVERIFY2(s.ok(), qPrintable(s.error()));
+}
+
+// Every row of a query, its values joined by ',' with their kind: NULL, a whole number, a real
+// number always with a point ("3.0"), a text in quotes; the same on both backends, for comparisons
+// of stored content and of values in the order a query gives them.
+inline QStringList rows(const QString &sql, const QVariantList &values = {}) {
+    QSqlQuery q(kb::Database::connection());
+    QStringList result;
+    if (!kb::Database::run(q, sql, values))
+        return {QStringLiteral("<") + q.lastError().text() + u'>'};
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (q.isNull(i)) {
+                row << QStringLiteral("NULL");
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                QString number = QString::number(v.toDouble(), 'g', 17);
+                if (!number.contains(u'.') && !number.contains(u'e') && !number.contains(u'n'))
+                    number += QStringLiteral(".0");
+                row << number;
+            } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                row << u'\'' + v.toString() + u'\'';
+            } else {
+                row << v.toString();
+            }
+        }
+        result << row.join(u',');
+    }
+    return result;
+}
+
+// Runs one statement on a connection of its own to the database of `folders` (its file, or the
+// server's), as another program working on the same data would.
+inline bool execElsewhere(const kb::Folders &folders, const QString &sql) {
+    const QString name = QStringLiteral("kbtest-elsewhere");
+    bool ok = false;
+    {
+        QSqlDatabase db;
+        if (onServer()) {
+            const kb::Result<kb::ServerAddress> address = kb::parseServerUri(kb::serverUriFromEnvironment());
+            if (!address.ok())
+                return false;
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            address.value().configure(db);
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(folders.mainDatabase());
+        }
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(sql);
+        if (!ok)
+            qWarning().noquote() << db.lastError().text() << q.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// Notes the key column `key` of every row an UPDATE writes in `table` into a new temporary table
+// `log` (one column, named as the key): a trigger, in the form each backend takes.
+inline void logUpdates(const QString &table, const QString &key, const QString &log) {
+    exec(QStringLiteral("CREATE TEMP TABLE %1 (%2 INTEGER)").arg(log, key));
+    if (!onServer()) {
+        exec(QStringLiteral("CREATE TEMP TRIGGER %1Trigger AFTER UPDATE ON %2 BEGIN "
+                            "INSERT INTO %1 VALUES (new.%3); END")
+                 .arg(log, table, key));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION %1Note() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$ BEGIN INSERT INTO %1 VALUES (NEW.%2); RETURN NULL; END $$")
+             .arg(log, key));
+    exec(QStringLiteral("CREATE TRIGGER %1Trigger AFTER UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1Note()")
+             .arg(log, table));
 }
 
 #ifdef KB_TEST_DATA

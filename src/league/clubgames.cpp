@@ -35,7 +35,7 @@ Result<QStringList> clubSeasons() {
     q.setForwardOnly(true);
     if (!Database::run(q,
                        QStringLiteral("SELECT DISTINCT Spielzeit FROM PlanID WHERE PlanTyp <> ? "
-                                      "ORDER BY Spielzeit DESC"),
+                                      "ORDER BY Spielzeit DESC NULLS LAST"),
                        {QStringLiteral("F")}))
         return Database::errorOf(q);
     QStringList seasons;
@@ -49,7 +49,7 @@ Result<QList<LeagueChoice>> seasonLeagues(const QString &season) {
     q.setForwardOnly(true);
     if (!Database::run(q,
                        QStringLiteral("SELECT IDNr, Bezeichnung FROM PlanID WHERE Spielzeit = ? "
-                                      "ORDER BY Bezeichnung, IDNr"),
+                                      "ORDER BY Bezeichnung NULLS FIRST, IDNr"),
                        {season}))
         return Database::errorOf(q);
     QList<LeagueChoice> leagues;
@@ -142,7 +142,10 @@ Result<QList<ClubGame>> SpieleListen(const ClubGamesFilter &f) {
         sql += QStringLiteral(" AND D.DatumAngesetzt BETWEEN ? AND ?");
         values << sqlDate(f.von) << sqlDate(f.bis);
     }
-    sql += QStringLiteral(" ORDER BY D.DatumAngesetzt, D.Zeit, D3.Bezeichnung, D.Spieltag, D.SpielNr");
+    // NULL placed as SQLite places it, where a server would put it last; the plan decides a tie.
+    sql += QStringLiteral(
+        " ORDER BY D.DatumAngesetzt NULLS FIRST, D.Zeit NULLS FIRST, D3.Bezeichnung NULLS FIRST, "
+        "D.Spieltag, D.SpielNr, D.PlanID");
 
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);

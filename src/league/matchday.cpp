@@ -40,6 +40,7 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
         return Database::errorOf(q);
     if (q.next() && !q.isNull(0))
         day.winValue = q.value(0).toBool() ? 3 : 2;
+    // Games without a shown number first, on a server too (it would put NULL last).
     if (!Database::run(
             q,
             QStringLiteral(
@@ -50,7 +51,7 @@ Result<Matchday> SpieltagLaden(int planId, int matchday) {
                 "LEFT OUTER JOIN Schiri D3 ON D3.SRNummer = D.SchiriNr "
                 "LEFT OUTER JOIN Platz D4 ON D4.PlNummer = D.PlatzNr "
                 "WHERE D.PlanID = ? AND D.Spieltag = ? "
-                "ORDER BY D.SpielNrAnzeige, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
+                "ORDER BY D.SpielNrAnzeige NULLS FIRST, D.Zaehler, D3.SRLfdNr, D4.PlLfdNr"),
             {planId, matchday}))
         return Database::errorOf(q);
     const GameRowReader games(q);

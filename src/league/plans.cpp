@@ -35,8 +35,10 @@ Result<QList<PlanListRow>> PlanListeLaden() {
     QList<PlanListRow> rows;
     while (q.next()) {
         PlanListRow r;
+        // An empty number stays an empty cell (a server's driver reads NULL as 0).
         for (size_t i = 0; i < columns.size(); ++i)
-            r.cells[i] = q.value(columns[i]).toString();
+            if (!q.isNull(columns[i]))
+                r.cells[i] = q.value(columns[i]).toString();
         rows << r;
     }
     QCollator german(QLocale(QLocale::German, QLocale::Germany));

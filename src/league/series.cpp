@@ -88,6 +88,7 @@ Result<TeamSeries> SerieBerechnen(int planId, int team) {
         return Database::errorOf(q);
     const int last = q.next() ? q.value(0).toInt() : 0;
 
+    // Games without a date first, on a server too (it would put NULL last).
     if (!Database::run(
             q,
             QStringLiteral(
@@ -96,7 +97,7 @@ Result<TeamSeries> SerieBerechnen(int planId, int team) {
                 "LEFT JOIN StVereine D1 ON D1.PlanID = D.PlanID AND D1.StaffNr = D.Verein1 "
                 "LEFT JOIN StVereine D2 ON D2.PlanID = D.PlanID AND D2.StaffNr = D.Verein2 "
                 "WHERE D.PlanID = ? AND (D.Verein1 = ? OR D.Verein2 = ?) "
-                "ORDER BY D.DatumAngesetzt, D.Spieltag, D.Zaehler"),
+                "ORDER BY D.DatumAngesetzt NULLS FIRST, D.Spieltag, D.Zaehler"),
             {planId, team, team}))
         return Database::errorOf(q);
     QList<SeriesGame> games;

@@ -414,7 +414,7 @@ Result<QList<StoredStanding>> shownStandings(int planId, int matchday) {
     q.setForwardOnly(true);
     if (!Database::run(q,
                        QStringLiteral("SELECT StaffNr, Name FROM StVereine WHERE PlanID = ? AND StaffNr > 0 "
-                                      "ORDER BY StaffNr"),
+                                      "ORDER BY StaffNr, Zaehler"),
                        {planId}))
         return Database::errorOf(q);
     QList<StoredStanding> rows;

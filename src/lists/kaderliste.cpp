@@ -197,6 +197,8 @@ Result<QList<KaderZeile>> kandidaten(const Geburtsfenster &fenster, int geschlec
         sql += QStringLiteral(" AND Aktiv = ?");
         values << (aktiv == 0 ? 1 : 0);
     }
+    // Namesakes in the order they were entered (a server gives rows back in no fixed order).
+    sql += QStringLiteral(" ORDER BY LfdNr");
     QSqlQuery q(Database::connection());
     if (!Database::run(q, sql, values))
         return Database::errorOf(q);

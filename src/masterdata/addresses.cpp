@@ -57,12 +57,13 @@ QStringList salutations() {
 
 namespace AddressRepository {
 
+// In key order, so that namesakes keep their order in the list (see PlayerRepository::list).
 Result<QList<ListRow>> list() {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
     if (!Database::run(
             q, QStringLiteral("SELECT AdrLfdNr, AdrAnrede, AdrVerein, AdrName, AdrVorname, AdrFunktion "
-                              "FROM Adressen")))
+                              "FROM Adressen ORDER BY AdrLfdNr")))
         return Database::errorOf(q);
     return readListRows(q, "AdrLfdNr", {"AdrAnrede", "AdrVerein", "AdrName", "AdrVorname", "AdrFunktion"});
 }

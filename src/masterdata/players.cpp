@@ -108,6 +108,8 @@ QStringList playerListHeaders() {
 
 namespace PlayerRepository {
 
+// In key order: namesakes keep their order in the list after one of them is saved (a server
+// gives rows back in no fixed order).
 Result<QList<ListRow>> list(const PlayerFilter &filter) {
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
@@ -115,7 +117,7 @@ Result<QList<ListRow>> list(const PlayerFilter &filter) {
             q,
             QStringLiteral("SELECT LfdNr, Passnummer, Name, Vorname, Altersklasse FROM Spieler WHERE "
                            "TRIM(COALESCE(Name, '')) = '' OR (") %
-                filter.where % u')',
+                filter.where % QStringLiteral(") ORDER BY LfdNr"),
             filter.values))
         return Database::errorOf(q);
     return readListRows(q, "LfdNr", {"Passnummer", "Name", "Vorname", "Altersklasse"});

@@ -28,3 +28,6 @@ add_test(NAME kbtool_readonly
 kb_add_domain_test(tst_spielplandruck league/tst_spielplandruck.cpp report/printtest.h league/leaguetest.h testutil.h)
 kb_test_uses_templates(tst_spielplandruck)
 kb_test_on_server(tst_spielplandruck)
+foreach(t standings scheduleimport series clubgames entwicklung matchdaypages spielbetrieb)
+  kb_test_on_server(tst_${t})
+endforeach()

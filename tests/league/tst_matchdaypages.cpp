@@ -724,7 +724,7 @@ private Q_SLOTS:
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         const kbtest::Plan p = kbtest::makePlan(4, 3);
-        kbtest::exec("UPDATE PlanID SET Dreipunkte = ? WHERE IDNr = ?", {dreipunkte, p.id});
+        kbtest::exec("UPDATE PlanID SET Dreipunkte = ? WHERE IDNr = ?", {int(dreipunkte), p.id});
         QVERIFY(kbtest::setResult(p.id, 1, 2, 1));
         kbtest::exec("UPDATE Spielplan SET PktV1 = ?, PktV2 = ? WHERE SpielNr = 1", {p1, p2});
         QVERIFY(kbtest::setResult(p.id, 2, 1, 1)); // a draw: 1 : 1 points in either plan

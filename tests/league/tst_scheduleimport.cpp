@@ -174,15 +174,11 @@ private Q_SLOTS:
         Result<int> first = importSchedule(rows);
         QVERIFY(first.ok());
         const QString before = planTablesSnapshot();
-        exec("DROP TABLE PSpielfrei"); // the byes cannot be stored any more
+        exec("ALTER TABLE PSpielfrei RENAME TO PSpielfreiWeg"); // the byes cannot be stored any more
         Result<int> second = importSchedule(rows, first.value());
         QVERIFY(!second.ok());
         QVERIFY(second.error().contains("Datenbankfehler"));
-        exec("CREATE TABLE PSpielfrei (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, PlanID INTEGER, Runde "
-             "INTEGER, "
-             "VereinStaff INTEGER, VereinStamm TEXT)");
-        exec("INSERT INTO PSpielfrei (PlanID, Runde, VereinStaff, VereinStamm) VALUES (?, 1, 4, '10004')",
-             {first.value()});
+        exec("ALTER TABLE PSpielfreiWeg RENAME TO PSpielfrei");
         QCOMPARE(planTablesSnapshot(), before);
         QCOMPARE(scalar("SELECT IDNr FROM PlanID").toInt(), first.value());
     }

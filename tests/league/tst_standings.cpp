@@ -6,9 +6,6 @@
 #include "testutil.h"
 
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace kb::league;
 using kb::Result;
@@ -79,14 +76,10 @@ int valueOf(const StandingsRow &r, const QString &name) {
 
 // Every stored value of the plan's standings with its type, by matchday and place.
 QString storedContent(int plan) {
-    QStringList values;
-    for (const QString &column : tableColumns())
-        values << QStringLiteral("quote(") + column + u')';
-    return scalar(QStringLiteral("SELECT group_concat(v, ';') FROM (SELECT ") +
-                      values.join(QStringLiteral(" || ',' || ")) +
-                      QStringLiteral(" AS v FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz)"),
-                  {plan})
-        .toString();
+    return kbtest::rows(QStringLiteral("SELECT ") + tableColumns().join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM Tabellen WHERE PlanID = ? ORDER BY Spieltag, Platz"),
+                        {plan})
+        .join(u';');
 }
 
 // A plan whose first games have results, with its standings stored.
@@ -427,29 +420,20 @@ private Q_SLOTS:
             0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = 7").toInt(), 9);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Tabellen WHERE PlanID = 8").toInt(), 1);
-        QCOMPARE(scalar("SELECT group_concat(Verein, ',') FROM (SELECT Verein FROM Tabellen WHERE PlanID = 7 "
-                        "AND Spieltag = 2 ORDER BY Platz)")
-                     .toString(),
-                 "1,3,2");
-        QCOMPARE(
-            scalar("SELECT GPlus || '/' || GTore || ':' || GGegen || '/' || PlatzVor || '/' || GTorquotient "
-                   "FROM Tabellen WHERE PlanID = 7 AND Spieltag = 3 AND Verein = 1")
-                .toString(),
-            "4/3:1/1/3.0");
+        QCOMPARE(kbtest::rows("SELECT Verein FROM Tabellen WHERE PlanID = 7 AND Spieltag = 2 ORDER BY Platz"),
+                 (QStringList{"1", "3", "2"}));
+        QCOMPARE(kbtest::rows("SELECT GPlus, GTore, GGegen, PlatzVor, GTorquotient FROM Tabellen "
+                              "WHERE PlanID = 7 AND Spieltag = 3 AND Verein = 1"),
+                 QStringList{"4,3,1,1,3.0"});
         QCOMPARE(scalar("SELECT ATorquotient FROM Tabellen WHERE PlanID = 7 AND Spieltag = 2 AND Verein = 1")
                      .toDouble(),
                  1.0);
 
         // The rows are updated in place on the next run.
-        const QString ids = scalar("SELECT group_concat(LfdNr, ',') FROM (SELECT LfdNr FROM Tabellen WHERE "
-                                   "PlanID = 7 ORDER BY LfdNr)")
-                                .toString();
+        const QStringList ids = kbtest::rows("SELECT LfdNr FROM Tabellen WHERE PlanID = 7 ORDER BY LfdNr");
         exec("UPDATE StVereine SET Abzug = 2, KorrTore = -1 WHERE PlanID = 7 AND StaffNr = 1");
         QVERIFY(TabellenBerechnen(7, 2, 3, &state).ok());
-        QCOMPARE(scalar("SELECT group_concat(LfdNr, ',') FROM (SELECT LfdNr FROM Tabellen WHERE PlanID = 7 "
-                        "ORDER BY LfdNr)")
-                     .toString(),
-                 ids);
+        QCOMPARE(kbtest::rows("SELECT LfdNr FROM Tabellen WHERE PlanID = 7 ORDER BY LfdNr"), ids);
         // A deduction recomputes from matchday 1 even when a later first matchday is asked for.
         QCOMPARE(
             scalar("SELECT GPlus FROM Tabellen WHERE PlanID = 7 AND Spieltag = 1 AND Verein = 1").toInt(), 1);
@@ -523,9 +507,7 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         const kbtest::Plan plan = playedPlan(8, 14, 40);
         QVERIFY(plan.id > 0);
-        exec("CREATE TEMP TABLE Geschrieben (LfdNr INTEGER)");
-        exec("CREATE TEMP TRIGGER Mitschrift AFTER UPDATE ON Tabellen BEGIN "
-             "INSERT INTO Geschrieben VALUES (new.LfdNr); END");
+        kbtest::logUpdates("Tabellen", "LfdNr", "Geschrieben");
         QVERIFY(TabellenBerechnen(plan.id, 1, 14).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM Geschrieben").toInt(), 0); // nothing changed
         if (home < 0)
@@ -566,18 +548,6 @@ private Q_SLOTS:
         const kbtest::Plan plan = playedPlan(6, 10, 24);
         QVERIFY(plan.id > 0);
         QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok()); // now from the rows kept
-        const auto otherConnection = [&pf](const QString &sql) {
-            {
-                QSqlDatabase other =
-                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("andere"));
-                other.setDatabaseName(pf.folders.mainDatabase());
-                QVERIFY(other.open());
-                QSqlQuery q(other);
-                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("andere"));
-        };
         const QString edit =
             QStringLiteral("UPDATE Tabellen SET GPlus = 99, GTorquotient = NULL WHERE Spieltag = 3");
         if (change == u"edit") {
@@ -591,12 +561,12 @@ private Q_SLOTS:
             });
             QCOMPARE(s.error(), QStringLiteral("abgebrochen"));
         } else if (change == u"other") {
-            otherConnection(edit);
+            QVERIFY(kbtest::execElsewhere(pf.folders, edit));
         } else if (change == u"empty") {
             exec("DELETE FROM Tabellen");
         } else {
             kb::Database::close();
-            otherConnection(edit);
+            QVERIFY(kbtest::execElsewhere(pf.folders, edit));
             QVERIFY(pf.open());
         }
         QVERIFY(TabellenBerechnen(plan.id, 1, 10).ok());

@@ -14,3 +14,6 @@ kb_add_domain_test(tst_kaderblattdruck lists/tst_kaderblattdruck.cpp report/prin
 kb_test_uses_templates(tst_kaderblattdruck)
 kb_test_uses_kbtool(tst_kaderblattdruck)
 kb_test_on_server(tst_kaderblattdruck)
+foreach(t abgleich listelesen kaderblattassistent kaderliste exportdateien)
+  kb_test_on_server(tst_${t})
+endforeach()

@@ -369,6 +369,23 @@ private Q_SLOTS:
         QCOMPARE(k->first(), expected);
     }
 
+    // Namesakes are numbered in the order they were entered, also after one of them was saved.
+    void namesakesNumberedInEnteredOrder() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        for (const char *pass : {"P1", "P2", "P3"})
+            kbtest::exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat) VALUES "
+                                        "(?, 'Abel', 'Anna', '2006-03-01')"),
+                         {QString::fromLatin1(pass)});
+        kbtest::exec(QStringLiteral("UPDATE Spieler SET Ort = 'Lindenau' WHERE Passnummer = 'P1'"));
+        const Result<QList<KaderZeile>> k = kandidaten(fensterBeliebig(2017), 2, 2);
+        QVERIFY(k.ok());
+        QStringList numbered;
+        for (const KaderZeile &r : *k)
+            numbered << r[Feld::Nr] + u' ' + r[Feld::Passnummer];
+        QCOMPARE(numbered, (QStringList{"1 P1", "2 P2", "3 P3"}));
+    }
+
     // Incomplete players are named, never candidates, and never deleted.
     void incompletePlayersNamedNotOffered() {
         kbtest::ProgramFolder pf;

@@ -449,7 +449,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(find<QToolButton>(m_page, "btnSpielerAuswahl"), Qt::LeftButton);
         QCOMPARE(listedSurnames(m_page), (QStringList{"Meier", "Müller", "Özdemir", "Zander"}));
-        QCOMPARE(scalar("SELECT AuswahlAktiv || AuswahlGeschlecht FROM Lizenz").toString(),
+        QCOMPARE(scalar("SELECT CAST(AuswahlAktiv AS TEXT) || CAST(AuswahlGeschlecht AS TEXT) FROM Lizenz")
+                     .toString(),
                  QStringLiteral("01"));
     }
 

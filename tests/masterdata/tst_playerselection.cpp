@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "masterdata/addresses.h"
 #include "masterdata/players.h"
 #include "masterdata/playerselection.h"
 #include "masterdata/recordlistmodel.h"
@@ -205,6 +206,32 @@ private Q_SLOTS:
         kb::PlayerSelection broken = selectionOf(5, 2, 2);
         broken.lower = QStringLiteral("01.01.");
         QCOMPARE(kb::PlayerRepository::list(kb::selectionFilter(broken))->size(), 0);
+    }
+
+    // Namesakes stay in the order they were entered after one of them was saved: a server gives
+    // rows back in no fixed order, an updated one often last.
+    void namesakesKeepTheirOrder() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        for (const char *pass : {"1", "2", "3"}) {
+            exec("INSERT INTO Spieler (Passnummer, Name, Vorname) VALUES (?, 'Abel', 'Anna')", {pass});
+            exec("INSERT INTO Adressen (AdrName, AdrVorname, AdrVerein) VALUES ('Abel', 'Anna', ?)", {pass});
+        }
+        exec("UPDATE Spieler SET Ort = 'Lindenau' WHERE Passnummer = '1'");
+        exec("UPDATE Adressen SET AdrOrt = 'Lindenau' WHERE AdrVerein = '1'");
+        // The cell `column` of each row as the list shows them, sorted by name and first name.
+        const auto shown = [](const kb::Result<QList<kb::ListRow>> &rows, int surname, int column) {
+            QStringList cells;
+            kb::RecordListModel model({"1", "2", "3", "4", "5"}, surname, surname + 1);
+            model.setRows(rows.ok() ? rows.value() : QList<kb::ListRow>());
+            for (int r = 0; r < model.rowCount(); ++r)
+                cells << model.index(r, column).data().toString();
+            return cells;
+        };
+        const QStringList inOrder{"1", "2", "3"};
+        // Players: pass number, name, first name, class; addresses: salutation, club, name, ...
+        QCOMPARE(shown(kb::PlayerRepository::list(kb::selectionFilter(selectionOf(0, 2, 2))), 1, 0), inOrder);
+        QCOMPARE(shown(kb::AddressRepository::list(), 2, 1), inOrder);
     }
 };
 
