@@ -2,7 +2,9 @@
 
 #include "database.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -162,11 +164,16 @@ QString indexStatement(const Table &t, const Index &ix) {
              cols.join(QStringLiteral(", ")));
 }
 
-Result<bool> tableExists(const QString &name) {
+// The names of all tables in lower case, read in one statement rather than one per table.
+Result<QSet<QString>> tablesPresent() {
     QSqlQuery q(Database::connection());
-    if (Status s = Database::run(q, Database::dialect().tableExistsQuery(), {name}); !s.ok())
+    q.setForwardOnly(true);
+    if (Status s = Database::run(q, Database::dialect().tablesQuery()); !s.ok())
         return s;
-    return q.next();
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString().toLower());
+    return names;
 }
 
 // Whether the table holds a row with the key; the key row of places and referees stands for "none".
@@ -218,11 +225,11 @@ bool tableHasColumn(const QString &table, const QString &column) {
 
 Status Datenbanken() {
     return Database::transaction([] {
+        const Result<QSet<QString>> present = tablesPresent();
+        if (!present.ok())
+            return present.status();
         for (const Table &t : kTables) {
-            const Result<bool> exists = tableExists(QLatin1String(t.name));
-            if (!exists.ok())
-                return exists.status();
-            if (exists.value())
+            if (present->contains(QString::fromLatin1(t.name).toLower()))
                 continue;
             if (Status s = Database::exec(createStatement(t)); !s.ok())
                 return s;
@@ -238,17 +245,23 @@ Status Datenbanken() {
 }
 
 Status repairIndexes() {
+    // Every index in one statement, rather than one per index.
     QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (Status s = Database::run(q, Database::dialect().indexesQuery()); !s.ok())
+        return s;
+    QHash<QString, QVariant> stored;
+    while (q.next())
+        stored.insert(q.value(0).toString(), q.value(1));
+    q.finish();
     for (const Table &t : kTables) {
         for (const Index &ix : t.indexes) {
             const QString wanted = indexStatement(t, ix);
-            if (Status s = Database::run(q, Database::dialect().indexQuery(), {indexName(t, ix)}); !s.ok())
-                return s;
-            const bool present = q.next();
+            const auto found = stored.constFind(Database::dialect().storedIndexName(indexName(t, ix)));
+            const bool present = found != stored.cend();
             // A server writes an index in its own words: there, only a missing one is made.
-            if (present && (!Database::dialect().comparesIndexText() || q.value(0).toString() == wanted))
+            if (present && (!Database::dialect().comparesIndexText() || found->toString() == wanted))
                 continue;
-            q.finish();
             if (present)
                 if (Status s = Database::exec(QStringLiteral("DROP INDEX ") + indexName(t, ix)); !s.ok())
                     return s;
