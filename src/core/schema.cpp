@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace kb::Schema {
 namespace {
@@ -284,18 +285,23 @@ Status repairsBeforeClubData() {
                 !s.ok())
                 return s;
         }
-        // Dates before 1900 are emptied; stored dates are ISO text, so text order is date order.
+        // Dates before 1900 are emptied (stored dates are ISO text, so text order is date order) and
+        // missing defaults set, in one statement for the register.
+        QStringList sets, where;
         for (const char *col :
              {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren", "AusstellDatum",
               "VorlageDatum", "VertragVon", "VertragBis"}) {
-            const QString sql = QStringLiteral("UPDATE Spieler SET %1 = NULL WHERE %1 < '1900-01-01'")
-                                    .arg(QLatin1String(col));
-            if (Status s = Database::exec(sql); !s.ok())
-                return s;
+            sets << QStringLiteral("%1 = CASE WHEN %1 < '1900-01-01' THEN NULL ELSE %1 END")
+                        .arg(QLatin1String(col));
+            where << QStringLiteral("%1 < '1900-01-01'").arg(QLatin1String(col));
         }
-        return runAll({QStringLiteral("UPDATE Spieler SET Status = 'Amateur' WHERE Status IS NULL"),
-                       QStringLiteral("UPDATE Spieler SET Aktiv = 1 WHERE Aktiv IS NULL"),
-                       QStringLiteral("UPDATE Spieler SET Geschlecht = 1 WHERE Geschlecht IS NULL"),
+        for (const auto &[col, value] :
+             {std::pair{"Status", "'Amateur'"}, {"Aktiv", "1"}, {"Geschlecht", "1"}}) {
+            sets << QStringLiteral("%1 = COALESCE(%1, %2)").arg(QLatin1String(col), QLatin1String(value));
+            where << QStringLiteral("%1 IS NULL").arg(QLatin1String(col));
+        }
+        return runAll({QStringLiteral("UPDATE Spieler SET %1 WHERE %2")
+                           .arg(sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
                        QStringLiteral("UPDATE Lizenz SET Skin = 4 WHERE Skin IS NULL")});
     });
 }
