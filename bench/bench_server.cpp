@@ -3,8 +3,9 @@
 // Data: a 24-team plan of 46 matchdays with results up to matchday 40, and 1,000 players.
 // Steps: the start (openProgramFolder), the league window opened with its plan list and the plan
 // loaded, one matchday's results saved (with all standings computed again and the views refilled),
-// the player page's list, the candidates of a registration list, and the player list printout's
-// scratch table. Each line gives the median time and the round trips of one run.
+// the player page's list, the candidates of a registration list, the player list printout's
+// scratch table, and the import of a real season with its first standings. Each line gives the median time
+// and the round trips of one run.
 //
 // The server: KADERBLATT_DATENBANK names an empty database to use, or the benchmark starts its own
 // with tests/pg/pgserver.sh and stops it at the end. The data are written straight to the server,
@@ -14,7 +15,10 @@
 #include "core/folders.h"
 #include "core/serveraddress.h"
 #include "league/leaguestate.h"
+#include "league/plans.h"
 #include "league/results.h"
+#include "league/schedulefile.h"
+#include "league/scheduleimport.h"
 #include "league/standings.h"
 #include "league/ui/spielbetrieb.h"
 #include "lists/kaderliste.h"
@@ -356,6 +360,30 @@ int main(int argc, char *argv[]) {
            printed);
     if (!printFailure.isEmpty())
         out() << "  " << printFailure.simplified() << '\n';
+    // A real season imported (replacing itself after the first run) with its first standings.
+    const QString seasonFile = QStringLiteral(KB_SOURCE_DIR "/tests/data/league/saison.MSP");
+    int imported = 0;
+    report(QStringLiteral("Spielplan importieren (saison.MSP, 10 Mannschaften) mit erster Tabelle"),
+           measure(relay, runs, {}, [&] {
+               const kb::Result<kb::league::ScheduleFile> file = kb::league::readScheduleFile(seasonFile);
+               check(file.status());
+               if (!file.ok())
+                   return;
+               const kb::Result<kb::league::ScheduleRows> rows = kb::league::convertSchedule(file.value());
+               check(rows.status());
+               if (!rows.ok())
+                   return;
+               const kb::Result<int> existing = kb::league::findExistingPlan(rows->spielzeit, rows->kennung);
+               check(existing.status());
+               const kb::Result<int> id =
+                   kb::league::importSchedule(rows.value(), existing.ok() ? existing.value() : 0);
+               check(id.status());
+               imported = id.ok() ? id.value() : 0;
+               const kb::Result<int> matchdays = kb::league::planSpieltage(imported);
+               check(matchdays.status());
+               if (matchdays.ok())
+                   check(kb::league::TabellenBerechnen(imported, 1, matchdays.value()));
+           }));
     if (listed != kPlayers) {
         out() << "Die Spielerliste hat " << listed << " statt " << kPlayers << " Zeilen.\n";
         failed = true;

@@ -1,6 +1,7 @@
 #include "sqlstatement.h"
 
 #include "database.h"
+#include "sqlrows.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -507,6 +508,64 @@ Status SqlRowUpdate::finish(QList<int> *unmatched) {
     if (unmatched)
         *unmatched = m_unmatched;
     return s;
+}
+
+SqlRowInsert::SqlRowInsert(const QString &table, const QStringList &columns)
+    : m_table(table), m_columns(columns) {
+    if (!Database::dialect().writesValuesInline())
+        m_statement = std::make_unique<SqlStatement>(Database::insertStatement(table, columns));
+}
+
+SqlRowInsert::~SqlRowInsert() = default;
+
+Status SqlRowInsert::add(const QVariantList &row) {
+    if (!m_statement) {
+        m_pending.append(row);
+        return m_pending.size() >= 500 ? flush() : Status::success();
+    }
+    if (!m_statement->status().ok())
+        return m_statement->status();
+    for (qsizetype i = 0; i < row.size(); ++i)
+        m_statement->bind(int(i), row[i]);
+    return m_statement->run();
+}
+
+Status SqlRowInsert::flush() {
+    if (m_pending.isEmpty())
+        return Status::success();
+    const SqlDialect &dialect = Database::dialect();
+    QStringList rows;
+    bool literals = true;
+    for (const QVariantList &row : std::as_const(m_pending)) {
+        QStringList cells;
+        for (const QVariant &v : row) {
+            cells << dialect.literal(v);
+            literals = literals && !cells.last().isEmpty();
+        }
+        rows << u'(' + cells.join(QStringLiteral(", ")) + u')';
+    }
+    Status s = Status::success();
+    if (literals) {
+        // The server gives each value the type of its column, as for a bound value.
+        s = Database::exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(m_table, m_columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))));
+    } else {
+        // A value without a literal (binary data) is bound, row by row.
+        SqlStatement insert(Database::insertStatement(m_table, m_columns));
+        for (const QVariantList &row : std::as_const(m_pending)) {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                insert.bind(int(i), row[i]);
+            if (s = insert.run(); !s.ok())
+                break;
+        }
+    }
+    m_pending.clear();
+    return s;
+}
+
+Status SqlRowInsert::finish() {
+    return flush();
 }
 
 Status backupMainDatabase(const QString &fileName) {

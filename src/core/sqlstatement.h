@@ -119,6 +119,29 @@ private:
     QList<int> m_unmatched;
 };
 
+// Inserts many rows into one table: on SQLite one statement runs per row; where statements carry
+// their values inline (a server), a few hundred rows go in one INSERT ... VALUES (...), (...).
+class SqlRowInsert {
+public:
+    SqlRowInsert(const QString &table, const QStringList &columns);
+    ~SqlRowInsert();
+    SqlRowInsert(const SqlRowInsert &) = delete;
+    SqlRowInsert &operator=(const SqlRowInsert &) = delete;
+
+    // One row, its values in the order of the columns.
+    Status add(const QVariantList &row);
+    // Writes the rows still held.
+    Status finish();
+
+private:
+    Status flush();
+
+    QString m_table;
+    QStringList m_columns;
+    std::unique_ptr<SqlStatement> m_statement; // SQLite: the statement run per row
+    QList<QVariantList> m_pending;             // server: rows not yet written
+};
+
 // Finalizes the statements kept for the connection and ends its table marks; before it closes.
 void releaseKeptStatements();
 

@@ -219,25 +219,26 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
 
     if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
         return s;
-    SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
-                                       "GSpiele, GGew, GUnent, GVerl, GTore, "
-                                       "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
-                                       "HGegen, HPlus, HMinus, ASpiele, AGew, "
-                                       "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
-                                       "HTorquotient, ATorquotient) VALUES "
-                                       "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    if (!insert.status().ok())
-        return insert.status();
+    // Every figure 0 until the computation writes it.
+    QStringList columns{QStringLiteral("PlanID"), QStringLiteral("Verein"), QStringLiteral("Spieltag")};
+    for (const char *figure : kFigures)
+        if (qstrcmp(figure, "Verein") != 0)
+            columns << QLatin1String(figure);
+    for (const char *quotient : kQuotients)
+        columns << QLatin1String(quotient);
+    SqlRowInsert insert(QStringLiteral("Tabellen"), columns);
+    QVariantList values(columns.size(), 0);
+    values[0] = planId;
     for (int day = 1; day <= highest; ++day)
         for (int d = 1; d <= n; ++d) {
-            insert.bind(0, planId);
-            insert.bind(1, d);
-            insert.bind(2, day);
-            insert.bind(3, d);
-            if (Status s = insert.run(); !s.ok())
+            values[1] = d;
+            values[2] = day;
+            values[3] = d; // Platz
+            if (Status s = insert.add(values); !s.ok())
                 return s;
         }
+    if (Status s = insert.finish(); !s.ok())
+        return s;
     // The new rows with their keys.
     layoutOk = readTableRows(planId, n, highest, rows);
     if (!layoutOk.ok())
