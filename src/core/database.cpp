@@ -229,6 +229,13 @@ Status run(QSqlQuery &query, const QString &sql, const QVariantList &values) {
             return failureOf(query, sql);
         return Status::success();
     }
+    // One round trip instead of preparing, running and dropping a named statement.
+    if (!values.isEmpty() && g_dialect.writesValuesInline())
+        if (const QString text = g_dialect.withValues(sql, values); !text.isEmpty()) {
+            if (!query.exec(text))
+                return failureOf(query, sql);
+            return Status::success();
+        }
     if (!query.prepare(sql))
         return failureOf(query, sql);
     for (const QVariant &v : values)

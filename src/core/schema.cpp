@@ -2,9 +2,12 @@
 
 #include "database.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace kb::Schema {
 namespace {
@@ -162,11 +165,16 @@ QString indexStatement(const Table &t, const Index &ix, const SqlDialect &dialec
              cols.join(QStringLiteral(", ")));
 }
 
-Result<bool> tableExists(const QString &name) {
+// The names of all tables in lower case, read in one statement rather than one per table.
+Result<QSet<QString>> tablesPresent() {
     QSqlQuery q(Database::connection());
-    if (Status s = Database::run(q, Database::dialect().tableExistsQuery(), {name}); !s.ok())
+    q.setForwardOnly(true);
+    if (Status s = Database::run(q, Database::dialect().tablesQuery()); !s.ok())
         return s;
-    return q.next();
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString().toLower());
+    return names;
 }
 
 // Whether the table holds a row with the key; the key row of places and referees stands for "none".
@@ -229,11 +237,11 @@ bool tableHasColumn(const QString &table, const QString &column) {
 
 Status Datenbanken() {
     return Database::transaction([] {
+        const Result<QSet<QString>> present = tablesPresent();
+        if (!present.ok())
+            return present.status();
         for (const Table &t : kTables) {
-            const Result<bool> exists = tableExists(QLatin1String(t.name));
-            if (!exists.ok())
-                return exists.status();
-            if (exists.value())
+            if (present->contains(QString::fromLatin1(t.name).toLower()))
                 continue;
             if (Status s = Database::exec(createStatement(t, Database::dialect())); !s.ok())
                 return s;
@@ -249,17 +257,23 @@ Status Datenbanken() {
 }
 
 Status repairIndexes() {
+    // Every index in one statement, rather than one per index.
     QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (Status s = Database::run(q, Database::dialect().indexesQuery()); !s.ok())
+        return s;
+    QHash<QString, QVariant> stored;
+    while (q.next())
+        stored.insert(q.value(0).toString(), q.value(1));
+    q.finish();
     for (const Table &t : kTables) {
         for (const Index &ix : t.indexes) {
             const QString wanted = indexStatement(t, ix, Database::dialect());
-            if (Status s = Database::run(q, Database::dialect().indexQuery(), {indexName(t, ix)}); !s.ok())
-                return s;
-            const bool present = q.next();
+            const auto found = stored.constFind(Database::dialect().storedIndexName(indexName(t, ix)));
+            const bool present = found != stored.cend();
             // A server writes an index in its own words: there, only a missing one is made.
-            if (present && (!Database::dialect().comparesIndexText() || q.value(0).toString() == wanted))
+            if (present && (!Database::dialect().comparesIndexText() || found->toString() == wanted))
                 continue;
-            q.finish();
             if (present)
                 if (Status s = Database::exec(QStringLiteral("DROP INDEX ") + indexName(t, ix)); !s.ok())
                     return s;
@@ -282,18 +296,23 @@ Status repairsBeforeClubData() {
                 !s.ok())
                 return s;
         }
-        // Dates before 1900 are emptied; stored dates are ISO text, so text order is date order.
+        // Dates before 1900 are emptied (stored dates are ISO text, so text order is date order) and
+        // missing defaults set, in one statement for the register.
+        QStringList sets, where;
         for (const char *col :
              {"GebDat", "SpielBerPflicht", "SpielBerFreund", "SpBerEnde", "SpielBerSenioren", "AusstellDatum",
               "VorlageDatum", "VertragVon", "VertragBis"}) {
-            const QString sql = QStringLiteral("UPDATE Spieler SET %1 = NULL WHERE %1 < '1900-01-01'")
-                                    .arg(QLatin1String(col));
-            if (Status s = Database::exec(sql); !s.ok())
-                return s;
+            sets << QStringLiteral("%1 = CASE WHEN %1 < '1900-01-01' THEN NULL ELSE %1 END")
+                        .arg(QLatin1String(col));
+            where << QStringLiteral("%1 < '1900-01-01'").arg(QLatin1String(col));
         }
-        return runAll({QStringLiteral("UPDATE Spieler SET Status = 'Amateur' WHERE Status IS NULL"),
-                       QStringLiteral("UPDATE Spieler SET Aktiv = 1 WHERE Aktiv IS NULL"),
-                       QStringLiteral("UPDATE Spieler SET Geschlecht = 1 WHERE Geschlecht IS NULL"),
+        for (const auto &[col, value] :
+             {std::pair{"Status", "'Amateur'"}, {"Aktiv", "1"}, {"Geschlecht", "1"}}) {
+            sets << QStringLiteral("%1 = COALESCE(%1, %2)").arg(QLatin1String(col), QLatin1String(value));
+            where << QStringLiteral("%1 IS NULL").arg(QLatin1String(col));
+        }
+        return runAll({QStringLiteral("UPDATE Spieler SET %1 WHERE %2")
+                           .arg(sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
                        QStringLiteral("UPDATE Lizenz SET Skin = 4 WHERE Skin IS NULL")});
     });
 }

@@ -1,5 +1,9 @@
 #include "sqldialect.h"
 
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
 namespace kb {
 
 QString SqlDialect::driver() const {
@@ -31,13 +35,6 @@ QString SqlDialect::equalsIgnoringCase(const QString &column) const {
                                         : QStringLiteral("lower(%1) = lower(?)").arg(column);
 }
 
-QString SqlDialect::tableExistsQuery() const {
-    if (m_backend == Backend::SQLite)
-        return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
-    return QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
-                          "AND tablename = lower(?)");
-}
-
 QString SqlDialect::columnExistsQuery() const {
     if (m_backend == Backend::SQLite)
         return {};
@@ -45,11 +42,21 @@ QString SqlDialect::columnExistsQuery() const {
                           "AND table_name = lower(?) AND column_name = lower(?)");
 }
 
-QString SqlDialect::indexQuery() const {
+QString SqlDialect::tablesQuery() const {
     if (m_backend == Backend::SQLite)
-        return QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    return QStringLiteral("SELECT indexdef FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() "
-                          "AND indexname = lower(?)");
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
+    return QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+}
+
+QString SqlDialect::indexesQuery() const {
+    if (m_backend == Backend::SQLite)
+        return QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'");
+    return QStringLiteral(
+        "SELECT indexname, indexdef FROM pg_catalog.pg_indexes WHERE schemaname = current_schema()");
+}
+
+QString SqlDialect::storedIndexName(const QString &name) const {
+    return m_backend == Backend::SQLite ? name : name.toLower();
 }
 
 QString SqlDialect::beginWrite() const {
@@ -131,6 +138,107 @@ QString SqlDialect::scratchColumnsQuery(const QString &table) const {
                "obj_description(to_regclass('%1.%2'), 'pg_class'), E'\\n')) WITH ORDINALITY AS c(line, cid) "
                "ORDER BY cid")
         .arg(scratchSchema(), table);
+}
+
+QString SqlDialect::literal(const QVariant &value) const {
+    // A quoted literal has no type of its own on the server, as an untyped bound value: it takes
+    // the type of the column or operand it meets, so numbers and texts behave as when bound.
+    const auto quoted = [](const QString &text) -> QString {
+        QString escaped = text;
+        escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"));
+        // E'' reads backslashes the same whatever standard_conforming_strings says.
+        return QStringLiteral("E'") + escaped + u'\'';
+    };
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("'true'") : QStringLiteral("'false'");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+        return u'\'' + QString::number(value.toLongLong()) + u'\'';
+    case QMetaType::ULongLong:
+        return u'\'' + QString::number(value.toULongLong()) + u'\'';
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return QStringLiteral("'NaN'");
+        if (std::isinf(d))
+            return d > 0 ? QStringLiteral("'Infinity'") : QStringLiteral("'-Infinity'");
+        return u'\'' + QString::number(d, 'g', QLocale::FloatingPointShortest) + u'\'';
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return text.isNull() ? QStringLiteral("NULL") : quoted(text);
+    }
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? quoted(value.toDate().toString(Qt::ISODate))
+                                        : QStringLiteral("NULL");
+    default:
+        return {};
+    }
+}
+
+QString SqlDialect::withValues(const QString &sql, const QVariantList &values) const {
+    QString text;
+    text.reserve(sql.size() + values.size() * 8);
+    qsizetype next = 0;
+    enum { Plain, Quoted, Identifier, LineComment, BlockComment } state = Plain;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const QChar following = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        switch (state) {
+        case Plain:
+            if (c == u'?') {
+                if (next >= values.size())
+                    return {};
+                const QString value = literal(values[next++]);
+                if (value.isEmpty())
+                    return {};
+                text += value;
+                continue;
+            }
+            if (c == u'\'')
+                state = Quoted;
+            else if (c == u'"')
+                state = Identifier;
+            else if (c == u'-' && following == u'-')
+                state = LineComment;
+            else if (c == u'/' && following == u'*')
+                state = BlockComment;
+            break;
+        case Quoted:
+            // A doubled quote ends and reopens the text: the same state afterwards.
+            if (c == u'\'')
+                state = Plain;
+            break;
+        case Identifier:
+            if (c == u'"')
+                state = Plain;
+            break;
+        case LineComment:
+            if (c == u'\n')
+                state = Plain;
+            break;
+        case BlockComment:
+            if (c == u'*' && following == u'/') {
+                text += c;
+                ++i;
+                state = Plain;
+                text += sql[i];
+                continue;
+            }
+            break;
+        }
+        text += c;
+    }
+    return next == values.size() ? text : QString();
 }
 
 } // namespace kb

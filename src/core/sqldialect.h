@@ -3,6 +3,7 @@
 // compare text without regard to case, the reads of the schema, the start of a writing
 // transaction and the scratch tables. Domain code writes standard SQL and never asks for this.
 #include <QString>
+#include <QVariantList>
 
 namespace kb {
 
@@ -35,13 +36,25 @@ public:
     // schema change: a statement without values then runs directly.
     bool preparesSchemaChanges() const { return m_backend == Backend::SQLite; }
 
-    // One bound value, the table's name in any letter case; gives a row when the table exists.
-    QString tableExistsQuery() const;
     // Two bound values, table and column in any letter case; gives a row when the column exists.
     // Empty where the driver's record of the table answers this.
     QString columnExistsQuery() const;
-    // One bound value, the index's name; gives its creating statement (SQLite) or its definition.
-    QString indexQuery() const;
+    // No values; gives the name of every table, for the start-up to read them in one go.
+    QString tablesQuery() const;
+    // No values; gives the name and what indexQuery gives of every index.
+    QString indexesQuery() const;
+    // An index's name as indexesQuery gives it: the server keeps names in lower case.
+    QString storedIndexName(const QString &name) const;
+
+    // True when a statement with values is best sent as one text with the values written in: the
+    // server's driver prepares a named statement first and drops it afterwards, two more round trips.
+    bool writesValuesInline() const { return m_backend == Backend::PostgreSQL; }
+    // `sql` with each "?" outside quotes and comments replaced by its value as a literal that takes
+    // its type from where it stands, as a bound value does. Empty when the number of "?" differs or
+    // a value has no such literal (binary data, times): the caller binds them then.
+    QString withValues(const QString &sql, const QVariantList &values) const;
+    // The literal of one value as withValues writes it; empty when it has none.
+    QString literal(const QVariant &value) const;
 
     // Starts a transaction that will write: SQLite takes the write lock at once.
     QString beginWrite() const;

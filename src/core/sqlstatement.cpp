@@ -1,6 +1,7 @@
 #include "sqlstatement.h"
 
 #include "database.h"
+#include "sqlrows.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -113,10 +114,9 @@ bool tableUnchangedSince(const char *table, const TableMark &mark) {
 SqlStatement::SqlStatement(const QString &sql, Lifetime lifetime) {
     sqlite3 *db = handle();
     if (!db && Database::isOpen() && Database::dialect().backend() != Backend::SQLite) {
+        // Sent with its values when it runs: preparing would cost a round trip of its own.
         m_sql = sql;
         m_query = std::make_unique<QSqlQuery>(Database::connection());
-        if (!m_query->prepare(sql))
-            m_status = failure(m_query->lastError().text());
         return;
     }
     if (!db) {
@@ -165,17 +165,11 @@ SqlStatement::~SqlStatement() {
 
 QStringList SqlStatement::columnNames() const {
     if (m_query) {
-        // A server tells a statement's columns only when it runs: once with no values, which
-        // reads no row that matters (only reading statements ask for their columns).
-        QSqlQuery probe(Database::connection());
+        // Only reading statements ask for their columns: reading starts here, and next() goes on.
         QStringList names;
-        if (probe.prepare(m_sql)) {
-            for (qsizetype i = 0, n = m_sql.count(u'?'); i < n; ++i)
-                probe.addBindValue(QVariant());
-            if (probe.exec())
-                for (int i = 0; i < probe.record().count(); ++i)
-                    names << probe.record().fieldName(i);
-        }
+        if (const_cast<SqlStatement *>(this)->queryStarted(true))
+            for (int i = 0; i < m_query->record().count(); ++i)
+                names << m_query->record().fieldName(i);
         return names;
     }
     QStringList names;
@@ -189,21 +183,27 @@ Status SqlStatement::failure(const QString &what) const {
     return Database::statementFailure(what);
 }
 
+void SqlStatement::bindValue(int index, const QVariant &value) {
+    if (m_values.size() <= index)
+        m_values.resize(index + 1);
+    m_values[index] = value;
+}
+
 void SqlStatement::bind(int index, int value) {
     if (m_query)
-        return m_query->bindValue(index, value);
+        return bindValue(index, value);
     sqlite3_bind_int(m_stmt, index + 1, value);
 }
 
 void SqlStatement::bind(int index, double value) {
     if (m_query)
-        return m_query->bindValue(index, value);
+        return bindValue(index, value);
     sqlite3_bind_double(m_stmt, index + 1, value);
 }
 
 void SqlStatement::bind(int index, const QString &text) {
     if (m_query)
-        return m_query->bindValue(index, text);
+        return bindValue(index, text);
     // UTF-16 in the machine's byte order, copied by SQLite: no conversion on our side.
     sqlite3_bind_text16(m_stmt, index + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
                         SQLITE_TRANSIENT);
@@ -211,7 +211,7 @@ void SqlStatement::bind(int index, const QString &text) {
 
 void SqlStatement::bindNull(int index) {
     if (m_query)
-        return m_query->bindValue(index, QVariant());
+        return bindValue(index, QVariant());
     sqlite3_bind_null(m_stmt, index + 1);
 }
 
@@ -234,7 +234,7 @@ void SqlStatement::bind(int index, const QVariant &value) {
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         if (m_query)
-            return m_query->bindValue(index, value.toLongLong());
+            return bindValue(index, value.toLongLong());
         sqlite3_bind_int64(m_stmt, index + 1, value.toLongLong());
         return;
     case QMetaType::Double:
@@ -253,12 +253,23 @@ void SqlStatement::bind(int index, const QVariant &value) {
     }
 }
 
+bool SqlStatement::execQuery() {
+    if (const QString text = Database::dialect().withValues(m_sql, m_values); !text.isEmpty())
+        return m_query->exec(text);
+    // Values without a literal of their own are bound.
+    if (!m_query->prepare(m_sql))
+        return false;
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_query->bindValue(int(i), m_values[i]);
+    return m_query->exec();
+}
+
 bool SqlStatement::queryStarted(bool reading) {
     if (m_queryActive)
         return true;
     if (!m_status.ok())
         return false;
-    if (!m_query->exec()) {
+    if (!execQuery()) {
         m_status = failure(m_query->lastError().text());
         return false;
     }
@@ -272,19 +283,25 @@ Status SqlStatement::run() {
         m_queryActive = false;
         if (!m_status.ok())
             return m_status;
-        if (!m_query->exec())
+        if (!execQuery())
             return failure(m_query->lastError().text());
+        m_changes = m_query->numRowsAffected();
         m_query->finish();
         return Status::success();
     }
     if (!m_stmt)
         return m_status;
     const int rc = sqlite3_step(m_stmt);
+    m_changes = sqlite3_changes(sqlite3_db_handle(m_stmt));
     const Status result = rc == SQLITE_DONE || rc == SQLITE_ROW
                               ? Status::success()
                               : failure(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
     sqlite3_reset(m_stmt);
     return result;
+}
+
+int SqlStatement::changes() const {
+    return m_changes;
 }
 
 bool SqlStatement::next() {
@@ -387,6 +404,168 @@ QVariant SqlStatement::value(int column) const {
         return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_stmt, column)),
                        sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
     }
+}
+
+SqlRowUpdate::SqlRowUpdate(const QString &table, const QList<Column> &keys, const QList<Column> &columns,
+                           const QString &fixed)
+    : m_table(table), m_fixed(fixed), m_keys(keys), m_columns(columns) {
+    if (Database::dialect().writesValuesInline())
+        return;
+    QStringList sets, where;
+    for (const Column &c : columns)
+        sets << (c.keepOnNull ? QStringLiteral("%1 = COALESCE(?, %1)").arg(c.name)
+                              : c.name + QStringLiteral(" = ?"));
+    if (!fixed.isEmpty())
+        sets << fixed;
+    for (const Column &k : keys)
+        where << k.name + QStringLiteral(" = ?");
+    m_statement = std::make_unique<SqlStatement>(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+        SqlStatement::Lifetime::Kept);
+}
+
+SqlRowUpdate::~SqlRowUpdate() = default;
+
+Status SqlRowUpdate::add(const QVariantList &values, const QVariantList &keys) {
+    const int row = m_added++;
+    if (!m_statement) {
+        m_pending.append(values + keys);
+        // A few hundred rows make a statement of some ten thousand characters.
+        return m_pending.size() >= 500 ? flush() : Status::success();
+    }
+    if (!m_statement->status().ok())
+        return m_statement->status();
+    int b = 0;
+    for (const QVariant &v : values)
+        m_statement->bind(b++, v);
+    for (const QVariant &k : keys)
+        m_statement->bind(b++, k);
+    if (Status s = m_statement->run(); !s.ok())
+        return s;
+    if (m_statement->changes() == 0)
+        m_unmatched << row;
+    return Status::success();
+}
+
+Status SqlRowUpdate::flush() {
+    if (m_pending.isEmpty())
+        return Status::success();
+    const SqlDialect &dialect = Database::dialect();
+    const QString alias = QStringLiteral("kb_rows");
+    QStringList names{QStringLiteral("kb_row")}, sets, where, rows;
+    for (const Column &c : m_columns) {
+        names << c.name;
+        sets << (c.keepOnNull ? QStringLiteral("%1 = COALESCE(%2.%1, %3.%1)").arg(c.name, alias, m_table)
+                              : QStringLiteral("%1 = %2.%1").arg(c.name, alias));
+    }
+    if (!m_fixed.isEmpty())
+        sets << m_fixed;
+    for (const Column &k : m_keys) {
+        names << k.name;
+        where << QStringLiteral("%1.%2 = %3.%2").arg(m_table, k.name, alias);
+    }
+    const QList<Column> all = m_columns + m_keys;
+    for (qsizetype r = 0; r < m_pending.size(); ++r) {
+        const QVariantList &values = m_pending[r];
+        QStringList cells{QString::number(m_firstPending + r)};
+        for (qsizetype i = 0; i < values.size() && i < all.size(); ++i) {
+            const QString literal = dialect.literal(values[i]);
+            if (literal.isEmpty())
+                return Database::statementFailure(QStringLiteral("Wert ohne Literal in Spalte ") +
+                                                  all[i].name);
+            // The first row gives each column its type; the untyped literals below take it.
+            cells << (r == 0
+                          ? QStringLiteral("CAST(%1 AS %2)").arg(literal, dialect.columnType(all[i].declared))
+                          : literal);
+        }
+        rows << u'(' + cells.join(QStringLiteral(", ")) + u')';
+    }
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS %4 (%5) WHERE %6 RETURNING %4.kb_row")
+            .arg(m_table, sets.join(QStringLiteral(", ")), rows.join(QStringLiteral(", ")), alias,
+                 names.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (Status s = Database::run(q, sql); !s.ok())
+        return s;
+    QList<bool> matched(m_pending.size(), false);
+    while (q.next()) {
+        const qsizetype r = q.value(0).toLongLong() - m_firstPending;
+        if (r >= 0 && r < matched.size())
+            matched[r] = true;
+    }
+    for (qsizetype r = 0; r < matched.size(); ++r)
+        if (!matched[r])
+            m_unmatched << int(m_firstPending + r);
+    m_firstPending = m_added;
+    m_pending.clear();
+    return Status::success();
+}
+
+Status SqlRowUpdate::finish(QList<int> *unmatched) {
+    const Status s = flush();
+    if (unmatched)
+        *unmatched = m_unmatched;
+    return s;
+}
+
+SqlRowInsert::SqlRowInsert(const QString &table, const QStringList &columns)
+    : m_table(table), m_columns(columns) {
+    if (!Database::dialect().writesValuesInline())
+        m_statement = std::make_unique<SqlStatement>(Database::insertStatement(table, columns));
+}
+
+SqlRowInsert::~SqlRowInsert() = default;
+
+Status SqlRowInsert::add(const QVariantList &row) {
+    if (!m_statement) {
+        m_pending.append(row);
+        return m_pending.size() >= 500 ? flush() : Status::success();
+    }
+    if (!m_statement->status().ok())
+        return m_statement->status();
+    for (qsizetype i = 0; i < row.size(); ++i)
+        m_statement->bind(int(i), row[i]);
+    return m_statement->run();
+}
+
+Status SqlRowInsert::flush() {
+    if (m_pending.isEmpty())
+        return Status::success();
+    const SqlDialect &dialect = Database::dialect();
+    QStringList rows;
+    bool literals = true;
+    for (const QVariantList &row : std::as_const(m_pending)) {
+        QStringList cells;
+        for (const QVariant &v : row) {
+            cells << dialect.literal(v);
+            literals = literals && !cells.last().isEmpty();
+        }
+        rows << u'(' + cells.join(QStringLiteral(", ")) + u')';
+    }
+    Status s = Status::success();
+    if (literals) {
+        // The server gives each value the type of its column, as for a bound value.
+        s = Database::exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(m_table, m_columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))));
+    } else {
+        // A value without a literal (binary data) is bound, row by row.
+        SqlStatement insert(Database::insertStatement(m_table, m_columns));
+        for (const QVariantList &row : std::as_const(m_pending)) {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                insert.bind(int(i), row[i]);
+            if (s = insert.run(); !s.ok())
+                break;
+        }
+    }
+    m_pending.clear();
+    return s;
+}
+
+Status SqlRowInsert::finish() {
+    return flush();
 }
 
 Status backupMainDatabase(const QString &fileName) {

@@ -2,7 +2,8 @@
 // A statement prepared straight on the SQLite handle of the program's connection, for the few
 // places that write thousands of rows in one go (schedule import, standings). Binding through
 // QSqlQuery costs more than the SQLite work itself there. On a server connection the same
-// statement goes through QSqlQuery (the server prepares it once).
+// statement goes through QSqlQuery, each run as one text with its values written in (one round
+// trip); SqlRowUpdate writes many rows in one statement there.
 #include "result.h"
 
 #include <QStringList>
@@ -29,7 +30,8 @@ public:
     SqlStatement &operator=(const SqlStatement &) = delete;
 
     const Status &status() const { return m_status; }
-    // The names of the result columns, in their order (see Database::Columns).
+    // The names of the result columns, in their order (see Database::Columns). A server tells them
+    // only when the statement runs: there it starts reading here, with the values bound so far.
     QStringList columnNames() const;
 
     // Placeholders count from 0 here, as with QSqlQuery::bindValue.
@@ -42,6 +44,8 @@ public:
 
     // Runs the statement once and makes it ready for the next values.
     Status run();
+    // The rows the last run inserted, changed or deleted.
+    int changes() const;
 
     // Reading: steps to the next row; false after the last one or on a failure, which status()
     // then tells. The statement is then ready to run again.
@@ -65,13 +69,77 @@ private:
 
     // Reading or running the query of a server connection; false again when it is ready to run.
     bool queryStarted(bool reading);
+    // Sends the server's query with the values bound.
+    bool execQuery();
+    void bindValue(int index, const QVariant &value);
 
     sqlite3_stmt *m_stmt = nullptr;
     std::unique_ptr<QSqlQuery> m_query; // instead of m_stmt on a server connection
+    QVariantList m_values;              // the values bound for the server's query
     bool m_queryActive = false;
+    int m_changes = 0;
     QString m_sql;
     QString m_keptSql; // set when the statement goes back to the kept ones
     Status m_status = Status::success();
+};
+
+// Sets columns of many rows of one table, each row found by its key columns. On SQLite one kept
+// statement runs per row (in-process, the cheapest there); where statements carry their values
+// inline (a server), the rows go in chunks, one statement each, since every statement is a round
+// trip there: UPDATE ... FROM (VALUES ...).
+class SqlRowUpdate {
+public:
+    struct Column {
+        QString name;
+        QString declared;        // the schema's declared type: INTEGER, FLOAT, VARCHAR(n), ...
+        bool keepOnNull = false; // NULL keeps the stored value
+    };
+    // `fixed`: further assignments with constant values ("PktV1 = 0, ErgText = ''"), which name no
+    // column on their right side; or empty.
+    SqlRowUpdate(const QString &table, const QList<Column> &keys, const QList<Column> &columns,
+                 const QString &fixed = {});
+    ~SqlRowUpdate();
+    SqlRowUpdate(const SqlRowUpdate &) = delete;
+    SqlRowUpdate &operator=(const SqlRowUpdate &) = delete;
+
+    // One row: its values in the order of the columns, then its keys.
+    Status add(const QVariantList &values, const QVariantList &keys);
+    // Writes the rows still held. `unmatched` (when given) gets the positions, in the order the
+    // rows were added, of those whose keys found no stored row.
+    Status finish(QList<int> *unmatched = nullptr);
+
+private:
+    Status flush();
+
+    QString m_table, m_fixed;
+    QList<Column> m_keys, m_columns;
+    std::unique_ptr<SqlStatement> m_statement; // SQLite: the statement run per row
+    QList<QVariantList> m_pending;             // server: rows not yet written
+    int m_added = 0, m_firstPending = 0;
+    QList<int> m_unmatched;
+};
+
+// Inserts many rows into one table: on SQLite one statement runs per row; where statements carry
+// their values inline (a server), a few hundred rows go in one INSERT ... VALUES (...), (...).
+class SqlRowInsert {
+public:
+    SqlRowInsert(const QString &table, const QStringList &columns);
+    ~SqlRowInsert();
+    SqlRowInsert(const SqlRowInsert &) = delete;
+    SqlRowInsert &operator=(const SqlRowInsert &) = delete;
+
+    // One row, its values in the order of the columns.
+    Status add(const QVariantList &row);
+    // Writes the rows still held.
+    Status finish();
+
+private:
+    Status flush();
+
+    QString m_table;
+    QStringList m_columns;
+    std::unique_ptr<SqlStatement> m_statement; // SQLite: the statement run per row
+    QList<QVariantList> m_pending;             // server: rows not yet written
 };
 
 // Finalizes the statements kept for the connection and ends its table marks; before it closes.

@@ -52,13 +52,14 @@ Result<QList<PlanListRow>> PlanListeLaden() {
 }
 
 Status SpielplanRepairs() {
+    // One statement for the four columns: each is a round trip to a server.
+    QStringList sets, where;
     for (const char *column : {"SchiriNr", "Linie1", "Linie2", "PlatzNr"}) {
-        const Status s = Database::exec(
-            QStringLiteral("UPDATE Spielplan SET %1 = '0' WHERE %1 IS NULL").arg(QLatin1String(column)));
-        if (!s.ok())
-            return s;
+        sets << QStringLiteral("%1 = COALESCE(%1, '0')").arg(QLatin1String(column));
+        where << QStringLiteral("%1 IS NULL").arg(QLatin1String(column));
     }
-    return Status::success();
+    return Database::exec(QStringLiteral("UPDATE Spielplan SET %1 WHERE %2")
+                              .arg(sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))));
 }
 
 Result<QList<Vereine>> loadPlan(LeagueState &state, const PlanListRow &row) {

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/sqlrows.h"
+#include "core/sqlstatement.h"
 #include "league/gamerow.h"
 #include "matchday.h"
 #include "plans.h"
@@ -138,50 +139,79 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
         typed << r.value();
     }
     const Status saved = Database::transaction([&]() -> Status {
-        QSqlQuery q(Database::connection());
-        const QString where = QStringLiteral(" WHERE Zaehler = ? AND PlanID = ? AND SpielNr = ?");
-        const int none = GoalCode::KeinErgebnis;
+        // One update per kind of result, each for all its rows (one statement on a server).
+        using Column = SqlRowUpdate::Column;
+        const auto columns = [](std::initializer_list<const char *> names) {
+            QList<Column> list;
+            for (const char *name : names)
+                list.append({QLatin1String(name), QStringLiteral("INTEGER")});
+            return list;
+        };
+        const QList<Column> keys = columns({"Zaehler", "PlanID", "SpielNr"});
+        const Column ergText{QStringLiteral("ErgText"), QStringLiteral("VARCHAR")};
+        const QString noPoints = QStringLiteral("PktV1 = 0, PktV2 = 0, ToreV1Wert = 0, ToreV2Wert = 0, "
+                                                "GToreV1Wert = 0, GToreV2Wert = 0");
+        const QList<Column> moved =
+            columns({"ToreV1", "ToreV2", "ToreV1Orig", "ToreV2Orig", "ToreHzV1", "ToreHzV2"}) << ergText;
+        SqlRowUpdate verlegt(QStringLiteral("Spielplan"), keys, moved, noPoints);
+        SqlRowUpdate ausgefallen(QStringLiteral("Spielplan"), keys, moved,
+                                 noPoints + QStringLiteral(", Ausg = 1"));
+        SqlRowUpdate tore(QStringLiteral("Spielplan"), keys,
+                          (columns({"ToreV1Orig", "ToreV2Orig"}) << ergText) +
+                              columns({"ToreV1", "ToreV2", "ToreV1Wert", "ToreV2Wert", "GToreV1Wert",
+                                       "GToreV2Wert", "PktV1", "PktV2"}));
+        // Every goal column says "no result", the counted ones included.
+        SqlRowUpdate none(
+            QStringLiteral("Spielplan"), keys,
+            columns({"ToreV1", "ToreV2", "ToreV1Orig", "ToreV2Orig", "ToreV1Wert", "ToreV2Wert",
+                     "GToreV1Wert", "GToreV2Wert", "ToreHzV1", "ToreHzV2"}),
+            QStringLiteral("PktV1 = 0, PktV2 = 0, WertOpt = 0, Zuschauer = 0, SchiriKosten = 0, "
+                           "ErgText = ''"));
+        struct Kind {
+            SqlRowUpdate *update;
+            QList<qsizetype> rows; // the rows given to it, in order
+        };
+        Kind kinds[] = {{&verlegt, {}}, {&ausgefallen, {}}, {&tore, {}}, {&none, {}}};
+        const int code = GoalCode::KeinErgebnis;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ResultInput &row = rows[i];
             const TypedResult &r = typed[i];
-            QString sql;
+            Kind *kind = nullptr;
             QVariantList values;
             switch (r.kind) {
             case ResultKind::Verlegt:
             case ResultKind::Ausgefallen:
-                sql =
-                    QStringLiteral("UPDATE Spielplan SET ToreV1 = ?, ToreV2 = ?, ToreV1Orig = ?, ToreV2Orig "
-                                   "= ?, ToreHzV1 = ?, ToreHzV2 = ?, PktV1 = 0, PktV2 = 0, ToreV1Wert "
-                                   "= 0, ToreV2Wert = 0, GToreV1Wert = 0, GToreV2Wert = 0, ErgText = ?") +
-                    (r.kind == ResultKind::Ausgefallen ? QStringLiteral(", Ausg = 1") : QString());
-                values = {r.heim, r.gast, r.heim, r.gast, none, none, r.ergText};
+                kind = &kinds[r.kind == ResultKind::Verlegt ? 0 : 1];
+                values = {r.heim, r.gast, r.heim, r.gast, code, code, r.ergText};
                 break;
             case ResultKind::Tore: {
                 const auto [p1, p2] = points(r.heim, r.gast, 3);
-                sql = QStringLiteral("UPDATE Spielplan SET ToreV1Orig = ?, ToreV2Orig = ?, ErgText = ?, "
-                                     "ToreV1 = ?, ToreV2 = ?, ToreV1Wert = ?, ToreV2Wert = ?, "
-                                     "GToreV1Wert = ?, GToreV2Wert = ?, PktV1 = ?, PktV2 = ?");
+                kind = &kinds[2];
                 values = {r.heim, r.gast, r.ergText, r.heim, r.gast, r.heim, r.gast, r.gast, r.heim, p1, p2};
                 break;
             }
             case ResultKind::None:
-                // Every goal column says "no result", the counted ones included.
-                sql = QStringLiteral("UPDATE Spielplan SET ToreV1 = ?, ToreV2 = ?, ToreV1Orig = ?, "
-                                     "ToreV2Orig = ?, ToreV1Wert = ?, ToreV2Wert = ?, GToreV1Wert = ?, "
-                                     "GToreV2Wert = ?, ToreHzV1 = ?, ToreHzV2 = ?, PktV1 = 0, PktV2 = 0, "
-                                     "WertOpt = 0, Zuschauer = 0, SchiriKosten = 0, ErgText = ''");
-                values = QVariantList(10, none);
+                kind = &kinds[3];
+                values = QVariantList(10, code);
                 break;
             }
-            values << row.zaehler << planId << row.spielNr;
-            if (!Database::run(q, sql + where, values))
-                return Database::errorOf(q);
-            if (q.numRowsAffected() != 1)
-                return Status::failure(
-                    QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") + row.label +
-                    QStringLiteral(" ist nicht mehr im Spielplan gespeichert; der Spielplan wurde "
-                                   "inzwischen ersetzt oder gelöscht.\n\nBitte laden Sie die Staffel neu."));
+            kind->rows << i;
+            if (Status s = kind->update->add(values, {row.zaehler, planId, row.spielNr}); !s.ok())
+                return s;
         }
+        qsizetype firstGone = rows.size();
+        for (Kind &kind : kinds) {
+            QList<int> unmatched;
+            if (Status s = kind.update->finish(&unmatched); !s.ok())
+                return s;
+            for (const int u : unmatched)
+                firstGone = std::min(firstGone, kind.rows[u]);
+        }
+        if (firstGone < rows.size())
+            return Status::failure(
+                QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") + rows[firstGone].label +
+                QStringLiteral(" ist nicht mehr im Spielplan gespeichert; der Spielplan wurde "
+                               "inzwischen ersetzt oder gelöscht.\n\nBitte laden Sie die Staffel neu."));
         return TabellenBerechnenInTransaction(planId, 1, lastMatchday);
     });
     if (!saved.ok())

@@ -19,17 +19,11 @@ namespace {
 Status insertAll(const QString &table, const QStringList &columns, const QList<Row> &rows, int planId) {
     if (rows.isEmpty())
         return Status::success();
-    SqlStatement insert(Database::insertStatement(table, QStringList{QStringLiteral("PlanID")} + columns));
-    if (!insert.status().ok())
-        return insert.status();
-    for (const Row &row : rows) {
-        insert.bind(0, planId);
-        for (int i = 0; i < row.size(); ++i)
-            insert.bind(i + 1, row[i]);
-        if (Status s = insert.run(); !s.ok())
+    SqlRowInsert insert(table, QStringList{QStringLiteral("PlanID")} + columns);
+    for (const Row &row : rows)
+        if (Status s = insert.add(QVariantList{planId} + row); !s.ok())
             return s;
-    }
-    return Status::success();
+    return insert.finish();
 }
 
 // Reference rows are shared by all plans: a row whose number exists is never changed.

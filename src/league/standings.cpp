@@ -219,25 +219,26 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
 
     if (Status s = Database::exec(QStringLiteral("DELETE FROM Tabellen WHERE PlanID = ?"), {planId}); !s.ok())
         return s;
-    SqlStatement insert(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, PlatzVor, "
-                                       "GSpiele, GGew, GUnent, GVerl, GTore, "
-                                       "GGegen, GPlus, GMinus, HSpiele, HGew, HUnent, HVerl, HTore, "
-                                       "HGegen, HPlus, HMinus, ASpiele, AGew, "
-                                       "AUnent, AVerl, ATore, AGegen, APlus, AMinus, GTorquotient, "
-                                       "HTorquotient, ATorquotient) VALUES "
-                                       "(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    if (!insert.status().ok())
-        return insert.status();
+    // Every figure 0 until the computation writes it.
+    QStringList columns{QStringLiteral("PlanID"), QStringLiteral("Verein"), QStringLiteral("Spieltag")};
+    for (const char *figure : kFigures)
+        if (qstrcmp(figure, "Verein") != 0)
+            columns << QLatin1String(figure);
+    for (const char *quotient : kQuotients)
+        columns << QLatin1String(quotient);
+    SqlRowInsert insert(QStringLiteral("Tabellen"), columns);
+    QVariantList values(columns.size(), 0);
+    values[0] = planId;
     for (int day = 1; day <= highest; ++day)
         for (int d = 1; d <= n; ++d) {
-            insert.bind(0, planId);
-            insert.bind(1, d);
-            insert.bind(2, day);
-            insert.bind(3, d);
-            if (Status s = insert.run(); !s.ok())
+            values[1] = d;
+            values[2] = day;
+            values[3] = d; // Platz
+            if (Status s = insert.add(values); !s.ok())
                 return s;
         }
+    if (Status s = insert.finish(); !s.ok())
+        return s;
     // The new rows with their keys.
     layoutOk = readTableRows(planId, n, highest, rows);
     if (!layoutOk.ok())
@@ -249,25 +250,20 @@ Result<TableRows> prepareTableRows(int planId, int n, int highest) {
 // Writes the computed standings of matchdays `first` and later into their prepared rows; `rows` then
 // hold what is stored.
 Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows &rows, int first) {
-    // Bound in the order of kFigures, then the quotients (a stored one kept for none), then LfdNr.
-    static const QString sql = []() -> QString {
-        QStringList sets;
+    // The values in the order of kFigures, then the quotients (a stored one kept for none).
+    static const QList<SqlRowUpdate::Column> columns = [] {
+        QList<SqlRowUpdate::Column> list;
         for (const char *figure : kFigures)
-            sets << QLatin1String(figure) + QStringLiteral(" = ?");
+            list.append({QLatin1String(figure), QStringLiteral("INTEGER")});
         for (const char *quotient : kQuotients)
-            sets << QStringLiteral("%1 = COALESCE(?, %1)").arg(QLatin1String(quotient));
-        return QStringLiteral("UPDATE Tabellen SET ") + sets.join(QStringLiteral(", ")) +
-               QStringLiteral(" WHERE LfdNr = ?");
+            list.append({QLatin1String(quotient), QStringLiteral("FLOAT"), true});
+        return list;
     }();
-    SqlStatement update(sql, SqlStatement::Lifetime::Kept);
-    if (!update.status().ok())
-        return update.status();
-    const auto bindQuotient = [&update](int index, const std::optional<double> &v) {
-        if (v)
-            update.bind(index, *v);
-        else
-            update.bindNull(index);
-    };
+    SqlRowUpdate update(QStringLiteral("Tabellen"), {{QStringLiteral("LfdNr"), QStringLiteral("INTEGER")}},
+                        columns);
+    const auto quotient = [](const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); };
+    QVariantList values;
+    values.reserve(qsizetype(columns.size()));
     for (const MatchdayStandings &day : standings) {
         if (day.spieltag < std::max(first, 1))
             continue;
@@ -286,14 +282,11 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows
             if (computed == ids[i].values && sameQuotient(r.gQuot, ids[i].quotients[0]) &&
                 sameQuotient(r.hQuot, ids[i].quotients[1]) && sameQuotient(r.aQuot, ids[i].quotients[2]))
                 continue;
-            int b = 0;
+            values.clear();
             for (const int v : computed)
-                update.bind(b++, v);
-            bindQuotient(b++, r.gQuot);
-            bindQuotient(b++, r.hQuot);
-            bindQuotient(b++, r.aQuot);
-            update.bind(b, ids[i].id);
-            if (Status s = update.run(); !s.ok())
+                values << v;
+            values << quotient(r.gQuot) << quotient(r.hQuot) << quotient(r.aQuot);
+            if (Status s = update.add(values, {ids[i].id}); !s.ok())
                 return s;
             ids[i].values = computed;
             for (size_t q = 0; q < 3; ++q) {
@@ -303,7 +296,7 @@ Status storeStandings(const std::vector<MatchdayStandings> &standings, TableRows
             }
         }
     }
-    return Status::success();
+    return update.finish();
 }
 
 } // namespace

@@ -54,21 +54,26 @@ Status RecomputeAgeClasses() {
         else
             bands.append({diff, diff, cls});
     }
+    // One statement for all bands: each row takes the class of the band its birth date lies in; a
+    // date in none (not an ISO date) keeps what it has. The newest band reaches into the future,
+    // the oldest back to the first stored date.
+    QString classOf = QStringLiteral("CASE");
+    QVariantList bandValues;
+    for (const Band &b : bands) {
+        const QString upper =
+            b.newest == 0 ? QStringLiteral("9999-12-31") : QDate(y - b.newest, 12, 31).toString(Qt::ISODate);
+        const QString lower =
+            b.oldest == 101 ? QStringLiteral("1899-12-31") : QDate(y - b.oldest, 1, 1).toString(Qt::ISODate);
+        classOf += QStringLiteral(" WHEN GebDat >= ? AND GebDat <= ? THEN ?");
+        bandValues << lower << upper << sqlText(b.cls);
+    }
+    classOf += QStringLiteral(" END");
     return Database::transaction([&] {
-        for (const Band &b : bands) {
-            // The newest band reaches into the future, the oldest back to the first stored date.
-            const QString upper = b.newest == 0 ? QStringLiteral("9999-12-31")
-                                                : QDate(y - b.newest, 12, 31).toString(Qt::ISODate);
-            const QString lower = b.oldest == 101 ? QStringLiteral("1899-12-31")
-                                                  : QDate(y - b.oldest, 1, 1).toString(Qt::ISODate);
-            const Status s = Database::exec(
-                QStringLiteral("UPDATE Spieler SET Altersklasse = ? WHERE GebDat >= ? AND GebDat <= ? "
-                               "AND (Altersklasse IS NULL OR Altersklasse <> ?)"),
-                {sqlText(b.cls), lower, upper, sqlText(b.cls)});
-            if (!s.ok())
-                return s;
-        }
-        return Status::success();
+        return Database::exec(
+            QStringLiteral("UPDATE Spieler SET Altersklasse = %1 WHERE (%1) IS NOT NULL AND "
+                           "(Altersklasse IS NULL OR Altersklasse <> (%1))")
+                .arg(classOf),
+            bandValues + bandValues + bandValues);
     });
 }
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(c["heim"], 1);
         QCOMPARE(c["TOREV1"], 2);
         QCOMPARE(c.find("Name"), -1);
-        if (!onServer()) {
+        {
             kb::SqlStatement statement(sql);
             const kb::Database::Columns s(statement);
             QCOMPARE(s["Heim"], 1);
@@ -130,6 +130,100 @@ private Q_SLOTS:
         QSqlQuery failed(kb::Database::connection());
         QVERIFY(!kb::Database::run(failed, QStringLiteral("SELECT Fehlt FROM Spielplan")));
         QCOMPARE(kb::Database::Columns(failed)["Fehlt"], -1);
+    }
+
+    // Values reach the database as given, also where the server gets them written into the statement:
+    // quotes, backslashes, question marks and comment marks in texts, NULL, fractions, and numbers
+    // given as text; a "?" inside a quoted text of the statement is no placeholder.
+    void valuesArriveUnchanged() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const QString odd = QStringLiteral("O'Neil \\ \\' \"?\" -- /* ü€ ''");
+        QVERIFY(kb::Database::exec(
+                    QStringLiteral("INSERT INTO Schiri (SRNummer, SRName, SRVorname) VALUES (?, ?, ?)"),
+                    {QStringLiteral("S1"), odd, QString()})
+                    .ok());
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT SRName FROM Schiri WHERE SRNummer = ?"), {QStringLiteral("S1")})
+                .toString(),
+            odd);
+        QVERIFY(
+            scalar(QStringLiteral("SELECT SRVorname FROM Schiri WHERE SRNummer = ?"), {QStringLiteral("S1")})
+                .isNull());
+        QCOMPARE(scalar(QStringLiteral("SELECT SRNummer FROM Schiri WHERE SRName <> 'x?' AND SRNummer = ? "
+                                       "-- kein ? hier\n"),
+                        {QStringLiteral("S1")})
+                     .toString(),
+                 QStringLiteral("S1"));
+        QVERIFY(
+            kb::Database::exec(QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, GTorquotient) "
+                                              "VALUES (?, ?, ?, ?)"),
+                               {QStringLiteral("7"), 1, qlonglong(1), 0.1})
+                .ok());
+        QCOMPARE(scalar(QStringLiteral("SELECT GTorquotient FROM Tabellen WHERE PlanID = ?"), {7}).toDouble(),
+                 0.1);
+        kb::SqlStatement statement(QStringLiteral("SELECT SRName, ? FROM Schiri WHERE SRNummer = ?"));
+        statement.bind(0, 2.5);
+        statement.bind(1, QStringLiteral("S1"));
+        QVERIFY(statement.next());
+        QCOMPARE(statement.value(0).toString(), odd);
+        QCOMPARE(statement.value(1).toDouble(), 2.5);
+        QVERIFY(!statement.next());
+        QVERIFY(statement.status().ok());
+    }
+
+    // Many rows set by key: every row gets its values, NULL keeps a stored value where asked, and
+    // the rows whose key found nothing are told by the position they were added at, also past the
+    // first of several statements on a server.
+    void rowUpdateWritesEveryRowAndTellsTheMissing() {
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        const int rows = 1200;
+        QVERIFY(kb::Database::transaction([&] {
+                    for (int v = 1; v <= rows; ++v)
+                        if (kb::Status s = kb::Database::exec(
+                                QStringLiteral("INSERT INTO Tabellen (PlanID, Verein, Spieltag, Platz, "
+                                               "GTorquotient) VALUES (9, ?, 1, 0, 1.5)"),
+                                {v});
+                            !s.ok())
+                            return s;
+                    return kb::Status::success();
+                }).ok());
+        QList<int> keys;
+        QSqlQuery q(kb::Database::connection());
+        QVERIFY(kb::Database::run(
+            q, QStringLiteral("SELECT LfdNr FROM Tabellen WHERE PlanID = 9 ORDER BY Verein")));
+        while (q.next())
+            keys << q.value(0).toInt();
+        QCOMPARE(keys.size(), rows);
+        const int missing = keys.last() + 1000;
+        QList<int> unmatched;
+        const kb::Status written = kb::Database::transaction([&] {
+            kb::SqlRowUpdate update(QStringLiteral("Tabellen"),
+                                    {{QStringLiteral("LfdNr"), QStringLiteral("INTEGER")}},
+                                    {{QStringLiteral("Platz"), QStringLiteral("INTEGER")},
+                                     {QStringLiteral("GTorquotient"), QStringLiteral("FLOAT"), true}},
+                                    QStringLiteral("Spieltag = 2"));
+            for (int i = 0; i < rows; ++i) {
+                // Row 700 has a key that no row holds; every third keeps its quotient.
+                const QVariant quotient = i % 3 == 0 ? QVariant() : QVariant(i / 4.0);
+                if (kb::Status s = update.add({i + 1, quotient}, {i == 700 ? missing : keys[i]}); !s.ok())
+                    return s;
+            }
+            return update.finish(&unmatched);
+        });
+        QVERIFY2(written.ok(), qPrintable(written.cause()));
+        QCOMPARE(unmatched, QList<int>{700});
+        QVERIFY(
+            kb::Database::run(q, QStringLiteral("SELECT Verein, Platz, Spieltag, GTorquotient FROM Tabellen "
+                                                "WHERE PlanID = 9 ORDER BY Verein")));
+        for (int i = 0; i < rows; ++i) {
+            QVERIFY(q.next());
+            const bool gone = i == 700;
+            QCOMPARE(q.value(1).toInt(), gone ? 0 : i + 1);
+            QCOMPARE(q.value(2).toInt(), gone ? 1 : 2);
+            QCOMPARE(q.value(3).toDouble(), gone || i % 3 == 0 ? 1.5 : i / 4.0);
+        }
     }
 
     void indexesCompareWithoutCase() {

@@ -524,7 +524,7 @@ void TSpielbetrieb::btnPlanLadenClick() {
 
     for (QToolButton *b : std::as_const(m_viewButtons))
         b->setEnabled(true);
-    SpieltagAnzeigen();
+    // The standings page fills the three views, once: each fill reads the matchday again.
     btnTabellenClick();
     rememberPlace();
 }
