@@ -164,6 +164,9 @@ Status open(const Folders &folders, Access access) {
         g_dialect = SqlDialect(Backend::PostgreSQL);
         g_mainFile.clear();
         g_lockFile.clear();
+        // The data folder still holds the settings, safety copies and the pictures of printouts.
+        if (access == Access::ReadWrite)
+            folders.createDataFolders();
         const Status s = connectServer(uri);
         if (!s.ok())
             close();

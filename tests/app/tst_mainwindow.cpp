@@ -105,8 +105,8 @@ private Q_SLOTS:
         ProgramFolder pf;
         auto w = start(pf);
         QVERIFY(w);
-        for (const QString &dir : {pf.folders.dataDir, pf.folders.exportDir, pf.folders.archiveDir,
-                                   pf.folders.tempDir, pf.folders.backupDir})
+        for (const QString &dir : {pf.folders.dataDir, pf.folders.tempDbDir, pf.folders.exportDir,
+                                   pf.folders.archiveDir, pf.folders.tempDir, pf.folders.backupDir})
             QVERIFY2(QDir(dir).exists(), qPrintable(dir));
         QVERIFY(!QDir(pf.folders.reportDir).exists());
         // On a server the scratch tables are the connection's own, and the server keeps its backups.
