@@ -20,6 +20,8 @@ namespace {
 const QString kConnection = QStringLiteral("kaderblatt");
 // The files of the open connection, to name who else uses them when they stay busy.
 QString g_mainFile, g_lockFile;
+// The server role of the open connection, to name it when the server refuses a change.
+QString g_serverUser;
 SqlDialect g_dialect{Backend::SQLite};
 
 // SQLite's texts for a database that another connection holds (SQLITE_BUSY, SQLITE_LOCKED).
@@ -77,12 +79,29 @@ QString failedStatement(const QString &detail) {
         .arg(detail);
 }
 
+// The server refuses a change to a role granted only reading (SQLSTATE insufficient_privilege).
+bool isReadOnlyRefusal(const QSqlError &error) {
+    return error.nativeErrorCode() == QLatin1String("42501");
+}
+
+QString readOnlyText() {
+    return QStringLiteral("Diese Anmeldung am Datenbankserver (Benutzer „%1“) darf die Daten nur lesen. Es "
+                          "wurde nichts gespeichert. Wenn Sie Daten ändern sollen, wenden Sie sich bitte an "
+                          "den Verwalter der Datenbank.")
+        .arg(g_serverUser.isEmpty() ? QStringLiteral("(Standard)") : g_serverUser);
+}
+
+// The German text of a failed statement: a refusal for a reading role says so.
+QString failureText(const QSqlError &error, const QString &detail) {
+    return isReadOnlyRefusal(error) ? readOnlyText() : failedStatement(detail);
+}
+
 // A statement that failed, or one the driver failed without a text: never a success.
 Status failureOf(const QSqlQuery &query, const QString &sql) {
     QString detail = query.lastError().text().trimmed();
     if (detail.isEmpty())
         detail = QStringLiteral("(keine Angabe des Datenbanktreibers)");
-    return Status::failure(failedStatement(detail),
+    return Status::failure(failureText(query.lastError(), detail),
                            detail + QStringLiteral(" | Anweisung: ") + sql.simplified());
 }
 
@@ -139,6 +158,7 @@ Status openServerConnection(const QString &uri, const QString &name) {
     QSqlDatabase db = QSqlDatabase::addDatabase(server.driver(), name);
     a.configure(db);
     qCInfo(lcCore).noquote() << "connecting to" << a.shown();
+    g_serverUser = a.user;
     if (!db.open()) {
         const QString detail = db.lastError().text().trimmed();
         return Status::failure(serverError(a, detail), a.shown() + QStringLiteral(": ") + detail);
@@ -252,11 +272,25 @@ Status statementFailure(const QString &detail) {
     return Status::failure(failedStatement(detail), detail);
 }
 
+Status statementFailure(const QSqlError &error) {
+    return Status::failure(failureText(error, error.text()), error.text());
+}
+
 Status errorOf(const QSqlQuery &query) {
     const QSqlError e = query.lastError();
     if (e.type() == QSqlError::NoError)
         return Status::success();
-    return statementFailure(e.text());
+    return statementFailure(e);
+}
+
+Result<bool> mayWrite() {
+    const QString sql = g_dialect.writePrivilegeQuery();
+    if (sql.isEmpty())
+        return true;
+    QSqlQuery q(connection());
+    if (Status s = run(q, sql); !s.ok())
+        return s;
+    return q.next() && q.value(0).toBool();
 }
 
 Status exec(const QString &sql, const QVariantList &values) {

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace kb {
@@ -53,6 +54,10 @@ Status run(QSqlQuery &query, const QString &sql, const QVariantList &values = {}
 Status errorOf(const QSqlQuery &query);
 // The German error of a failed statement, with the database's own text (also its cause).
 Status statementFailure(const QString &detail);
+// The same from the driver's error; a server's refusal for a role that may only read says so.
+Status statementFailure(const QSqlError &error);
+// False when the server grants the open connection's role only reading (no change is possible).
+Result<bool> mayWrite();
 
 // Runs `work` in one transaction: a failure rolls everything back.
 Status transaction(const std::function<Status()> &work);

@@ -59,6 +59,14 @@ QString SqlDialect::storedIndexName(const QString &name) const {
     return m_backend == Backend::SQLite ? name : name.toLower();
 }
 
+QString SqlDialect::writePrivilegeQuery() const {
+    if (m_backend == Backend::SQLite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN to_regclass('lizenz') IS NULL "
+                          "THEN has_schema_privilege(current_schema(), 'CREATE') "
+                          "ELSE has_table_privilege('lizenz', 'UPDATE') END");
+}
+
 QString SqlDialect::beginWrite() const {
     return m_backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }

@@ -270,7 +270,7 @@ bool SqlStatement::queryStarted(bool reading) {
     if (!m_status.ok())
         return false;
     if (!execQuery()) {
-        m_status = failure(m_query->lastError().text());
+        m_status = Database::statementFailure(m_query->lastError());
         return false;
     }
     m_queryActive = reading;
@@ -284,7 +284,7 @@ Status SqlStatement::run() {
         if (!m_status.ok())
             return m_status;
         if (!execQuery())
-            return failure(m_query->lastError().text());
+            return Database::statementFailure(m_query->lastError());
         m_changes = m_query->numRowsAffected();
         m_query->finish();
         return Status::success();

@@ -7,6 +7,7 @@
 #include "masterdata/ageclasses.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace kb {
 
@@ -40,6 +41,18 @@ bool hasCurrentTables() {
     return Schema::tableHasColumn(QStringLiteral("Lizenz"), QStringLiteral("Skin"));
 }
 
+// The open database's club data, loaded without writing anything; none when tables are missing.
+Result<std::optional<LizenzRow>> loadWithoutWriting(Session &session) {
+    if (!hasCurrentTables())
+        return std::optional<LizenzRow>();
+    session.club().clear();
+    const Result<LizenzRow> row = ClubRepository::load();
+    if (!row.ok())
+        return row.status();
+    session.club().loadFrom(row.value(), session.folders().backupDir);
+    return std::optional<LizenzRow>(row.value());
+}
+
 } // namespace
 
 Result<OpenFolderReport> openProgramFolderForReading(Session &session) {
@@ -47,14 +60,11 @@ Result<OpenFolderReport> openProgramFolderForReading(Session &session) {
     if (!serverUri(session.folders()).isEmpty() || QFileInfo::exists(session.folders().mainDatabase())) {
         if (Status s = Database::open(session.folders(), Database::Access::Read); !s.ok())
             return s;
-        if (hasCurrentTables()) {
-            session.club().clear();
-            const Result<LizenzRow> row = ClubRepository::load();
-            if (!row.ok())
-                return row.status();
-            session.club().loadFrom(row.value(), session.folders().backupDir);
+        const Result<std::optional<LizenzRow>> loaded = loadWithoutWriting(session);
+        if (!loaded.ok())
+            return loaded.status();
+        if (loaded.value())
             return OpenFolderReport{};
-        }
         Database::close();
     }
     return openProgramFolder(session);
@@ -65,6 +75,24 @@ Result<OpenFolderReport> openProgramFolder(Session &session, const OpenFolderHoo
     if (Status s = openDataModule(session); !s.ok())
         return s;
     f.createWorkFolders();
+    // A server role granted only reading can look at everything; tables and repairs wait for a
+    // login that may write.
+    const Result<bool> writable = Database::mayWrite();
+    if (!writable.ok())
+        return writable.status();
+    if (!writable.value()) {
+        const Result<std::optional<LizenzRow>> loaded = loadWithoutWriting(session);
+        if (!loaded.ok())
+            return loaded.status();
+        if (!loaded.value())
+            return Status::failure(QStringLiteral("Die Datenbank auf dem Server enthält noch nicht alle "
+                                                  "Tabellen von KADERBLATT, und diese Anmeldung darf sie "
+                                                  "nicht anlegen. Bitte starten Sie KADERBLATT einmal mit "
+                                                  "einer Anmeldung, die schreiben darf."));
+        if (hooks.clubDataLoaded)
+            hooks.clubDataLoaded(*loaded.value());
+        return OpenFolderReport{};
+    }
     if (hooks.afterWorkFolders)
         hooks.afterWorkFolders();
 

@@ -751,6 +751,42 @@ private Q_SLOTS:
         QVERIFY(kb::Database::onServer());
         QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM Lizenz")).isValid());
     }
+
+    // A role granted only reading opens the data without changing anything at start-up, sees
+    // everything, and every save says in German that this login may only read.
+    void readingRoleSeesEverythingAndSavesNothing() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Lesen', Skin = 2"));
+        exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('1', 'Leser')"));
+        exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO kbleser"));
+        exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO kbleser"));
+        kb::Database::close();
+
+        const QByteArray server = qgetenv(kb::serverUriVariable);
+        kb::ServerAddress reader = kb::parseServerUri(QString::fromUtf8(server)).value();
+        reader.user = QStringLiteral("kbleser");
+        qputenv(kb::serverUriVariable, reader.shown().toUtf8());
+        kb::Session session(pf.folders);
+        const kb::Result<kb::OpenFolderReport> opened = kb::openProgramFolder(session);
+        QVERIFY2(opened.ok(), qPrintable(opened.error()));
+        QCOMPARE(session.club().club.name, QStringLiteral("SV Lesen"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Name FROM Spieler")).toString(), QStringLiteral("Leser"));
+        for (const kb::Status &s :
+             {kb::ClubRepository::storeSkin(5), kb::Database::exec(QStringLiteral("DELETE FROM Spieler"))}) {
+            QVERIFY(!s.ok());
+            QVERIFY2(s.error().startsWith(QStringLiteral("Diese Anmeldung am Datenbankserver (Benutzer "
+                                                         "„kbleser“) darf die Daten nur lesen.")),
+                     qPrintable(s.error()));
+        }
+        kb::Database::close();
+        qputenv(kb::serverUriVariable, server);
+        QVERIFY(pf.open());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Spieler")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT Skin FROM Lizenz")).toInt(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)
