@@ -46,6 +46,18 @@ inline bool emptyServerDatabase() {
     return ok;
 }
 
+// On the test server: lets the role "kbleser" read every table of the open database, and gives the
+// address under which it logs in; empty when the grants fail.
+inline QByteArray readingRoleUri() {
+    for (const char *grant : {"GRANT USAGE ON SCHEMA public TO kbleser",
+                              "GRANT SELECT ON ALL TABLES IN SCHEMA public TO kbleser"})
+        if (!kb::Database::exec(QLatin1String(grant)).ok())
+            return {};
+    kb::ServerAddress reader = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
+    reader.user = QStringLiteral("kbleser");
+    return reader.shown().toUtf8();
+}
+
 struct ProgramFolder {
     QTemporaryDir dir;
     kb::Folders folders = kb::Folders::under(dir.path());

@@ -383,15 +383,17 @@ void TStart::btnUpdateClick() {
 }
 
 void TStart::cmbSkinClick(int index) {
-    applyStyle(index);
+    // Only a choice is stored with the club data: the start applies what is stored without writing.
+    if (applyStyle(index))
+        if (Status s = ClubRepository::storeSkin(index); !s.ok())
+            error(this, QStringLiteral("Erscheinungsbild"), s);
 }
 
-void TStart::applyStyle(int index) {
+bool TStart::applyStyle(int index) {
     if (!ApplyAppearanceStyle(index, this))
-        return;
+        return false;
     ViewSettings(m_session.folders()).setStyle(index);
-    if (Status s = ClubRepository::storeSkin(index); !s.ok())
-        error(this, QStringLiteral("Erscheinungsbild"), s);
+    return true;
 }
 
 bool TStart::event(QEvent *e) {

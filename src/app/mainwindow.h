@@ -88,7 +88,7 @@ private:
     // The player or address page settles a pending change (asks); false when it stays pending.
     bool settleRecordPage();
     void showPage(Page page);
-    void applyStyle(int index);
+    bool applyStyle(int index);
     // Window-only steps of the start sequence.
     void makeStartupCopy();
     void applyStoredStyle();

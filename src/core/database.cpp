@@ -22,6 +22,8 @@ const QString kConnection = QStringLiteral("kaderblatt");
 QString g_mainFile, g_lockFile;
 // The server role of the open connection, to name it when the server refuses a change.
 QString g_serverUser;
+// The open connection's role may only read (learnt once when it opens).
+bool g_readOnly = false;
 SqlDialect g_dialect{Backend::SQLite};
 
 // SQLite's texts for a database that another connection holds (SQLITE_BUSY, SQLITE_LOCKED).
@@ -170,6 +172,10 @@ Status openServerConnection(const QString &uri, const QString &name) {
 Status connectServer(const QString &uri) {
     if (Status s = openServerConnection(uri, kConnection); !s.ok())
         return s;
+    QSqlQuery privilege(QSqlDatabase::database(kConnection, false));
+    if (Status s = run(privilege, g_dialect.writePrivilegeQuery()); !s.ok())
+        return s;
+    g_readOnly = !(privilege.next() && privilege.value(0).toBool());
     for (const char *table : {"Temp", "Temp1"})
         if (Status s = exec(g_dialect.createScratchTable(QLatin1String(table))); !s.ok())
             return s;
@@ -219,6 +225,7 @@ bool onServer() {
 }
 
 void close() {
+    g_readOnly = false;
     if (!QSqlDatabase::contains(kConnection))
         return;
     // A connection with statements still prepared on it does not close.
@@ -283,14 +290,8 @@ Status errorOf(const QSqlQuery &query) {
     return statementFailure(e);
 }
 
-Result<bool> mayWrite() {
-    const QString sql = g_dialect.writePrivilegeQuery();
-    if (sql.isEmpty())
-        return true;
-    QSqlQuery q(connection());
-    if (Status s = run(q, sql); !s.ok())
-        return s;
-    return q.next() && q.value(0).toBool();
+bool mayWrite() {
+    return !g_readOnly;
 }
 
 Status exec(const QString &sql, const QVariantList &values) {

@@ -57,7 +57,7 @@ Status statementFailure(const QString &detail);
 // The same from the driver's error; a server's refusal for a role that may only read says so.
 Status statementFailure(const QSqlError &error);
 // False when the server grants the open connection's role only reading (no change is possible).
-Result<bool> mayWrite();
+bool mayWrite();
 
 // Runs `work` in one transaction: a failure rolls everything back.
 Status transaction(const std::function<Status()> &work);

@@ -346,6 +346,9 @@ Status repairsAfterClubData(const QString &clubNumber) {
 }
 
 Status Datentest(const QString &clubNumber) {
+    // A login that may only read leaves the repair to one that may write.
+    if (!Database::mayWrite())
+        return Status::success();
     return Database::exec(QStringLiteral("UPDATE Spieler SET Verein = ? WHERE Verein IS NULL"),
                           {sqlText(clubNumber)});
 }

@@ -60,8 +60,6 @@ QString SqlDialect::storedIndexName(const QString &name) const {
 }
 
 QString SqlDialect::writePrivilegeQuery() const {
-    if (m_backend == Backend::SQLite)
-        return {};
     return QStringLiteral("SELECT CASE WHEN to_regclass('lizenz') IS NULL "
                           "THEN has_schema_privilege(current_schema(), 'CREATE') "
                           "ELSE has_table_privilege('lizenz', 'UPDATE') END");

@@ -56,8 +56,8 @@ public:
     // The literal of one value as withValues writes it; empty when it has none.
     QString literal(const QVariant &value) const;
 
-    // No values; one row, true when the connection's role may change the data (or create the tables
-    // of an empty database). Empty where every connection may write.
+    // No values; one row, true when the server connection's role may change the data (or create
+    // the tables of an empty database).
     QString writePrivilegeQuery() const;
 
     // Starts a transaction that will write: SQLite takes the write lock at once.

@@ -77,10 +77,7 @@ Result<OpenFolderReport> openProgramFolder(Session &session, const OpenFolderHoo
     f.createWorkFolders();
     // A server role granted only reading can look at everything; tables and repairs wait for a
     // login that may write.
-    const Result<bool> writable = Database::mayWrite();
-    if (!writable.ok())
-        return writable.status();
-    if (!writable.value()) {
+    if (!Database::mayWrite()) {
         const Result<std::optional<LizenzRow>> loaded = loadWithoutWriting(session);
         if (!loaded.ok())
             return loaded.status();

@@ -324,6 +324,28 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT Name FROM Spieler").toString(), QStringLiteral("Datei"));
     }
 
+    // A login that may only read opens the program on the club page without an error.
+    void readingLoginOpensTheWindow() {
+        if (!onServer())
+            QSKIP("needs the test server");
+        ProgramFolder pf;
+        QVERIFY(pf.open());
+        exec("UPDATE Lizenz SET Verein = 'SV Lesen'");
+        exec("INSERT INTO Spieler (Passnummer, Name) VALUES ('1', 'Ohne Verein')");
+        const QByteArray reader = readingRoleUri();
+        QVERIFY(!reader.isEmpty());
+        kb::Database::close();
+        const QByteArray server = qgetenv(kb::serverUriVariable);
+        qputenv(kb::serverUriVariable, reader);
+        kb::ui::ScriptedDialogs dialogs;
+        auto w = start(pf);
+        qputenv(kb::serverUriVariable, server);
+        QVERIFY(w);
+        w->btnVereinClick();
+        QCOMPARE(w->findChild<QLineEdit *>("DBEdit1")->text(), QStringLiteral("SV Lesen"));
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+    }
+
     void helpAndManualOpenOrSayWhatIsMissing() {
         ProgramFolder pf;
         auto w = start(pf);

@@ -761,14 +761,12 @@ private Q_SLOTS:
         QVERIFY(pf.open());
         exec(QStringLiteral("UPDATE Lizenz SET Verein = 'SV Lesen', Skin = 2"));
         exec(QStringLiteral("INSERT INTO Spieler (Passnummer, Name) VALUES ('1', 'Leser')"));
-        exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO kbleser"));
-        exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO kbleser"));
+        const QByteArray reader = readingRoleUri();
+        QVERIFY(!reader.isEmpty());
         kb::Database::close();
 
         const QByteArray server = qgetenv(kb::serverUriVariable);
-        kb::ServerAddress reader = kb::parseServerUri(QString::fromUtf8(server)).value();
-        reader.user = QStringLiteral("kbleser");
-        qputenv(kb::serverUriVariable, reader.shown().toUtf8());
+        qputenv(kb::serverUriVariable, reader);
         kb::Session session(pf.folders);
         const kb::Result<kb::OpenFolderReport> opened = kb::openProgramFolder(session);
         QVERIFY2(opened.ok(), qPrintable(opened.error()));
