@@ -175,7 +175,10 @@ Status connectServer(const QString &uri) {
     QSqlQuery privilege(QSqlDatabase::database(kConnection, false));
     if (Status s = run(privilege, g_dialect.writePrivilegeQuery()); !s.ok())
         return s;
-    g_readOnly = !(privilege.next() && privilege.value(0).toBool());
+    const bool answered = privilege.next();
+    g_readOnly = !(answered && privilege.value(0).toBool());
+    if (answered && !privilege.value(1).toString().isEmpty())
+        g_serverUser = privilege.value(1).toString();
     for (const char *table : {"Temp", "Temp1"})
         if (Status s = exec(g_dialect.createScratchTable(QLatin1String(table))); !s.ok())
             return s;
@@ -292,6 +295,16 @@ Status errorOf(const QSqlQuery &query) {
 
 bool mayWrite() {
     return !g_readOnly;
+}
+
+QString userName() {
+    if (onServer() && !g_serverUser.isEmpty())
+        return g_serverUser;
+    // The login of the person at this computer; a file has no users of its own.
+    for (const char *name : {"USER", "USERNAME", "LOGNAME"})
+        if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
+            return user;
+    return QDir::home().dirName();
 }
 
 Status exec(const QString &sql, const QVariantList &values) {

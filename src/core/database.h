@@ -58,6 +58,8 @@ Status statementFailure(const QString &detail);
 Status statementFailure(const QSqlError &error);
 // False when the server grants the open connection's role only reading (no change is possible).
 bool mayWrite();
+// Who changes the data: the server role of the connection, or the login name with a file.
+QString userName();
 
 // Runs `work` in one transaction: a failure rolls everything back.
 Status transaction(const std::function<Status()> &work);

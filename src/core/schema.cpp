@@ -33,7 +33,7 @@ const Table kTables[] = {
      "PLZ VARCHAR(7), Ort VARCHAR(30), Telefon1 VARCHAR(20), Telefon2 VARCHAR(20), TelMobil VARCHAR(20), "
      "Telefax VARCHAR(20), EMail VARCHAR(40), SpBerEnde DATE, SpielBerSenioren DATE, AusstellDatum DATE, "
      "VorlageDatum DATE, PassOK LOGICAL, Geschlecht LOGICAL, Status VARCHAR(15), VStatus VARCHAR(8), "
-     "VertragVon DATE, VertragBis DATE, Bemerkung VARCHAR(50), Altersklasse VARCHAR(15)",
+     "VertragVon DATE, VertragBis DATE, Bemerkung VARCHAR(50), Altersklasse VARCHAR(15), Version INTEGER",
      {{"IdxPassnummer", false, "Passnummer"},
       {"IdxNameVorname", false, "Name, Vorname"},
       {"IdxVerein", false, "Verein"},
@@ -45,15 +45,15 @@ const Table kTables[] = {
      "VereinNr VARCHAR(10), Verein VARCHAR(30), StandardGeschlecht SMALLINT, StandardAktiv SMALLINT, "
      "StandardPrivat SMALLINT, AuswahlAltersklasse SMALLINT, AuswahlJahrVon VARCHAR(4), "
      "AuswahlJahrBis VARCHAR(4), AuswahlAktiv SMALLINT, AuswahlGeschlecht SMALLINT, SkinMainMenu LOGICAL, "
-     "Datensicherung VARCHAR(100), Skin SMALLINT",
+     "Datensicherung VARCHAR(100), Skin SMALLINT, Version INTEGER",
      {},
      "INSERT INTO Lizenz VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-     "2, 0, 1, 0, NULL, NULL, 2, 2, NULL, NULL, 0)"},
+     "2, 0, 1, 0, NULL, NULL, 2, 2, NULL, NULL, 0, NULL)"},
     {"Adressen",
      "AdrLfdNr AUTOINC, AdrVerein VARCHAR(30), AdrFunktion VARCHAR(20), AdrAnrede VARCHAR(5), "
      "AdrName VARCHAR(30), AdrVorname VARCHAR(20), AdrStrasse VARCHAR(30), AdrPLZ VARCHAR(7), "
      "AdrOrt VARCHAR(30), AdrTelPriv VARCHAR(20), AdrTelGesch VARCHAR(20), AdrTelFax VARCHAR(20), "
-     "AdrTelMobil VARCHAR(20), AdrEMail VARCHAR(40), AdrBemerk VARCHAR(255)",
+     "AdrTelMobil VARCHAR(20), AdrEMail VARCHAR(40), AdrBemerk VARCHAR(255), Version INTEGER",
      {{"IdxNameVorname", false, "AdrName, AdrVorname"}},
      nullptr},
     {"Kreise",
@@ -125,6 +125,12 @@ const Table kTables[] = {
      "LfdNr AUTOINC, PlanID INTEGER, Spieltag SMALLINT, Typ VARCHAR(1), Datum DATE, Zeit VARCHAR(5), "
      "spielfrei VARCHAR(255), DatumBis DATE, Bezeichnung VARCHAR(40)",
      {{"IdxPlanIdSpieltag", false, "PlanID, Spieltag"}},
+     nullptr},
+    // The record of changes: who changed which field of which record, and when.
+    {"Protokoll",
+     "LfdNr AUTOINC, Zeit VARCHAR(19), Benutzer VARCHAR(63), Art VARCHAR(20), Schluessel VARCHAR(40), "
+     "Feld VARCHAR(30), Alt VARCHAR(255), Neu VARCHAR(255)",
+     {{"IdxArtSchluessel", false, "Art, Schluessel"}, {"IdxZeit", false, "Zeit"}},
      nullptr},
 };
 
@@ -296,6 +302,13 @@ Status repairsBeforeClubData() {
                 !s.ok())
                 return s;
         }
+        // Change counters for records that several officials may edit at once (NULL counts as 0).
+        for (const char *table : {"Spieler", "Adressen", "Lizenz"})
+            if (!tableHasColumn(QLatin1String(table), QStringLiteral("Version")))
+                if (Status s = Database::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Version INTEGER")
+                                                  .arg(QLatin1String(table)));
+                    !s.ok())
+                    return s;
         // Dates before 1900 are emptied (stored dates are ISO text, so text order is date order) and
         // missing defaults set, in one statement for the register.
         QStringList sets, where;

@@ -62,7 +62,7 @@ QString SqlDialect::storedIndexName(const QString &name) const {
 QString SqlDialect::writePrivilegeQuery() const {
     return QStringLiteral("SELECT CASE WHEN to_regclass('lizenz') IS NULL "
                           "THEN has_schema_privilege(current_schema(), 'CREATE') "
-                          "ELSE has_table_privilege('lizenz', 'UPDATE') END");
+                          "ELSE has_table_privilege('lizenz', 'UPDATE') END, current_user");
 }
 
 QString SqlDialect::beginWrite() const {
@@ -82,6 +82,10 @@ QStringList SqlDialect::emptyTables(const QStringList &tables) const {
     for (const QString &table : tables)
         statements << QStringLiteral("DELETE FROM ") + table;
     return statements;
+}
+
+QString SqlDialect::notifyStatement() const {
+    return m_backend == Backend::SQLite ? QString() : QStringLiteral("SELECT pg_notify('kaderblatt', ?)");
 }
 
 QString SqlDialect::restartIdentities() const {

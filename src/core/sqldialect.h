@@ -56,8 +56,8 @@ public:
     // The literal of one value as withValues writes it; empty when it has none.
     QString literal(const QVariant &value) const;
 
-    // No values; one row, true when the server connection's role may change the data (or create
-    // the tables of an empty database).
+    // No values; one row: true when the server connection's role may change the data (or create
+    // the tables of an empty database), and the role's name.
     QString writePrivilegeQuery() const;
 
     // Starts a transaction that will write: SQLite takes the write lock at once.
@@ -69,6 +69,9 @@ public:
     // After rows were copied in with their keys: the next new key of every identity column lies above
     // the largest stored one. Empty where the engine keeps its counter itself.
     QString restartIdentities() const;
+    // Tells the other programs connected to the server of a change when the transaction commits:
+    // one value, the payload. Empty where the engine has no such notices.
+    QString notifyStatement() const;
 
     // The schema holding the scratch tables of the printouts, this connection's own.
     QString scratchSchema() const;
