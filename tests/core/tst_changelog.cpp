@@ -4,6 +4,8 @@
 #include "core/clock.h"
 #include "testutil.h"
 
+#include <QScopeGuard>
+
 using namespace kb;
 using ChangeLog::Change;
 
@@ -130,6 +132,43 @@ private Q_SLOTS:
         const kbtest::ToolRun run = kbtest::kbtool(*m_pf, args);
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // Each official logs in with a role of his own: the record names it. A role that may only read
+    // sees the record, and a writing command says in German that it may only read.
+    void officialsByTheirRoles() {
+        if (!kbtest::onServer())
+            QSKIP("roles exist on a server only");
+        const QByteArray writer = kbtest::writingRoleUri(), reader = kbtest::readingRoleUri();
+        QVERIFY(!writer.isEmpty() && !reader.isEmpty());
+        const QByteArray owner = qgetenv(serverUriVariable);
+        const auto as = [&](const QByteArray &uri) { qputenv(serverUriVariable, uri); };
+        const auto back = qScopeGuard([&] { as(owner); });
+        Database::close();
+        as(writer);
+        Session session(m_pf->folders);
+        const Result<OpenFolderReport> opened = openProgramFolder(session);
+        QVERIFY2(opened.ok(), qPrintable(opened.error()));
+        QVERIFY(Database::mayWrite());
+        QCOMPARE(Database::userName(), QStringLiteral("kbschreiber"));
+        QVERIFY(Database::transaction([] {
+                    return ChangeLog::record({{"Spieler", "1", "Name", "Meier", "Meyer"}});
+                }).ok());
+        const QString season = QStringLiteral(KB_TEST_DATA "/league/saison.MSP");
+        const kbtest::ToolRun imported = kbtest::kbtool(*m_pf, {"spielplan-import", season});
+        QVERIFY2(imported.code == 0, qPrintable(imported.err));
+
+        as(reader);
+        const kbtest::ToolRun refused = kbtest::kbtool(*m_pf, {"spielplan-import", season, "--ersetzen"});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(
+            refused.err.contains(QStringLiteral("(Benutzer „kbleser“) darf die Daten nur lesen. Es wurde "
+                                                "nichts gespeichert.")),
+            qPrintable(refused.err));
+        const kbtest::ToolRun record = kbtest::kbtool(*m_pf, {"protokoll", "--csv"});
+        QCOMPARE(record.code, 0);
+        QVERIFY2(record.out.contains(QStringLiteral(";kbschreiber;Spieler;1;Name;Meier;Meyer\n")),
+                 qPrintable(record.out));
     }
 
 private:
