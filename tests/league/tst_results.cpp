@@ -486,6 +486,40 @@ private Q_SLOTS:
         QCOMPARE(standingsLine(p.id, 1), saved);
     }
 
+    // A save of another program that comes while this one saves a game of the same plan waits for
+    // it: its standings then count both games, as a fresh computation does.
+    void savesOfOnePlanWaitForEachOther() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KADERBLATT_HOME", pf.dir.path());
+        other.setProcessEnvironment(env);
+        const kb::Status saved = kb::Database::transaction([&]() -> kb::Status {
+            if (kb::Status s = lockPlan(p.id); !s.ok())
+                return s;
+            if (!kbtest::setResult(p.id, 2, 0, 4))
+                return kb::Status::failure("setResult");
+            if (kb::Status s = TabellenBerechnenInTransaction(p.id, 1, 3); !s.ok())
+                return s;
+            // The other program starts and reaches its save while this one is still open.
+            other.start(KBTOOL, {"ergebnis", QString::number(p.id), "1", "3:1"});
+            other.waitForStarted();
+            QTest::qWait(2000);
+            return kb::Status::success();
+        });
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        QVERIFY(other.waitForFinished(60000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        QCOMPARE(stored(p.id, 1), "3/1 3/1 3/1 1/3 3/0 3 : 1 0");
+        QCOMPARE(stored(p.id, 2), "0/4 0/4 0/4 4/0 0/3 0 : 4 0");
+        const QString line = standingsLine(p.id, 1);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        QCOMPARE(line, standingsLine(p.id, 1));
+    }
+
     // Typed as the other official stored it meanwhile: no conflict, and nothing written twice.
     void sameResultAsTheOtherOfficial() {
         kbtest::ProgramFolder pf;
