@@ -88,6 +88,11 @@ QString SqlDialect::notifyStatement() const {
     return m_backend == Backend::SQLite ? QString() : QStringLiteral("SELECT pg_notify('kaderblatt', ?)");
 }
 
+QString SqlDialect::lockStatement() const {
+    // SQLite's BEGIN IMMEDIATE already holds the file's only write lock.
+    return m_backend == Backend::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)");
+}
+
 QString SqlDialect::restartIdentities() const {
     if (m_backend == Backend::SQLite)
         return {}; // AUTOINCREMENT follows the largest key stored

@@ -72,6 +72,9 @@ public:
     // Tells the other programs connected to the server of a change when the transaction commits:
     // one value, the payload. Empty where the engine has no such notices.
     QString notifyStatement() const;
+    // Holds a lock named by two whole numbers (two values) until the transaction ends; another
+    // transaction asking for it waits. Empty where a writing transaction excludes every other writer.
+    QString lockStatement() const;
 
     // The schema holding the scratch tables of the printouts, this connection's own.
     QString scratchSchema() const;

@@ -1,5 +1,6 @@
 #include "results.h"
 
+#include "core/changelog.h"
 #include "core/database.h"
 #include "core/sqlrows.h"
 #include "core/sqlstatement.h"
@@ -46,6 +47,65 @@ QString badCell(const QString &cell, const QString &text) {
            QString::number(kMaxGoals) + u'.';
 }
 
+// The result columns of a stored row, as the views read them.
+MatchdayGame resultOf(const GameRow &row) {
+    MatchdayGame m;
+    m.zaehler = row.zaehler;
+    m.spielNr = row.spielNr;
+    m.toreV1 = row.toreV1;
+    m.toreV2 = row.toreV2;
+    m.toreV1Wert = row.toreV1Wert;
+    m.toreV2Wert = row.toreV2Wert;
+    return m;
+}
+
+// A typed result in the form shownResult gives a stored one.
+QString shownTyped(const TypedResult &r) {
+    if (r.kind == ResultKind::Tore)
+        return QString::number(r.heim) + u':' + QString::number(r.gast);
+    return r.ergText;
+}
+
+// The stored results of the games of `rows` by their stored row, in one query for a matchday.
+Result<QHash<int, MatchdayGame>> storedResults(int planId, const QList<ResultInput> &rows) {
+    QHash<int, MatchdayGame> games;
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    constexpr qsizetype perQuery = 500;
+    for (qsizetype first = 0; first < rows.size(); first += perQuery) {
+        const QList<ResultInput> part = rows.mid(first, perQuery);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        QVariantList values{planId};
+        for (const ResultInput &row : part)
+            values << row.zaehler;
+        if (Status s = Database::run(q,
+                                     QStringLiteral("SELECT Zaehler, SpielNr, ToreV1, ToreV2, ToreV1Wert, "
+                                                    "ToreV2Wert FROM Spielplan WHERE PlanID = ? AND "
+                                                    "Zaehler IN (%1)")
+                                         .arg(marks.join(u',')),
+                                     values);
+            !s.ok())
+            return s;
+        const GameRowReader reader(q);
+        while (q.next()) {
+            const GameRow row = reader.read();
+            games.insert(row.zaehler, resultOf(row));
+        }
+    }
+    return games;
+}
+
+QString goneText(const ResultInput &row) {
+    return QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") + row.label +
+           QStringLiteral(" ist nicht mehr im Spielplan gespeichert; der Spielplan wurde "
+                          "inzwischen ersetzt oder gelöscht.\n\nBitte laden Sie die Staffel neu.");
+}
+
+QString orNone(const QString &result) {
+    return result.isEmpty() ? QStringLiteral("(kein Ergebnis)") : result;
+}
+
 } // namespace
 
 bool isRuling(const MatchdayGame &g, int winValue) {
@@ -76,6 +136,20 @@ QString resultText(const MatchdayGame &g, int winValue) {
     if (c.trenner.isEmpty())
         return c.heim;
     return c.heim + QStringLiteral(" : ") + c.gast;
+}
+
+QString shownResult(const MatchdayGame &g) {
+    return resultText(g, 3).remove(u' ');
+}
+
+QString conflictText(const ResultConflict &c) {
+    QString text = c.label + QStringLiteral(": Ihre Eingabe ") + orNone(c.typed) +
+                   QStringLiteral(", gespeichert ") + orNone(c.stored);
+    if (c.stamp.isValid())
+        text += QStringLiteral(" von „") + c.stamp.benutzer + QStringLiteral("“ am ") +
+                c.stamp.zeit.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" um ") +
+                c.stamp.zeit.toString(QStringLiteral("HH:mm")) + QStringLiteral(" Uhr");
+    return text;
 }
 
 MissingSide missingSide(const QString &heimCell, const QString &gastCell) {
@@ -119,8 +193,10 @@ Result<TypedResult> readTypedResult(const QString &heimCell, const QString &gast
     return r;
 }
 
-Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows,
-                           LeagueState *loaded) {
+Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput> &rows, LeagueState *loaded,
+                           QList<ResultConflict> *conflicts) {
+    if (conflicts)
+        conflicts->clear();
     QList<TypedResult> typed;
     for (const ResultInput &row : rows) {
         Result<TypedResult> r = readTypedResult(row.heim, row.gast);
@@ -139,6 +215,52 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
         typed << r.value();
     }
     const Status saved = Database::transaction([&]() -> Status {
+        // Locked before reading, so that what is read stays stored until this transaction ends.
+        if (Status s = lockPlan(planId); !s.ok())
+            return s;
+        Result<QHash<int, MatchdayGame>> stored = storedResults(planId, rows);
+        if (!stored.ok())
+            return stored.status();
+        QList<qsizetype> toWrite;
+        QList<ChangeLog::Change> changes;
+        QList<ResultConflict> found;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ResultInput &row = rows[i];
+            const auto game = stored->constFind(row.zaehler);
+            if (game == stored->cend() || game->spielNr != row.spielNr)
+                return Status::failure(goneText(row));
+            const QString now = shownResult(*game), typedText = shownTyped(typed[i]);
+            if (row.seen && *row.seen != now) {
+                if (typedText != now)
+                    found.append(
+                        {row.zaehler, row.spielNr, row.label, typedText, now, resultCells(*game, 3), {}});
+                continue; // else typed as someone else stored it meanwhile: nothing to write
+            }
+            toWrite << i;
+            if (typedText != now)
+                changes.append({ChangeLog::Art::ergebnis,
+                                QString::number(planId) + u'/' + QString::number(row.spielNr),
+                                QStringLiteral("Ergebnis"), now, typedText});
+        }
+        if (!found.isEmpty()) {
+            // Only now: who stored the others' results is read for a conflict alone.
+            Result<QHash<QString, ChangeLog::Stamp>> stamps =
+                ChangeLog::lastChanges(ChangeLog::Art::ergebnis, QString::number(planId) + u'/');
+            if (!stamps.ok())
+                return stamps.status();
+            QStringList lines;
+            for (ResultConflict &c : found) {
+                c.stamp = stamps->value(QString::number(planId) + u'/' + QString::number(c.spielNr));
+                lines << conflictText(c);
+            }
+            if (conflicts)
+                *conflicts = found;
+            return Status::failure(
+                QStringLiteral("Die Ergebnisse wurden nicht gespeichert: inzwischen wurde ") +
+                (found.size() == 1 ? QStringLiteral("ein Spiel")
+                                   : QStringLiteral("%1 Spiele").arg(found.size())) +
+                QStringLiteral(" anders gespeichert, als Sie es gesehen haben.\n\n") + lines.join(u'\n'));
+        }
         // One update per kind of result, each for all its rows (one statement on a server).
         using Column = SqlRowUpdate::Column;
         const auto columns = [](std::initializer_list<const char *> names) {
@@ -173,7 +295,7 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
         };
         Kind kinds[] = {{&verlegt, {}}, {&ausgefallen, {}}, {&tore, {}}, {&none, {}}};
         const int code = GoalCode::KeinErgebnis;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (const qsizetype i : toWrite) {
             const ResultInput &row = rows[i];
             const TypedResult &r = typed[i];
             Kind *kind = nullptr;
@@ -208,10 +330,9 @@ Status ErgebnisseSpeichern(int planId, int lastMatchday, const QList<ResultInput
                 firstGone = std::min(firstGone, kind.rows[u]);
         }
         if (firstGone < rows.size())
-            return Status::failure(
-                QStringLiteral("Die Ergebnisse wurden nicht gespeichert.\n\n") + rows[firstGone].label +
-                QStringLiteral(" ist nicht mehr im Spielplan gespeichert; der Spielplan wurde "
-                               "inzwischen ersetzt oder gelöscht.\n\nBitte laden Sie die Staffel neu."));
+            return Status::failure(goneText(rows[firstGone]));
+        if (Status s = ChangeLog::record(changes); !s.ok())
+            return s;
         return TabellenBerechnenInTransaction(planId, 1, lastMatchday);
     });
     if (!saved.ok())
@@ -303,12 +424,7 @@ Result<QList<PlanGame>> spielplanSpiele(int planId) {
         g.zeit = row.zeit;
         g.heim = names.value(row.verein1);
         g.gast = names.value(row.verein2);
-        MatchdayGame m;
-        m.toreV1 = row.toreV1;
-        m.toreV2 = row.toreV2;
-        m.toreV1Wert = row.toreV1Wert;
-        m.toreV2Wert = row.toreV2Wert;
-        g.ergebnis = resultText(m, 3).remove(u' ');
+        g.ergebnis = shownResult(resultOf(row));
         games << g;
     }
     return games;

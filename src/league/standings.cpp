@@ -423,8 +423,19 @@ Result<QList<StoredStanding>> shownStandings(int planId, int matchday) {
     return rows;
 }
 
+Status lockPlan(int planId) {
+    // The first number names the kind of lock (a plan's results and standings) for this program.
+    constexpr int kPlanLock = 0x4B42;
+    const QString lock = Database::dialect().lockStatement();
+    return lock.isEmpty() ? Status::success() : Database::exec(lock, {kPlanLock, planId});
+}
+
 Status TabellenBerechnen(int planId, int first, int last, LeagueState *loaded) {
-    if (Status s = Database::transaction([=] { return TabellenBerechnenInTransaction(planId, first, last); });
+    if (Status s = Database::transaction([=] {
+            if (Status locked = lockPlan(planId); !locked.ok())
+                return locked;
+            return TabellenBerechnenInTransaction(planId, first, last);
+        });
         !s.ok())
         return s;
     // The loaded plan's teams show the stored deductions once they are committed.

@@ -77,9 +77,12 @@ struct LeagueState;
 // transaction, after the StVereine repairs; once committed, the teams of `loaded` (when it holds
 // this plan) show the stored deductions.
 Status TabellenBerechnen(int planId, int first, int last, LeagueState *loaded = nullptr);
-// Load, compute and store inside a transaction the caller holds (saving results); the caller
-// refreshes its loaded teams after the commit.
+// Load, compute and store inside a transaction the caller holds (saving results), having locked
+// the plan first (lockPlan); the caller refreshes its loaded teams after the commit.
 Status TabellenBerechnenInTransaction(int planId, int first, int last);
+// Inside a writing transaction: waits until no other program saves results or computes the
+// standings of this plan, and keeps the others waiting until this transaction ends.
+Status lockPlan(int planId);
 // The loaded plan's teams take the stored deductions and goal corrections.
 Status refreshTeamDeductions(LeagueState &state);
 

@@ -7,6 +7,7 @@ add_test(NAME kbtool_league
 kb_test_on_server(kbtool_league
   bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
 kb_add_domain_test(tst_results league/tst_results.cpp league/leaguetest.h testutil.h)
+kb_test_uses_kbtool(tst_results)
 kb_test_on_server(tst_results)
 kb_add_test(tst_matchdaypages league/tst_matchdaypages.cpp league/leaguetest.h widgettestutil.h testutil.h)
 target_link_libraries(tst_matchdaypages PRIVATE Qt6::Charts)
@@ -31,3 +32,7 @@ kb_test_on_server(tst_spielplandruck)
 foreach(t standings scheduleimport series clubgames entwicklung matchdaypages spielbetrieb)
   kb_test_on_server(tst_${t})
 endforeach()
+add_test(NAME kbtool_streams
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_streams.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
+kb_test_on_server(kbtool_streams
+  bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_streams.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)

@@ -703,6 +703,74 @@ private Q_SLOTS:
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
     }
 
+    // Another official enters a result of the shown matchday before this one saves: the save asks
+    // per game. "Ja" saves the typed result over the other's, "Nein" shows and keeps the other's,
+    // "Abbrechen" saves nothing and keeps every typed cell. A result cell names who changed it last.
+    void resultChangedMeanwhile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored1");
+        QTest::addColumn<QStringList>("cells1"); // game 1's result cells afterwards
+        QTest::addColumn<QString>("stored2");
+        QTest::newRow("keep mine") << int(Answer::Yes) << "2:1 2 : 1" << QStringList{"2", ":", "1"}
+                                   << "0:0 0 : 0";
+        QTest::newRow("take theirs") << int(Answer::No) << "3:1 3 : 1" << QStringList{"3", ":", "1"}
+                                     << "0:0 0 : 0";
+        QTest::newRow("cancel") << int(Answer::Cancel) << "3:1 3 : 1" << QStringList{"2", ":", "1"}
+                                << "-1:-1 ";
+    }
+    void resultChangedMeanwhile() {
+        QFETCH(int, answer);
+        QFETCH(QString, stored1);
+        QFETCH(QStringList, cells1);
+        QFETCH(QString, stored2);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        type(gErg, 0, 5, "2\n1\n");
+        type(gErg, 1, 5, "0\n0\n");
+        const kbtest::ToolRun other = kbtest::kbtool(pf, {"ergebnis", QString::number(p.id), "1", "3:1"});
+        QVERIFY2(other.code == 0, qPrintable(other.err));
+
+        dialogs.setNextAnswer(Answer(answer));
+        click(&w, "btnErgSpeichern");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, "Ergebnis inzwischen geändert");
+        QVERIFY2(
+            dialogs.lastText().contains("Spiel 1 (Team 1 - Team 4): Ihre Eingabe 2:1, gespeichert 3:1 von „"),
+            qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), stored1);
+        QCOMPARE(stored(2), stored2);
+        QCOMPARE(rowTexts(gErg, 0).mid(5, 3), cells1);
+        const bool cancelled = answer == int(Answer::Cancel);
+        QCOMPARE(cell(gErg, 1, 5) + cell(gErg, 1, 7), "00");
+        QCOMPARE(pf.session.league().LoadedLeague.ResultsDirty, cancelled);
+        QCOMPARE(child<QPushButton>(&w, "btnErgSpeichern")->isEnabled(), cancelled);
+        if (cancelled) {
+            // Saved again, the question comes back: the other's result has not been taken yet.
+            dialogs.setNextAnswer(Answer::No);
+            click(&w, "btnErgSpeichern");
+            QCOMPARE(dialogs.shown.size(), 2);
+            QCOMPARE(stored(1), "3:1 3 : 1");
+            QCOMPARE(stored(2), "0:0 0 : 0");
+            QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
+        }
+        // The result cells, and only they, tell who changed the game last.
+        const QAbstractItemModel *m = gErg->model();
+        for (const int row : {0, 1})
+            for (const int column : {5, 6, 7})
+                QVERIFY2(m->index(row, column)
+                             .data(Qt::ToolTipRole)
+                             .toString()
+                             .startsWith("zuletzt geändert von "),
+                         qPrintable(m->index(row, column).data(Qt::ToolTipRole).toString()));
+        QVERIFY(m->index(0, 3).data(Qt::ToolTipRole).toString().isEmpty());
+    }
+
     // Rulings are told by the plan's own points for a win: in a two-point plan a 2 : 0 for a win is
     // an ordinary result.
     void rulingMarkFollowsThePlansPoints_data() {

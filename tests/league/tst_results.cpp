@@ -6,6 +6,8 @@
 #include "leaguetest.h"
 #include "testutil.h"
 
+#include <QRegularExpression>
+
 using namespace kb::league;
 using kbtest::scalar;
 
@@ -34,6 +36,12 @@ ResultInput input(int planId, int spielNr, const QString &heim, const QString &g
             gast,
             QStringLiteral("Heim"),
             QStringLiteral("Gast")};
+}
+
+// The record of changes of results, oldest first.
+QStringList changeRecord() {
+    return kbtest::rows(
+        "SELECT Schluessel, Feld, Alt, Neu FROM Protokoll WHERE Art = 'Ergebnis' ORDER BY LfdNr");
 }
 
 QString standingsLine(int planId, int matchday) {
@@ -328,35 +336,45 @@ private Q_SLOTS:
         QTest::addColumn<int>("spielNr");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("recorded"); // the new value in the record of changes
         QTest::newRow("score") << "3:1" << 1 << ""
-                               << "3/1 3/1 3/1 1/3 3/0 3 : 1 0";
+                               << "3/1 3/1 3/1 1/3 3/0 3 : 1 0"
+                               << "3:1";
         QTest::newRow("score with blanks") << " 0 : 0 " << 1 << ""
-                                           << "0/0 0/0 0/0 0/0 1/1 0 : 0 0";
+                                           << "0/0 0/0 0/0 0/0 1/1 0 : 0 0"
+                                           << "0:0";
         QTest::newRow("cancelled") << "a" << 1 << ""
-                                   << "-5/-5 -5/-5 0/0 0/0 0/0 ausg. 1";
+                                   << "-5/-5 -5/-5 0/0 0/0 0/0 ausg. 1"
+                                   << "ausg.";
         QTest::newRow("postponed") << "V" << 1 << ""
-                                   << "-3/-3 -3/-3 0/0 0/0 0/0 verl. 0";
+                                   << "-3/-3 -3/-3 0/0 0/0 0/0 verl. 0"
+                                   << "verl.";
         QTest::newRow("no colon")
             << "31" << 1
             << "„31“ ist kein Ergebnis. Erlaubt sind H:G (ganze Zahlen), a (ausgefallen) und "
                "v (verlegt)."
+            << ""
             << "";
         QTest::newRow("half a score")
             << "3:" << 1
             << "„3:“ ist kein Ergebnis: Heim- und Gasttore müssen ganze Zahlen von 0 bis "
                "999 sein."
+            << ""
             << "";
         QTest::newRow("not a number")
             << "2:x" << 1
             << "„2:x“ ist kein Ergebnis: Heim- und Gasttore müssen ganze Zahlen von 0 bis "
                "999 sein."
+            << ""
             << "";
         QTest::newRow("unknown game") << "1:0" << 77 << "Im Spielplan 1 gibt es kein Spiel mit der Nummer 77."
+                                      << ""
                                       << "";
         QTest::newRow("number twice")
             << "1:0" << 2
             << "Im Spielplan 1 ist die Spielnummer 2 mehrfach vergeben; das Ergebnis wurde "
                "nicht gespeichert."
+            << ""
             << "";
     }
     void ergebnisEintragen() {
@@ -364,6 +382,7 @@ private Q_SLOTS:
         QFETCH(int, spielNr);
         QFETCH(QString, error);
         QFETCH(QString, values);
+        QFETCH(QString, recorded);
         kbtest::ProgramFolder pf;
         QVERIFY(pf.open());
         const kbtest::Plan p = kbtest::makePlan(4, 3);
@@ -374,9 +393,148 @@ private Q_SLOTS:
         if (error.isEmpty()) {
             QCOMPARE(stored(p.id, spielNr), values);
             QVERIFY(!standingsLine(p.id, 1).isEmpty());
+            QCOMPARE(changeRecord(), QStringList{"'1/1','Ergebnis','','" + recorded + "'"});
         } else {
             QCOMPARE(scalar("SELECT COUNT(*) FROM Spielplan WHERE ToreV1 <> -1").toInt(), 0);
+            QCOMPARE(changeRecord(), QStringList());
         }
+    }
+
+    // A save writes a row of the record per game whose result changes, the stored result as old
+    // value; a game typed as it is stored adds none.
+    void saveRecordsChanges() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kbtest::setResult(p.id, 1, 4, 2));
+        QVERIFY(kbtest::setResult(p.id, 3, 1, 1));
+        const kb::Status s = ErgebnisseSpeichern(
+            p.id, 3, {input(p.id, 1, "2", "0"), input(p.id, 2, "verl.", ""), input(p.id, 3, "01", "1")});
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        const QString plan = QString::number(p.id);
+        QCOMPARE(changeRecord(), (QStringList{"'" + plan + "/1','Ergebnis','4:2','2:0'",
+                                              "'" + plan + "/2','Ergebnis','','verl.'"}));
+        QCOMPARE(scalar("SELECT COUNT(DISTINCT Zeit || Benutzer) FROM Protokoll").toInt(), 1);
+    }
+
+    // Another official, a second program, enters the result of a game while this one shows it:
+    // the save stops naming both results and who entered the other, and writes nothing; keeping
+    // one's own input or taking the other's then loses neither, and the record tells both.
+    void otherOfficialChangedTheGame_data() {
+        QTest::addColumn<bool>("keepMine");
+        QTest::newRow("keep mine") << true;
+        QTest::newRow("take theirs") << false;
+    }
+    void otherOfficialChangedTheGame() {
+        QFETCH(bool, keepMine);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        const QString plan = QString::number(p.id);
+        QVERIFY(kbtest::setResult(p.id, 1, 1, 0));
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        // What this official saw and typed: game 1 was 1:0, game 2 had no result.
+        ResultInput mine = input(p.id, 1, "2", "1"), second = input(p.id, 2, "0", "0");
+        mine.seen = QStringLiteral("1:0");
+        second.seen = QString();
+        const kbtest::ToolRun other = kbtest::kbtool(pf, {"ergebnis", plan, "1", "3:1"});
+        QVERIFY2(other.code == 0, qPrintable(other.err));
+        const QString user = scalar("SELECT Benutzer FROM Protokoll").toString();
+        QVERIFY(!user.isEmpty());
+        const QStringList theirs{"'" + plan + "/1','Ergebnis','1:0','3:1'"};
+        QCOMPARE(changeRecord(), theirs);
+        const QString storedTheirs = stored(p.id, 1);
+
+        QList<ResultConflict> conflicts;
+        const kb::Status s = ErgebnisseSpeichern(p.id, 3, {mine, second}, nullptr, &conflicts);
+        QVERIFY(!s.ok());
+        QCOMPARE(conflicts.size(), 1);
+        QCOMPARE(conflicts[0].spielNr, 1);
+        QCOMPARE(conflicts[0].typed, "2:1");
+        QCOMPARE(conflicts[0].stored, "3:1");
+        QCOMPARE(conflicts[0].storedCells, (ResultCells{"3", ":", "1"}));
+        QCOMPARE(conflicts[0].stamp.benutzer, user);
+        const QRegularExpression named("^Die Ergebnisse wurden nicht gespeichert: inzwischen wurde ein "
+                                       "Spiel anders gespeichert, als Sie es gesehen haben.\n\nSpiel 1: "
+                                       "Ihre Eingabe 2:1, gespeichert 3:1 von „" +
+                                       QRegularExpression::escape(user) +
+                                       "“ am \\d\\d\\.\\d\\d\\.\\d{4} um \\d\\d:\\d\\d Uhr$");
+        QVERIFY2(named.match(s.error()).hasMatch(), qPrintable(s.error()));
+        // Nothing written, the game without conflict neither.
+        QCOMPARE(stored(p.id, 1), storedTheirs);
+        QCOMPARE(stored(p.id, 2), "-1/-1 -1/-1 -1/-1 -1/-1 0/0  0");
+        QCOMPARE(changeRecord(), theirs);
+
+        QList<ResultInput> decided{second};
+        if (keepMine) {
+            mine.seen = conflicts[0].stored;
+            decided.prepend(mine);
+        }
+        const kb::Status again = ErgebnisseSpeichern(p.id, 3, decided, nullptr, &conflicts);
+        QVERIFY2(again.ok(), qPrintable(again.error()));
+        QVERIFY(conflicts.isEmpty());
+        QCOMPARE(stored(p.id, 1), keepMine ? "2/1 2/1 2/1 1/2 3/0 2 : 1 0" : storedTheirs);
+        QCOMPARE(stored(p.id, 2), "0/0 0/0 0/0 0/0 1/1 0 : 0 0");
+        QStringList record = theirs;
+        if (keepMine)
+            record << "'" + plan + "/1','Ergebnis','3:1','2:1'";
+        record << "'" + plan + "/2','Ergebnis','','0:0'";
+        QCOMPARE(changeRecord(), record);
+        // The stored standings are those of a fresh computation.
+        const QString saved = standingsLine(p.id, 1);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        QCOMPARE(standingsLine(p.id, 1), saved);
+    }
+
+    // A save of another program that comes while this one saves a game of the same plan waits for
+    // it: its standings then count both games, as a fresh computation does.
+    void savesOfOnePlanWaitForEachOther() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KADERBLATT_HOME", pf.dir.path());
+        other.setProcessEnvironment(env);
+        const kb::Status saved = kb::Database::transaction([&]() -> kb::Status {
+            if (kb::Status s = lockPlan(p.id); !s.ok())
+                return s;
+            if (!kbtest::setResult(p.id, 2, 0, 4))
+                return kb::Status::failure("setResult");
+            if (kb::Status s = TabellenBerechnenInTransaction(p.id, 1, 3); !s.ok())
+                return s;
+            // The other program starts and reaches its save while this one is still open.
+            other.start(KBTOOL, {"ergebnis", QString::number(p.id), "1", "3:1"});
+            other.waitForStarted();
+            QTest::qWait(2000);
+            return kb::Status::success();
+        });
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        QVERIFY(other.waitForFinished(60000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        QCOMPARE(stored(p.id, 1), "3/1 3/1 3/1 1/3 3/0 3 : 1 0");
+        QCOMPARE(stored(p.id, 2), "0/4 0/4 0/4 4/0 0/3 0 : 4 0");
+        const QString line = standingsLine(p.id, 1);
+        QVERIFY(TabellenBerechnen(p.id, 1, 3).ok());
+        QCOMPARE(line, standingsLine(p.id, 1));
+    }
+
+    // Typed as the other official stored it meanwhile: no conflict, and nothing written twice.
+    void sameResultAsTheOtherOfficial() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        const QString plan = QString::number(p.id);
+        ResultInput mine = input(p.id, 1, "3", "1");
+        mine.seen = QString();
+        const kbtest::ToolRun other = kbtest::kbtool(pf, {"ergebnis", plan, "1", "3:1"});
+        QVERIFY2(other.code == 0, qPrintable(other.err));
+        QList<ResultConflict> conflicts;
+        const kb::Status s = ErgebnisseSpeichern(p.id, 3, {mine}, nullptr, &conflicts);
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(conflicts.isEmpty());
+        QCOMPARE(changeRecord(), QStringList{"'" + plan + "/1','Ergebnis','','3:1'"});
     }
 };
 

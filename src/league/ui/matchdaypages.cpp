@@ -1,6 +1,7 @@
 #include "matchdaypages.h"
 
 #include "core/calendar.h"
+#include "core/changelog.h"
 #include "league/leaguestate.h"
 #include "league/matchday.h"
 #include "league/matchdayview.h"
@@ -32,9 +33,10 @@ public:
         QColor foreground = Qt::black;
         QColor background; // invalid: the grid's own colour
         QString toolTip;
-        // Results grid: the stored game, its name in messages and the cells as filled in.
+        // Results grid: the stored game, its name in messages, the cells as filled in, the stored
+        // result then, and who changed it last (shown over the result cells).
         int zaehler = 0, spielNr = 0;
-        QString label, heim, gast, heimName, gastName;
+        QString label, heim, gast, heimName, gastName, seen, changedBy;
         bool ruling = false;
     };
 
@@ -45,6 +47,7 @@ public:
     QList<int> tinted;       // columns drawn on the entry colour
     QColor tint, rulingTint; // entry colour of normal and of ruled games
 
+    Row &row(int row) { return m_rows[row]; }
     void setRows(QList<Row> rows) {
         beginResetModel();
         m_rows = std::move(rows);
@@ -81,8 +84,12 @@ public:
             return r.background.isValid() ? QVariant(r.background) : QVariant();
         case Qt::TextAlignmentRole:
             return int(m_alignment.value(index.column()) | Qt::AlignVCenter);
-        case Qt::ToolTipRole:
-            return r.toolTip.isEmpty() ? QVariant() : QVariant(r.toolTip);
+        case Qt::ToolTipRole: {
+            QString tip = r.toolTip;
+            if (tinted.contains(index.column()) && !r.changedBy.isEmpty())
+                tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + r.changedBy;
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         default:
             return {};
         }
@@ -435,6 +442,11 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
     const bool isLeague = l.PlanTyp == u"S";
     // The win value only tells rulings apart from plain results.
     const int win = day->winValue;
+    const QString logKey = QString::number(l.PlanID) + u'/';
+    Result<QHash<QString, ChangeLog::Stamp>> stamps =
+        ChangeLog::lastChanges(ChangeLog::Art::ergebnis, logKey);
+    if (!stamps.ok())
+        return stamps.error();
     QList<GridModel::Row> fixtures, results;
     for (const league::MatchdayGame &g : day->games) {
         const QColor colour = own.value() > 0 && (g.verein1 == own.value() || g.verein2 == own.value())
@@ -476,6 +488,8 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
         r.spielNr = g.spielNr;
         r.heim = cells.heim;
         r.gast = cells.gast;
+        r.seen = league::shownResult(g);
+        r.changedBy = ChangeLog::stampText(stamps->value(logKey + QString::number(g.spielNr)));
         r.label =
             QStringLiteral("Spiel ") + nr + QStringLiteral(" (") + heim + QStringLiteral(" - ") + gast + u')';
         r.heimName = f.cells[3];
@@ -549,9 +563,37 @@ QList<league::ResultInput> MatchdayPages::changedResults() {
         const QString heim = r.cells[ColToreHeim], gast = r.cells[ColToreGast];
         if (heim == r.heim && gast == r.gast)
             continue;
-        changed.append({r.zaehler, r.spielNr, r.label, heim, gast, r.heimName, r.gastName});
+        changed.append({r.zaehler, r.spielNr, r.label, heim, gast, r.heimName, r.gastName, r.seen});
     }
     return changed;
+}
+
+int MatchdayPages::resultRow(const league::ResultConflict &conflict) const {
+    const QList<GridModel::Row> &rows = m_results->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].zaehler == conflict.zaehler)
+            return i;
+    return -1;
+}
+
+void MatchdayPages::keepTyped(const league::ResultConflict &conflict) {
+    if (const int i = resultRow(conflict); i >= 0)
+        m_results->row(i).seen = conflict.stored;
+}
+
+void MatchdayPages::takeStored(const league::ResultConflict &conflict) {
+    const int i = resultRow(conflict);
+    if (i < 0)
+        return;
+    const league::ResultCells &c = conflict.storedCells;
+    m_results->setCell(i, ColToreHeim, c.heim);
+    m_results->setCell(i, ColTrenner, c.trenner);
+    m_results->setCell(i, ColToreGast, c.gast);
+    GridModel::Row &r = m_results->row(i);
+    r.heim = c.heim;
+    r.gast = c.gast;
+    r.seen = conflict.stored;
+    r.changedBy = ChangeLog::stampText(conflict.stamp);
 }
 
 void MatchdayPages::setSaving(bool saving) {

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace kb::league {
 struct LeagueState;
+struct ResultConflict;
 struct ResultInput;
 } // namespace kb::league
 
@@ -40,6 +41,10 @@ public:
 
     // The games whose result cells differ from what was filled in; an open edit counts.
     QList<league::ResultInput> changedResults();
+    // A game someone else saved meanwhile: the typed cells stay and are saved over the other's
+    // result; or the grid shows the stored result and leaves the game out of the save.
+    void keepTyped(const league::ResultConflict &conflict);
+    void takeStored(const league::ResultConflict &conflict);
     void setSaving(bool saving);
     void setSaveEnabled(bool enabled);
     void hideByeLine();
@@ -57,6 +62,7 @@ private:
     QWidget *buildTablesPage();
     QWidget *page(const char *name, const char *header, int index);
     void rowLeft(int row);
+    int resultRow(const league::ResultConflict &conflict) const;
 
     QWidget *m_resultsPage = nullptr, *m_planPage = nullptr, *m_tablesPage = nullptr;
     QHBoxLayout *m_headerRows[3] = {};

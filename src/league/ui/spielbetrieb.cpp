@@ -417,13 +417,23 @@ bool TSpielbetrieb::saveResults() {
     league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.PlanID <= 0)
         return true;
-    const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
-    m_matchdayPages->setSaving(true);
-    Status saved = [&] {
-        WaitCursor busy;
-        return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed, &m_session.league());
-    }();
-    m_matchdayPages->setSaving(false);
+    Status saved;
+    for (;;) {
+        const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
+        QList<league::ResultConflict> conflicts;
+        m_matchdayPages->setSaving(true);
+        saved = [&] {
+            WaitCursor busy;
+            return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed, &m_session.league(),
+                                               &conflicts);
+        }();
+        m_matchdayPages->setSaving(false);
+        if (saved.ok() || conflicts.isEmpty())
+            break;
+        // Another official saved some of these games meanwhile: each is decided, then saved again.
+        if (!decideConflicts(conflicts))
+            return false;
+    }
     if (!saved.ok()) {
         // The typed input stays, and so does the flag.
         error(this, QStringLiteral("Ergebnisse speichern"), saved);
@@ -431,6 +441,30 @@ bool TSpielbetrieb::saveResults() {
     }
     l.ResultsDirty = false;
     SpieltagAnzeigen();
+    return true;
+}
+
+bool TSpielbetrieb::decideConflicts(const QList<league::ResultConflict> &conflicts) {
+    // Decisions take effect only when every game is decided: "Abbrechen" leaves all as typed.
+    QList<bool> keep;
+    for (const league::ResultConflict &c : conflicts) {
+        const Answer answer = questionWithCancel(
+            this, QStringLiteral("Ergebnis inzwischen geändert"),
+            QStringLiteral("Dieses Ergebnis wurde inzwischen anders gespeichert:\n\n") +
+                league::conflictText(c) +
+                QStringLiteral("\n\nJa: Ihre Eingabe speichern (das gespeicherte Ergebnis wird "
+                               "überschrieben).\nNein: das gespeicherte Ergebnis übernehmen.\n"
+                               "Abbrechen: nichts speichern; Ihre Eingaben bleiben stehen."));
+        if (answer == Answer::Cancel)
+            return false;
+        keep << (answer == Answer::Yes);
+    }
+    for (qsizetype i = 0; i < conflicts.size(); ++i) {
+        if (keep[i])
+            m_matchdayPages->keepTyped(conflicts[i]);
+        else
+            m_matchdayPages->takeStored(conflicts[i]);
+    }
     return true;
 }
 

@@ -22,7 +22,8 @@ class Session;
 
 namespace kb::league {
 struct PlanListRow;
-}
+struct ResultConflict;
+} // namespace kb::league
 
 namespace kb::ui {
 
@@ -99,6 +100,8 @@ private:
     bool saveResultsIfDirty();
     void btnErgSpeichernClick();
     bool saveResults();
+    // Asks per game whether the typed result or the one saved meanwhile stays; false on "Abbrechen".
+    bool decideConflicts(const QList<league::ResultConflict> &conflicts);
     void chooseMatchday(int matchday);
     void clearPreview();
     void listFolder();
