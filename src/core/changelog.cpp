@@ -12,6 +12,8 @@ namespace kb::ChangeLog {
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// Up to this many rows go with their notices in one statement; more take the bulk path.
+constexpr qsizetype kRowsWithNotice = 200;
 
 // The widths of the table's columns: a server refuses longer texts.
 QString fit(const QString &text, int width) {
@@ -54,26 +56,40 @@ Status record(const QList<Change> &changes) {
         return Status::success();
     const QString time = Clock::now().toString(kTimeFormat);
     const QString user = fit(Database::userName(), 63);
-    SqlRowInsert insert(QStringLiteral("Protokoll"),
-                        {QStringLiteral("Zeit"), QStringLiteral("Benutzer"), QStringLiteral("Art"),
-                         QStringLiteral("Schluessel"), QStringLiteral("Feld"), QStringLiteral("Alt"),
-                         QStringLiteral("Neu")});
-    QStringList topics;
+    const QStringList columns{QStringLiteral("Zeit"),       QStringLiteral("Benutzer"), QStringLiteral("Art"),
+                              QStringLiteral("Schluessel"), QStringLiteral("Feld"),     QStringLiteral("Alt"),
+                              QStringLiteral("Neu")};
+    QList<QVariantList> rows;
+    QVariantList topics;
     for (const Change &c : changes) {
-        if (Status s = insert.add({time, user, fit(c.art, 20), fit(c.schluessel, 40), fit(c.feld, 30),
-                                   sqlText(fit(c.alt, 255)), sqlText(fit(c.neu, 255))});
-            !s.ok())
-            return s;
+        rows.append({time, user, fit(c.art, 20), fit(c.schluessel, 40), fit(c.feld, 30),
+                     sqlText(fit(c.alt, 255)), sqlText(fit(c.neu, 255))});
         if (!topics.contains(topicOf(c)))
             topics << topicOf(c);
     }
+    const QString notice = Database::dialect().noticeCall();
+    QStringList calls(topics.size(), notice);
+    // A server gets the rows of a save and its notices in one statement, one round trip.
+    if (!notice.isEmpty() && rows.size() <= kRowsWithNotice) {
+        const QString row = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+        QVariantList values;
+        for (const QVariantList &r : rows)
+            values << r;
+        return Database::exec(QStringLiteral("WITH neu AS (INSERT INTO Protokoll (%1) VALUES %2) SELECT %3")
+                                  .arg(columns.join(QStringLiteral(", ")),
+                                       QStringList(rows.size(), row).join(QStringLiteral(", ")),
+                                       calls.join(QStringLiteral(", "))),
+                              values + topics);
+    }
+    SqlRowInsert insert(QStringLiteral("Protokoll"), columns);
+    for (const QVariantList &r : rows)
+        if (Status s = insert.add(r); !s.ok())
+            return s;
     if (Status s = insert.finish(); !s.ok())
         return s;
-    if (const QString notify = Database::dialect().notifyStatement(); !notify.isEmpty())
-        for (const QString &topic : topics)
-            if (Status s = Database::exec(notify, {topic}); !s.ok())
-                return s;
-    return Status::success();
+    return notice.isEmpty()
+               ? Status::success()
+               : Database::exec(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), topics);
 }
 
 Status recordDeletion(const QString &art, const QString &key) {

@@ -84,8 +84,8 @@ QStringList SqlDialect::emptyTables(const QStringList &tables) const {
     return statements;
 }
 
-QString SqlDialect::notifyStatement() const {
-    return m_backend == Backend::SQLite ? QString() : QStringLiteral("SELECT pg_notify('kaderblatt', ?)");
+QString SqlDialect::noticeCall() const {
+    return m_backend == Backend::SQLite ? QString() : QStringLiteral("pg_notify('kaderblatt', ?)");
 }
 
 QString SqlDialect::lockStatement() const {

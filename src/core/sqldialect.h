@@ -70,8 +70,9 @@ public:
     // the largest stored one. Empty where the engine keeps its counter itself.
     QString restartIdentities() const;
     // Tells the other programs connected to the server of a change when the transaction commits:
-    // one value, the payload. Empty where the engine has no such notices.
-    QString notifyStatement() const;
+    // a call with one value, the payload, to be selected (with others) in one statement. Empty where
+    // the engine has no such notices.
+    QString noticeCall() const;
     // Holds a lock named by two whole numbers (two values) until the transaction ends; another
     // transaction asking for it waits. Empty where a writing transaction excludes every other writer.
     QString lockStatement() const;
