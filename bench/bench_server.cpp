@@ -344,6 +344,22 @@ int main(int argc, char *argv[]) {
                check(rows.status());
                listed = rows.ok() ? int(rows->size()) : 0;
            }));
+    // One player shown and saved with a changed field, as the player page does: the version check,
+    // the record of changes and the notice in one transaction.
+    int saves = 0;
+    report(QStringLiteral("Spieler anzeigen und speichern (ein Feld, mit Änderungsprotokoll)"),
+           measure(relay, runs, {}, [&] {
+               const kb::Result<kb::PlayerRecord> seen = kb::PlayerRepository::load(1);
+               check(seen.status());
+               if (!seen.ok())
+                   return;
+               kb::PlayerRecord changed = *seen;
+               changed.telefon1 = QString::number(++saves);
+               const auto saved = kb::PlayerRepository::update(changed, *seen);
+               check(saved.status());
+               if (saved.ok() && !saved->saved())
+                   check(kb::Status::failure(QStringLiteral("Der Spieler wurde als inzwischen geändert gemeldet.")));
+           }));
     report(QStringLiteral("Kandidaten eines Kaderblatts (alle Jahrgänge)"), measure(relay, runs, {}, [&] {
                const auto rows = kb::Kaderliste::kandidaten(
                    kb::Kaderliste::fensterBeliebig(QDate::currentDate().year()), 2, 2);

@@ -231,10 +231,14 @@ Status ClubPage::saveFields() {
         case Answer::Yes:
             break;
         }
+        // Saved over the row as stored now; its columns beyond the club data stay as stored.
         const LizenzRow stored = *conflict.stored;
+        m_loaded = stored;
+        r = rowFromFields();
+        r.skin = stored.skin;
+        if (m_styleIndex)
+            r.skin = m_styleIndex();
         saved = ClubRepository::save(r, stored);
-        if (saved.ok() && saved->saved())
-            m_loaded = stored;
     }
     if (!saved.ok())
         return saved.status();
