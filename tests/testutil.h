@@ -46,16 +46,29 @@ inline bool emptyServerDatabase() {
     return ok;
 }
 
-// On the test server: lets the role "kbleser" read every table of the open database, and gives the
-// address under which it logs in; empty when the grants fail.
-inline QByteArray readingRoleUri() {
-    for (const char *grant : {"GRANT USAGE ON SCHEMA public TO kbleser",
-                              "GRANT SELECT ON ALL TABLES IN SCHEMA public TO kbleser"})
-        if (!kb::Database::exec(QLatin1String(grant)).ok())
+// On the test server: runs the grants for `role` on the open database, and gives the address
+// under which that role logs in; empty when a grant fails.
+inline QByteArray roleUri(const QString &role, std::initializer_list<const char *> grants) {
+    for (const char *grant : grants)
+        if (!kb::Database::exec(QString::fromLatin1(grant).arg(role)).ok())
             return {};
-    kb::ServerAddress reader = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
-    reader.user = QStringLiteral("kbleser");
-    return reader.shown().toUtf8();
+    kb::ServerAddress address = kb::parseServerUri(kb::serverUriFromEnvironment()).value();
+    address.user = role;
+    return address.shown().toUtf8();
+}
+
+// The role "kbleser", granted reading every table.
+inline QByteArray readingRoleUri() {
+    return roleUri(QStringLiteral("kbleser"), {"GRANT USAGE ON SCHEMA public TO %1",
+                                               "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"});
+}
+
+// The role "kbschreiber", granted what the README gives a further official who changes data.
+inline QByteArray writingRoleUri() {
+    return roleUri(QStringLiteral("kbschreiber"),
+                   {"GRANT USAGE ON SCHEMA public TO %1",
+                    "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+                    "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"});
 }
 
 struct ProgramFolder {

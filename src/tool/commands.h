@@ -39,6 +39,9 @@ template <class T> void reportFailure(Io &io, const Result<T> &failed, const QSt
     reportFailure(io, failed.status(), tail);
 }
 
+// A CSV field: quoted when it holds the separator, a quote or a line break.
+QString csv(const QString &text);
+
 QList<Command> allCommands();
 
 // Each module contributes its commands.

@@ -13,18 +13,9 @@
 namespace kb::tool {
 namespace {
 
-// A CSV field: quoted when it holds the separator, a quote or a line break.
 // A number right-aligned in `width` characters.
 QString right(qint64 value, int width) {
     return QString::number(value).rightJustified(width);
-}
-
-QString csv(const QString &text) {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 bool planNumber(const QString &text, int &plan, Io &io) {

@@ -2,7 +2,8 @@
 # Starts and stops a PostgreSQL 15 server of its own for the tests.
 #   pgserver.sh start DIR          initdb into a new folder under /tmp, listen on 127.0.0.1 on a free
 #                                  port, create the role "kaderblatt" (no password), the role
-#                                  "kbleser" (no password; a test grants it reading only) and the role
+#                                  "kbleser" (no password; a test grants it reading only), "kbschreiber"
+#                                  (no password; a test grants it what a further official gets) and the role
 #                                  "kbpasswort" (password "kb-test-passwort"); writes the URI of
 #                                  the database "kaderblatt" to DIR/uri and prints it
 #   pgserver.sh run DIR DB CMD...  runs CMD with KADERBLATT_DATENBANK naming the new, empty database
@@ -55,7 +56,8 @@ case "$action" in
       start >/dev/null || { cat "$server/server.log" >&2; exit 1; }
     as_owner "$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 -q \
       -c "CREATE ROLE $role LOGIN CREATEDB" -c "CREATE DATABASE $role OWNER $role" \
-      -c "CREATE ROLE $password_role LOGIN PASSWORD '$password'" -c "CREATE ROLE kbleser LOGIN" >/dev/null
+      -c "CREATE ROLE $password_role LOGIN PASSWORD '$password'" -c "CREATE ROLE kbleser LOGIN" \
+      -c "CREATE ROLE kbschreiber LOGIN" >/dev/null
     uri="postgresql://$role@127.0.0.1:$port/$role"
     echo "$uri" >"$dir/uri"
     echo "$uri"
