@@ -63,16 +63,22 @@ int otherSession(const QStringList &args) {
     return check(kb::ClubRepository::save(r, *seen));
 }
 
-// Who the other session is in the record of changes: its login name ("anna") with a file, the
-// shared role on a server.
+// Who the other session is in the record of changes: its login name ("anna") with a file, its own
+// role on a server.
 QString otherUser() {
-    return onServer() ? kb::Database::userName() : QStringLiteral("anna");
+    return onServer() ? QStringLiteral("kbschreiber") : QStringLiteral("anna");
 }
 
 bool runOtherSession(const ProgramFolder &pf, const QString &kind, qint64 key, const QString &value) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("USER"), QStringLiteral("anna"));
+    if (onServer()) {
+        const QByteArray uri = writingRoleUri();
+        if (uri.isEmpty())
+            return false;
+        env.insert(QStringLiteral("KADERBLATT_DATENBANK"), QString::fromUtf8(uri));
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(),
