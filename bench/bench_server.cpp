@@ -358,7 +358,8 @@ int main(int argc, char *argv[]) {
                const auto saved = kb::PlayerRepository::update(changed, *seen);
                check(saved.status());
                if (saved.ok() && !saved->saved())
-                   check(kb::Status::failure(QStringLiteral("Der Spieler wurde als inzwischen geändert gemeldet.")));
+                   check(kb::Status::failure(
+                       QStringLiteral("Der Spieler wurde als inzwischen geändert gemeldet.")));
            }));
     report(QStringLiteral("Kandidaten eines Kaderblatts (alle Jahrgänge)"), measure(relay, runs, {}, [&] {
                const auto rows = kb::Kaderliste::kandidaten(
