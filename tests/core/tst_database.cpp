@@ -20,15 +20,15 @@ private Q_SLOTS:
     void newDatabaseHasTablesAndFirstRows() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        QCOMPARE(kb::Schema::tableNames().size(), 13);
+        QCOMPARE(kb::Schema::tableNames().size(), 14);
         // A server keeps unquoted names in lower case, and its driver looks them up so; statements
         // name them in any case.
         for (const QString &table : kb::Schema::tableNames())
             QVERIFY2(kb::Database::connection().tables().contains(table, Qt::CaseInsensitive),
                      qPrintable(table));
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("spieler")).count(), 29);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("lizenz")).count(), 23);
-        QCOMPARE(kb::Database::connection().record(QStringLiteral("adressen")).count(), 15);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("spieler")).count(), 30);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("lizenz")).count(), 24);
+        QCOMPARE(kb::Database::connection().record(QStringLiteral("adressen")).count(), 16);
         QCOMPARE(kb::Database::connection().record(QStringLiteral("spielplan")).count(), 53);
         QCOMPARE(kb::Database::connection().record(QStringLiteral("tabellen")).count(), 33);
 
@@ -288,10 +288,12 @@ private Q_SLOTS:
                  QStringLiteral("CREATE INDEX Spieler_IdxPassnummer ON Spieler (Passnummer COLLATE NOCASE)"));
     }
 
-    void skinColumnMigration() {
+    void olderDatabasesGetTheNewColumns() {
         ProgramFolder pf;
         QVERIFY(pf.open());
-        // An old database: Lizenz without the style column.
+        // An old database: Lizenz without the style column, no change counters.
+        exec(QStringLiteral("ALTER TABLE Spieler DROP COLUMN Version"));
+        exec(QStringLiteral("ALTER TABLE Adressen DROP COLUMN Version"));
         exec(QStringLiteral("DROP TABLE Lizenz"));
         exec(QStringLiteral(
             "CREATE TABLE Lizenz (Name TEXT, Vorname TEXT, Strasse TEXT, PLZ TEXT, Ort TEXT, "
@@ -303,6 +305,8 @@ private Q_SLOTS:
         kb::Database::close();
         QVERIFY(pf.open());
         QVERIFY(kb::Schema::tableHasColumn(QStringLiteral("Lizenz"), QStringLiteral("Skin")));
+        for (const char *table : {"Spieler", "Adressen", "Lizenz"})
+            QVERIFY2(kb::Schema::tableHasColumn(QLatin1String(table), QStringLiteral("Version")), table);
         QCOMPARE(scalar(QStringLiteral("SELECT Skin FROM Lizenz")).toInt(), 4);
         QCOMPARE(scalar(QStringLiteral("SELECT Verein FROM Lizenz")).toString(), QStringLiteral("TuS Alt"));
         // A missing style value becomes 4 as well; a stored one stays.
@@ -547,7 +551,7 @@ private Q_SLOTS:
             file = shape();
         }
         qputenv(kb::serverUriVariable, testServer);
-        QCOMPARE(server.size(), kb::Schema::tableNames().size() + 16);
+        QCOMPARE(server.size(), kb::Schema::tableNames().size() + 18);
         QCOMPARE(server, file);
     }
 
