@@ -3,9 +3,9 @@
 // Data: a 24-team plan of 46 matchdays with results up to matchday 40, and 1,000 players.
 // Steps: the start (openProgramFolder), the league window opened with its plan list and the plan
 // loaded, one matchday's results saved (with all standings computed again and the views refilled),
-// the player page's list, the candidates of a registration list, the player list printout's
-// scratch table, and the import of a real season with its first standings. Each line gives the median time
-// and the round trips of one run.
+// the player page's list, one player shown and saved, the candidates of a registration list, the player list
+// printout's scratch table, and the import of a real season with its first standings. Each line gives the
+// median time and the round trips of one run.
 //
 // The server: KADERBLATT_DATENBANK names an empty database to use, or the benchmark starts its own
 // with tests/pg/pgserver.sh and stops it at the end. The data are written straight to the server,
