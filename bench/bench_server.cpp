@@ -3,9 +3,9 @@
 // Data: a 24-team plan of 46 matchdays with results up to matchday 40, and 1,000 players.
 // Steps: the start (openProgramFolder), the league window opened with its plan list and the plan
 // loaded, one matchday's results saved (with all standings computed again and the views refilled),
-// the player page's list, the candidates of a registration list, the player list printout's
-// scratch table, and the import of a real season with its first standings. Each line gives the median time
-// and the round trips of one run.
+// the player page's list, one player shown and saved, the candidates of a registration list, the player list
+// printout's scratch table, and the import of a real season with its first standings. Each line gives the
+// median time and the round trips of one run.
 //
 // The server: KADERBLATT_DATENBANK names an empty database to use, or the benchmark starts its own
 // with tests/pg/pgserver.sh and stops it at the end. The data are written straight to the server,
@@ -343,6 +343,23 @@ int main(int argc, char *argv[]) {
                const kb::Result<QList<kb::ListRow>> rows = kb::PlayerRepository::list(kb::PlayerFilter{});
                check(rows.status());
                listed = rows.ok() ? int(rows->size()) : 0;
+           }));
+    // One player shown and saved with a changed field, as the player page does: the version check,
+    // the record of changes and the notice in one transaction.
+    int saves = 0;
+    report(QStringLiteral("Spieler anzeigen und speichern (ein Feld, mit Änderungsprotokoll)"),
+           measure(relay, runs, {}, [&] {
+               const kb::Result<kb::PlayerRecord> seen = kb::PlayerRepository::load(1);
+               check(seen.status());
+               if (!seen.ok())
+                   return;
+               kb::PlayerRecord changed = *seen;
+               changed.telefon1 = QString::number(++saves);
+               const auto saved = kb::PlayerRepository::update(changed, *seen);
+               check(saved.status());
+               if (saved.ok() && !saved->saved())
+                   check(kb::Status::failure(
+                       QStringLiteral("Der Spieler wurde als inzwischen geändert gemeldet.")));
            }));
     report(QStringLiteral("Kandidaten eines Kaderblatts (alle Jahrgänge)"), measure(relay, runs, {}, [&] {
                const auto rows = kb::Kaderliste::kandidaten(

@@ -290,8 +290,8 @@ bool TStart::settleRecordPage() {
 bool TStart::leavePage() {
     if (!settleRecordPage())
         return false;
-    if (m_pages->currentIndex() == PVerein)
-        m_clubPage->VereinSpeichern();
+    if (m_pages->currentIndex() == PVerein && !m_clubPage->VereinSpeichern())
+        return false;
     if (Status s = Schema::Datentest(m_session.club().club.number); !s.ok())
         error(this, QStringLiteral("Vereinsdaten"), s);
     return true;

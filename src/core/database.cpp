@@ -313,13 +313,25 @@ Status exec(const QString &sql, const QVariantList &values) {
 }
 
 Status transaction(const std::function<Status()> &work) {
+    // Inside another transaction the work joins it: a record's save is one step of a larger one
+    // (a list taken into the register), and its failure rolls the whole back there.
+    static int depth = 0;
+    if (depth > 0)
+        return work();
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    };
     QSqlDatabase db = connection();
     // Taking the write lock at the start lets a busy database be waited for: a transaction that
     // read first and then wants to write would be refused at once instead.
     QSqlQuery begin(db);
     if (!begin.exec(g_dialect.beginWrite()))
         return errorOf(begin);
-    const Status s = work();
+    const Status s = [&] {
+        const Depth inside;
+        return work();
+    }();
     if (!s.ok()) {
         db.rollback();
         return s;

@@ -61,7 +61,8 @@ bool mayWrite();
 // Who changes the data: the server role of the connection, or the login name with a file.
 QString userName();
 
-// Runs `work` in one transaction: a failure rolls everything back.
+// Runs `work` in one transaction: a failure rolls everything back. Called inside another, the work
+// joins the outer transaction.
 Status transaction(const std::function<Status()> &work);
 
 } // namespace Database

@@ -319,8 +319,13 @@ Result<QStringList> StammSpeichern(const StammSeite &seite, const QStringList &z
             return satz.status();
         qint64 lfdNr = satz->spieler.lfdNr;
         if (vorhanden->has_value()) {
-            if (Status u = PlayerRepository::update(satz->spieler); !u.ok())
-                return u;
+            // Read in this transaction: only another official saving in between (on a server)
+            // makes it differ, and then the list is taken in again over his record.
+            const Result<SaveOutcome<PlayerRecord>> u = PlayerRepository::update(satz->spieler, **vorhanden);
+            if (!u)
+                return u.status();
+            if (u->conflict)
+                return ConflictTexts::changedFailure(QStringLiteral("Der Spieler"), u->conflict->stamp);
         } else {
             const Result<qint64> neu = PlayerRepository::insert(satz->spieler);
             if (!neu)

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/sqlrows.h"
+#include "masterdata/recordconflict.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -30,6 +31,38 @@ QVariantList values(const AddressRecord &a) {
     for (QString AddressRecord::*m : members())
         v << sqlText(a.*m);
     return v;
+}
+
+// The record of changes names the columns; every value is a text as typed.
+ChangeLog::Fields changeLogFields(const AddressRecord &a) {
+    ChangeLog::Fields fields;
+    int i = 0;
+    for (QString AddressRecord::*m : members())
+        fields.append({QLatin1String(kColumns[i++]), a.*m});
+    return fields;
+}
+
+QString keyOf(qint64 adrLfdNr) {
+    return QString::number(adrLfdNr);
+}
+
+Result<std::optional<AddressRecord>> find(qint64 adrLfdNr) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT ") % columnList() %
+                           QStringLiteral(", Version FROM Adressen WHERE AdrLfdNr = ?"),
+                       {adrLfdNr}))
+        return Database::errorOf(q);
+    if (!q.next())
+        return std::optional<AddressRecord>();
+    AddressRecord a;
+    a.adrLfdNr = adrLfdNr;
+    int i = 0;
+    for (QString AddressRecord::*m : members())
+        a.*m = q.value(i++).toString();
+    a.version = q.isNull(i) ? 0 : q.value(i).toInt();
+    return std::optional<AddressRecord>(std::move(a));
 }
 
 } // namespace
@@ -69,32 +102,76 @@ Result<QList<ListRow>> list() {
 }
 
 Result<AddressRecord> load(qint64 adrLfdNr) {
-    QSqlQuery q(Database::connection());
-    if (!Database::run(
-            q, QStringLiteral("SELECT ") % columnList() % QStringLiteral(" FROM Adressen WHERE AdrLfdNr = ?"),
-            {adrLfdNr}))
-        return Database::errorOf(q);
-    if (!q.next())
+    Result<std::optional<AddressRecord>> found = find(adrLfdNr);
+    if (!found)
+        return found.status();
+    if (!found.value())
         return Status::failure(QStringLiteral("Die Adresse ist nicht mehr gespeichert."));
-    AddressRecord a;
-    a.adrLfdNr = adrLfdNr;
-    int i = 0;
-    for (QString AddressRecord::*m : members())
-        a.*m = q.value(i++).toString();
-    return a;
+    return std::move(*found.value());
 }
 
 Result<qint64> insert(const AddressRecord &a) {
-    return Database::insertRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a));
+    qint64 adrLfdNr = 0;
+    const Status s = Database::transaction([&]() -> Status {
+        const Result<qint64> id =
+            Database::insertRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a));
+        if (!id)
+            return id.status();
+        adrLfdNr = *id;
+        return ChangeLog::record(
+            ChangeLog::created(ChangeLog::Art::adresse, keyOf(adrLfdNr), changeLogFields(a)));
+    });
+    if (!s.ok())
+        return s;
+    return adrLfdNr;
 }
 
-Status update(const AddressRecord &a) {
-    return Database::updateRow(QStringLiteral("Adressen"), Database::columnNames(kColumns), values(a),
-                               QStringLiteral("AdrLfdNr"), a.adrLfdNr);
+Result<SaveOutcome<AddressRecord>> update(const AddressRecord &a, const AddressRecord &seen) {
+    QStringList sets;
+    for (const char *column : kColumns)
+        sets << QLatin1String(column) + QStringLiteral(" = ?");
+    QVariantList v = values(a);
+    v << a.adrLfdNr << seen.version;
+    bool written = false;
+    const Status s = Database::transaction([&]() -> Status {
+        QSqlQuery q(Database::connection());
+        if (!Database::run(q,
+                           QStringLiteral("UPDATE Adressen SET ") % sets.join(QStringLiteral(", ")) %
+                               QStringLiteral(", Version = COALESCE(Version, 0) + 1 WHERE AdrLfdNr = ? AND "
+                                              "COALESCE(Version, 0) = ?"),
+                           v))
+            return Database::errorOf(q);
+        written = q.numRowsAffected() > 0;
+        if (!written)
+            return Status::success(); // someone else saved meanwhile: nothing to record
+        return ChangeLog::record(ChangeLog::changed(ChangeLog::Art::adresse, keyOf(a.adrLfdNr),
+                                                    changeLogFields(seen), changeLogFields(a)));
+    });
+    if (!s.ok())
+        return s;
+    SaveOutcome<AddressRecord> outcome;
+    if (written) {
+        outcome.version = seen.version + 1;
+        return outcome;
+    }
+    Result<std::optional<AddressRecord>> stored = find(a.adrLfdNr);
+    if (!stored)
+        return stored.status();
+    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(ChangeLog::Art::adresse, keyOf(a.adrLfdNr));
+    if (!stamp)
+        return stamp.status();
+    outcome.version = stored.value() ? stored.value()->version : 0;
+    outcome.conflict = RecordConflict<AddressRecord>{*stamp, std::move(stored.value())};
+    return outcome;
 }
 
 Status remove(qint64 adrLfdNr) {
-    return Database::exec(QStringLiteral("DELETE FROM Adressen WHERE AdrLfdNr = ?"), {adrLfdNr});
+    return Database::transaction([&]() -> Status {
+        if (Status s = Database::exec(QStringLiteral("DELETE FROM Adressen WHERE AdrLfdNr = ?"), {adrLfdNr});
+            !s.ok())
+            return s;
+        return ChangeLog::recordDeletion(ChangeLog::Art::adresse, keyOf(adrLfdNr));
+    });
 }
 
 } // namespace AddressRepository

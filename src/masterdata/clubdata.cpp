@@ -1,6 +1,7 @@
 #include "clubdata.h"
 
 #include "core/database.h"
+#include "masterdata/recordconflict.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -52,14 +53,16 @@ int lizenzFieldWidth(const QString &column) {
 }
 
 namespace ClubRepository {
+namespace {
 
-Result<LizenzRow> load() {
+// The stored row; none when the table has lost it.
+Result<std::optional<LizenzRow>> find() {
     QSqlQuery q(Database::connection());
     if (!Database::run(q, QStringLiteral("SELECT * FROM Lizenz")))
         return Database::errorOf(q);
-    LizenzRow r;
     if (!q.next())
-        return r; // a table without its row reads as an empty club
+        return std::optional<LizenzRow>();
+    LizenzRow r;
     const QSqlRecord rec = q.record();
     const auto text = [&](const char *col) { return q.value(QLatin1String(col)).toString(); };
     const auto number = [&](const char *col, int fallback) {
@@ -89,17 +92,71 @@ Result<LizenzRow> load() {
     r.skinMainMenu = number("SkinMainMenu", 0) != 0;
     r.datensicherung = text("Datensicherung");
     r.skin = rec.indexOf(QStringLiteral("Skin")) >= 0 ? number("Skin", 0) : 0;
-    return r;
+    r.version = rec.indexOf(QStringLiteral("Version")) >= 0 ? number("Version", 0) : 0;
+    return std::optional<LizenzRow>(std::move(r));
 }
 
-Status save(const LizenzRow &r) {
-    return Database::exec(
-        QStringLiteral(
-            "UPDATE Lizenz SET Name = ?, Vorname = ?, Strasse = ?, PLZ = ?, Ort = ?, TelefonP = ?, "
-            "TelefonG = ?, Fax = ?, Mobil = ?, EMail = ?, VereinNr = ?, Verein = ?, Skin = ?"),
-        {sqlText(r.name), sqlText(r.vorname), sqlText(r.strasse), sqlText(r.plz), sqlText(r.ort),
-         sqlText(r.telefonP), sqlText(r.telefonG), sqlText(r.fax), sqlText(r.mobil), sqlText(r.email),
-         sqlText(r.vereinNr), sqlText(r.verein), r.skin});
+// The club data columns as the record of changes names them.
+ChangeLog::Fields changeLogFields(const LizenzRow &r) {
+    return {{QStringLiteral("VereinNr"), r.vereinNr}, {QStringLiteral("Verein"), r.verein},
+            {QStringLiteral("Name"), r.name},         {QStringLiteral("Vorname"), r.vorname},
+            {QStringLiteral("Strasse"), r.strasse},   {QStringLiteral("PLZ"), r.plz},
+            {QStringLiteral("Ort"), r.ort},           {QStringLiteral("TelefonP"), r.telefonP},
+            {QStringLiteral("TelefonG"), r.telefonG}, {QStringLiteral("Mobil"), r.mobil},
+            {QStringLiteral("Fax"), r.fax},           {QStringLiteral("EMail"), r.email}};
+}
+
+const QString kKey = QStringLiteral("1"); // the single row
+
+} // namespace
+
+Result<LizenzRow> load() {
+    Result<std::optional<LizenzRow>> found = find();
+    if (!found)
+        return found.status();
+    return found.value().value_or(LizenzRow()); // a table without its row reads as an empty club
+}
+
+Result<SaveOutcome<LizenzRow>> save(const LizenzRow &r, const LizenzRow &seen) {
+    bool written = false;
+    const Status s = Database::transaction([&]() -> Status {
+        QSqlQuery q(Database::connection());
+        if (!Database::run(
+                q,
+                QStringLiteral(
+                    "UPDATE Lizenz SET Name = ?, Vorname = ?, Strasse = ?, PLZ = ?, Ort = ?, TelefonP = ?, "
+                    "TelefonG = ?, Fax = ?, Mobil = ?, EMail = ?, VereinNr = ?, Verein = ?, Skin = ?, "
+                    "Version = COALESCE(Version, 0) + 1 WHERE COALESCE(Version, 0) = ?"),
+                {sqlText(r.name), sqlText(r.vorname), sqlText(r.strasse), sqlText(r.plz), sqlText(r.ort),
+                 sqlText(r.telefonP), sqlText(r.telefonG), sqlText(r.fax), sqlText(r.mobil), sqlText(r.email),
+                 sqlText(r.vereinNr), sqlText(r.verein), r.skin, seen.version}))
+            return Database::errorOf(q);
+        written = q.numRowsAffected() > 0;
+        if (!written)
+            return Status::success();
+        return ChangeLog::record(ChangeLog::changed(ChangeLog::Art::vereinsdaten, kKey, changeLogFields(seen),
+                                                    changeLogFields(r)));
+    });
+    if (!s.ok())
+        return s;
+    SaveOutcome<LizenzRow> outcome;
+    if (written) {
+        outcome.version = seen.version + 1;
+        return outcome;
+    }
+    Result<std::optional<LizenzRow>> stored = find();
+    if (!stored)
+        return stored.status();
+    // Without its row nothing can be stored; before, such a save did nothing and said nothing.
+    if (!stored.value())
+        return Status::failure(QStringLiteral("Die Vereinsdaten fehlen in der Datenbank und können nicht "
+                                              "gespeichert werden."));
+    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(ChangeLog::Art::vereinsdaten, kKey);
+    if (!stamp)
+        return stamp.status();
+    outcome.version = stored.value()->version;
+    outcome.conflict = RecordConflict<LizenzRow>{*stamp, std::move(stored.value())};
+    return outcome;
 }
 
 Status storeSkin(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 // The club's own data and the program settings, all kept in the single Lizenz row.
 #include "core/result.h"
+#include "masterdata/recordconflict.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct LizenzRow {
     bool skinMainMenu = false;
     QString datensicherung;
     int skin = 0;
+    int version = 0; // the change counter of the club data as loaded
 };
 
 // The club as the other parts of the program read it.
@@ -55,8 +57,9 @@ int lizenzFieldWidth(const QString &column);
 
 namespace ClubRepository {
 Result<LizenzRow> load();
-// Writes the club data columns and the style of the row.
-Status save(const LizenzRow &row);
+// Writes the club data columns and the style of the row over `seen`, the row the user changed,
+// when it is still stored at seen's version (see PlayerRepository::update).
+Result<SaveOutcome<LizenzRow>> save(const LizenzRow &row, const LizenzRow &seen);
 Status storeSkin(int index);
 Status storeListDefaults(const ListDefaults &defaults);
 Status storeSelectionPresets(const SelectionPresets &presets);

@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "core/database.h"
 #include "core/sqlrows.h"
+#include "masterdata/recordconflict.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ namespace {
 const QString kColumns = QStringLiteral(
     "LfdNr, Passnummer, Verein, Name, Vorname, GebDat, SpielBerPflicht, SpielBerFreund, Strasse, PLZ, Ort, "
     "Telefon1, Telefon2, TelMobil, Telefax, EMail, SpBerEnde, SpielBerSenioren, Geschlecht, Aktiv, Status, "
-    "VStatus, VertragVon, VertragBis, Bemerkung, Altersklasse");
+    "VStatus, VertragVon, VertragBis, Bemerkung, Altersklasse, Version");
 
 PlayerRecord fromQuery(const QSqlQuery &q) {
     PlayerRecord p;
@@ -50,6 +51,7 @@ PlayerRecord fromQuery(const QSqlQuery &q) {
     p.vertragBis = date();
     p.bemerkung = text();
     p.altersklasse = text();
+    p.version = q.isNull(i) ? 0 : q.value(i).toInt();
     return p;
 }
 
@@ -86,6 +88,56 @@ const char *const kEditable[] = {
     "Strasse",    "PLZ",     "Ort",        "Telefon1",         "Telefon2",        "TelMobil",
     "Telefax",    "EMail",   "SpBerEnde",  "SpielBerSenioren", "Geschlecht",      "Aktiv",
     "Status",     "VStatus", "VertragVon", "VertragBis",       "Bemerkung",       "Altersklasse"};
+
+// The page's columns as the user reads them, in the order of kEditable.
+ChangeLog::Fields changeLogFields(const PlayerRecord &p) {
+    const QStringList values = {p.passnummer,
+                                p.name,
+                                p.vorname,
+                                changeLogDate(p.gebDat),
+                                changeLogDate(p.spielBerPflicht),
+                                changeLogDate(p.spielBerFreund),
+                                p.strasse,
+                                p.plz,
+                                p.ort,
+                                p.telefon1,
+                                p.telefon2,
+                                p.telMobil,
+                                p.telefax,
+                                p.email,
+                                changeLogDate(p.spBerEnde),
+                                changeLogDate(p.spielBerSenioren),
+                                p.geschlecht ? QStringLiteral("männlich") : QStringLiteral("weiblich"),
+                                changeLogFlag(p.aktiv),
+                                p.status,
+                                p.vStatus,
+                                changeLogDate(p.vertragVon),
+                                changeLogDate(p.vertragBis),
+                                p.bemerkung,
+                                p.altersklasse};
+    ChangeLog::Fields fields;
+    int i = 0;
+    for (const char *column : kEditable)
+        fields.append({QLatin1String(column), values[i++]});
+    return fields;
+}
+
+QString keyOf(qint64 lfdNr) {
+    return QString::number(lfdNr);
+}
+
+// The stored record, or none when it is not stored (any more).
+Result<std::optional<PlayerRecord>> find(qint64 lfdNr) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q,
+                       QStringLiteral("SELECT ") % kColumns % QStringLiteral(" FROM Spieler WHERE LfdNr = ?"),
+                       {lfdNr}))
+        return Database::errorOf(q);
+    if (!q.next())
+        return std::optional<PlayerRecord>();
+    return std::optional<PlayerRecord>(fromQuery(q));
+}
 
 } // namespace
 
@@ -124,31 +176,80 @@ Result<QList<ListRow>> list(const PlayerFilter &filter) {
 }
 
 Result<PlayerRecord> load(qint64 lfdNr) {
-    QSqlQuery q(Database::connection());
-    if (!Database::run(q,
-                       QStringLiteral("SELECT ") % kColumns % QStringLiteral(" FROM Spieler WHERE LfdNr = ?"),
-                       {lfdNr}))
-        return Database::errorOf(q);
-    if (!q.next())
+    Result<std::optional<PlayerRecord>> found = find(lfdNr);
+    if (!found)
+        return found.status();
+    if (!found.value())
         return Status::failure(QStringLiteral("Der Spieler ist nicht mehr gespeichert."));
-    return fromQuery(q);
+    return std::move(*found.value());
 }
 
 Result<qint64> insert(const PlayerRecord &p) {
     QVariantList values = editableValues(p);
     // No club number yet: left empty, so the next check of the club data fills it in.
     values << (p.verein.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(p.verein));
-    return Database::insertRow(QStringLiteral("Spieler"),
-                               Database::columnNames(kEditable) << QStringLiteral("Verein"), values);
+    qint64 lfdNr = 0;
+    const Status s = Database::transaction([&]() -> Status {
+        const Result<qint64> id = Database::insertRow(
+            QStringLiteral("Spieler"), Database::columnNames(kEditable) << QStringLiteral("Verein"), values);
+        if (!id)
+            return id.status();
+        lfdNr = *id;
+        return ChangeLog::record(
+            ChangeLog::created(ChangeLog::Art::spieler, keyOf(lfdNr), changeLogFields(p)));
+    });
+    if (!s.ok())
+        return s;
+    return lfdNr;
 }
 
-Status update(const PlayerRecord &p) {
-    return Database::updateRow(QStringLiteral("Spieler"), Database::columnNames(kEditable), editableValues(p),
-                               QStringLiteral("LfdNr"), p.lfdNr);
+Result<SaveOutcome<PlayerRecord>> update(const PlayerRecord &p, const PlayerRecord &seen) {
+    QStringList sets;
+    for (const char *column : kEditable)
+        sets << QLatin1String(column) + QStringLiteral(" = ?");
+    QVariantList values = editableValues(p);
+    values << p.lfdNr << seen.version;
+    bool written = false;
+    const Status s = Database::transaction([&]() -> Status {
+        QSqlQuery q(Database::connection());
+        if (!Database::run(q,
+                           QStringLiteral("UPDATE Spieler SET ") % sets.join(QStringLiteral(", ")) %
+                               QStringLiteral(", Version = COALESCE(Version, 0) + 1 WHERE LfdNr = ? AND "
+                                              "COALESCE(Version, 0) = ?"),
+                           values))
+            return Database::errorOf(q);
+        written = q.numRowsAffected() > 0;
+        if (!written)
+            return Status::success(); // someone else saved meanwhile: nothing to record
+        // The version matched, so what the user saw is what was stored.
+        return ChangeLog::record(ChangeLog::changed(ChangeLog::Art::spieler, keyOf(p.lfdNr),
+                                                    changeLogFields(seen), changeLogFields(p)));
+    });
+    if (!s.ok())
+        return s;
+    SaveOutcome<PlayerRecord> outcome;
+    if (written) {
+        outcome.version = seen.version + 1;
+        return outcome;
+    }
+    Result<std::optional<PlayerRecord>> stored = find(p.lfdNr);
+    if (!stored)
+        return stored.status();
+    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(ChangeLog::Art::spieler, keyOf(p.lfdNr));
+    if (!stamp)
+        return stamp.status();
+    outcome.version = stored.value() ? stored.value()->version : 0;
+    outcome.conflict = RecordConflict<PlayerRecord>{*stamp, std::move(stored.value())};
+    return outcome;
 }
 
 Status remove(qint64 lfdNr) {
-    return Database::exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr = ?"), {lfdNr});
+    return Database::transaction([&]() -> Status {
+        if (Status s = Database::exec(QStringLiteral("DELETE FROM Spieler WHERE LfdNr = ?"), {lfdNr});
+            !s.ok())
+            return s;
+        return ChangeLog::recordDeletion(ChangeLog::Art::spieler, keyOf(lfdNr));
+    });
 }
 
 Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer) {

@@ -1,6 +1,7 @@
 #pragma once
 // The player register: one record of Spieler, the rows of the player list, and their storage.
 #include "core/result.h"
+#include "masterdata/recordconflict.h"
 #include "masterdata/recordlistmodel.h"
 
 #include <QDate>
@@ -23,6 +24,7 @@ struct PlayerRecord {
     QString status, vStatus;
     QDate vertragVon, vertragBis;
     QString bemerkung, altersklasse;
+    int version = 0; // the change counter as loaded
 
     bool operator==(const PlayerRecord &) const = default;
 };
@@ -56,10 +58,14 @@ namespace PlayerRepository {
 // deleted (in name order they come first).
 Result<QList<ListRow>> list(const PlayerFilter &filter);
 Result<PlayerRecord> load(qint64 lfdNr);
-// Stores a new record and returns its key.
+// Stores a new record and returns its key; the record of changes notes it.
 Result<qint64> insert(const PlayerRecord &player);
-// Writes the page's columns; columns the page does not show keep their values.
-Status update(const PlayerRecord &player);
+// Writes the page's columns of `player` over `seen`, the stored record the user changed, when it is
+// still stored at seen's version; columns the page does not show keep their values, the record of
+// changes gets a row per changed field. Else nothing is written and the outcome tells who changed
+// or deleted the record meanwhile, and how it is stored now.
+Result<SaveOutcome<PlayerRecord>> update(const PlayerRecord &player, const PlayerRecord &seen);
+// Deletes the record; the record of changes keeps its key but none of its values.
 Status remove(qint64 lfdNr);
 // The player holding this pass number, compared without regard to case and surrounding blanks.
 Result<std::optional<PlayerRecord>> findByPassnummer(const QString &passnummer);

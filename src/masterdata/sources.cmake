@@ -5,6 +5,7 @@ target_sources(kb_domain PRIVATE
   masterdata/clubdata.cpp masterdata/clubdata.h
   masterdata/players.cpp masterdata/players.h
   masterdata/playerselection.cpp masterdata/playerselection.h
+  masterdata/recordconflict.cpp masterdata/recordconflict.h
   masterdata/recordlistmodel.cpp masterdata/recordlistmodel.h
   masterdata/spielerliste.cpp masterdata/spielerliste.h
 )

@@ -88,6 +88,21 @@ public:
             return Answer::Cancel;
         }
     }
+    Answer questionWithChoices(QWidget *parent, const QString &title, const QString &text,
+                               const QString &first, const QString &second) override {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, ownerFor(parent));
+        QPushButton *yes = box.addButton(first, QMessageBox::AcceptRole);
+        QPushButton *no = box.addButton(second, QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == yes)
+            return Answer::Yes;
+        if (box.clickedButton() == no)
+            return Answer::No;
+        return Answer::Cancel;
+    }
     QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                          const QString &filter) override {
         return chooseFile(parent, title, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
@@ -307,6 +322,12 @@ Answer ScriptedDialogs::questionWithCancel(QWidget *, const QString &title, cons
         return m_answers.takeFirst().value_or(Answer::Cancel);
     g_scriptFault(QStringLiteral("question without a queued answer: ") + title + QStringLiteral(": ") + text);
     return Answer::Cancel;
+}
+
+Answer ScriptedDialogs::questionWithChoices(QWidget *parent, const QString &title, const QString &text,
+                                            const QString &first, const QString &second) {
+    choices << QStringList{first, second};
+    return questionWithCancel(parent, title, text);
 }
 
 QString ScriptedDialogs::nextFileName(const QString &title) {

@@ -25,6 +25,10 @@ public:
     virtual bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) = 0;
     // Yes/No/Cancel question (Ja, Nein, Abbrechen); Yes is the default, Escape cancels.
     virtual Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A question with two choices of its own and "Abbrechen": Yes for the first choice, No for the
+    // second; the first is the default, Escape cancels.
+    virtual Answer questionWithChoices(QWidget *parent, const QString &title, const QString &text,
+                                       const QString &first, const QString &second) = 0;
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
@@ -60,6 +64,10 @@ inline bool question(QWidget *p, const QString &title, const QString &text, bool
 }
 inline Answer questionWithCancel(QWidget *p, const QString &title, const QString &text) {
     return Dialogs::instance().questionWithCancel(p, title, text);
+}
+inline Answer questionWithChoices(QWidget *p, const QString &title, const QString &text, const QString &first,
+                                  const QString &second) {
+    return Dialogs::instance().questionWithChoices(p, title, text, first, second);
 }
 
 // What the user is told when no program on the desktop can open the file or link.
@@ -97,11 +105,15 @@ public:
 
     QList<Shown> shown; // messages and questions, in order
     QList<QUrl> openedUrls;
-    QStringList proposedFiles; // the folder or file each file dialog was opened with
+    QStringList proposedFiles;  // the folder or file each file dialog was opened with
+    QList<QStringList> choices; // the two own choices of each questionWithChoices
 
     void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text, bool defaultYes) override;
     Answer questionWithCancel(QWidget *parent, const QString &title, const QString &text) override;
+    // Records the choices' texts too (`choices`), so that a test can read what was offered.
+    Answer questionWithChoices(QWidget *parent, const QString &title, const QString &text,
+                               const QString &first, const QString &second) override;
     QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override;
     QString existingDirectory(QWidget *, const QString &title, const QString &) override;

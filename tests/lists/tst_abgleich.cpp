@@ -297,6 +297,15 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT VorlageDatum FROM Spieler WHERE Passnummer = 'P200'").toString(),
                  QStringLiteral("2015-07-02"));
         QVERIFY(scalar("SELECT SpBerEnde FROM Spieler WHERE Passnummer = 'P200'").isNull());
+        // Taken into the register like a save on the player page: counted and recorded per field.
+        QCOMPARE(p.version, 1);
+        const QStringList changes = rows("SELECT Feld, Alt, Neu FROM Protokoll WHERE Art = 'Spieler' AND "
+                                         "Schluessel = ? AND Feld IN ('Name', 'Strasse', 'SpielBerSenioren') "
+                                         "ORDER BY LfdNr",
+                                         {QString::number(before)});
+        QCOMPARE(changes, (QStringList{"'Name','','Müller'", "'Strasse','','Alte Str. 1'",
+                                       "'Name','Müller','Mueller'", "'Strasse','Alte Str. 1','Neue Str. 2'",
+                                       "'SpielBerSenioren','','01.08.2017'"}));
     }
 
     void savingANewPlayerGivesHimTheOwnClub() {

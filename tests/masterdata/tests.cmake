@@ -15,3 +15,6 @@ endforeach()
 foreach(t playerpage addresspage ageclasses playerselection)
   kb_test_on_server(tst_${t})
 endforeach()
+# Two officials saving the same records; the other one is this program started again.
+kb_add_test(tst_concurrentedits masterdata/tst_concurrentedits.cpp masterdata/pagetestutil.h testutil.h)
+kb_test_on_server(tst_concurrentedits)

@@ -37,6 +37,7 @@ AddressPage::AddressPage(Session &session, QWidget *parent)
     outer->addWidget(addList(QStringLiteral("DBGridAdressen"), {58, 200, 160, 140}), 1);
 
     watchFields(panel);
+    setStampArea(panel, ChangeLog::Art::adresse);
     setButtons(tb.neu, tb.speichern, tb.loeschen);
     connect(tb.neu, &QToolButton::clicked, this, &AddressPage::btnAdrNeuClick);
     connect(tb.drucken, &QToolButton::clicked, this, &AddressPage::btnAdrDruckenClick);
@@ -145,6 +146,7 @@ void AddressPage::edAdresseSuchenKeyUp() {
 }
 
 void AddressPage::fieldsFrom(const AddressRecord &a) {
+    m_shown = a;
     for (const Field &f : m_fields)
         f.edit->setText(a.*f.member);
     int index = m_anrede->findText(a.anrede);
@@ -176,14 +178,31 @@ void AddressPage::showNewRecord() {
     fieldsFrom(AddressRecord());
 }
 
-Result<qint64> AddressPage::storeFields(qint64 id) {
+Result<RecordPageBase::Stored> AddressPage::storeFields(qint64 id) {
     AddressRecord a = recordFromFields();
-    if (id == 0)
-        return AddressRepository::insert(a);
+    if (id == 0) {
+        const Result<qint64> inserted = AddressRepository::insert(a);
+        if (!inserted)
+            return inserted.status();
+        return Stored{*inserted, {}};
+    }
     a.adrLfdNr = id;
-    if (const Status s = AddressRepository::update(a); !s.ok())
-        return s;
-    return id;
+    Result<SaveOutcome<AddressRecord>> saved = AddressRepository::update(a, m_shown);
+    if (!saved)
+        return saved.status();
+    if (!saved->conflict)
+        return Stored{id, {}};
+    m_stored = saved.value().conflict->stored;
+    return Stored{id, StoreConflict{saved->conflict->stamp, !m_stored}};
+}
+
+void AddressPage::takeStoredAsSeen() {
+    if (m_stored)
+        m_shown = *m_stored;
+}
+
+QString AddressPage::recordSubject() const {
+    return QStringLiteral("Diese Adresse");
 }
 
 Status AddressPage::deleteRecord(qint64 id) {

@@ -28,7 +28,9 @@ public Q_SLOTS:
 protected:
     Status showRecord(qint64 id) override;
     void showNewRecord() override;
-    Result<qint64> storeFields(qint64 id) override;
+    Result<Stored> storeFields(qint64 id) override;
+    void takeStoredAsSeen() override;
+    QString recordSubject() const override;
     Status deleteRecord(qint64 id) override;
     Result<QList<ListRow>> readRows() override;
     bool newRecordIsEmpty() const override;
@@ -51,6 +53,8 @@ private:
     QList<Field> m_fields;
     QComboBox *m_anrede;
     QLineEdit *m_suchen;
+    AddressRecord m_shown;                 // the record as loaded: the input is saved over it
+    std::optional<AddressRecord> m_stored; // as stored by someone else, after a save found it changed
 };
 
 } // namespace kb::ui

@@ -2,6 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/calendar.h"
+#include "masterdata/recordconflict.h"
 #include "session/session.h"
 #include "widgets/dialogs.h"
 
@@ -213,8 +214,35 @@ Status ClubPage::saveFields() {
     LizenzRow r = rowFromFields();
     if (m_styleIndex)
         r.skin = m_styleIndex();
-    if (Status s = ClubRepository::save(r); !s.ok())
-        return s;
+    Result<SaveOutcome<LizenzRow>> saved = ClubRepository::save(r, m_loaded);
+    // Asked again as long as another official keeps saving in between.
+    while (saved.ok() && saved->conflict) {
+        const RecordConflict<LizenzRow> &conflict = *saved->conflict;
+        switch (questionWithChoices(
+            window(), ClubTexts::caption,
+            ConflictTexts::changed(QStringLiteral("Die Vereinsdaten"), conflict.stamp, true),
+            ConflictTexts::meineEingabe, ConflictTexts::andereFassung)) {
+        case Answer::Cancel:
+            return Status::success(); // the input stays in the fields, still to be saved
+        case Answer::No:
+            showLoaded(*conflict.stored);
+            m_session.club().club = ClubData::fromRow(m_loaded);
+            return Status::success();
+        case Answer::Yes:
+            break;
+        }
+        // Saved over the row as stored now; its columns beyond the club data stay as stored.
+        const LizenzRow stored = *conflict.stored;
+        m_loaded = stored;
+        r = rowFromFields();
+        r.skin = stored.skin;
+        if (m_styleIndex)
+            r.skin = m_styleIndex();
+        saved = ClubRepository::save(r, stored);
+    }
+    if (!saved.ok())
+        return saved.status();
+    r.version = saved->version;
     m_loaded = r;
     m_editing = false;
     return Status::success();
@@ -229,16 +257,21 @@ void ClubPage::report(const Status &status) {
         error(window(), ClubTexts::caption, status);
 }
 
-void ClubPage::VereinSpeichern() {
+bool ClubPage::VereinSpeichern() {
     if (!m_editing)
-        return;
+        return true;
     const Status s = saveFields();
-    if (!s.ok())
-        return report(s);
+    if (!s.ok()) {
+        report(s); // told; the page may still be left (a login that may only read)
+        return true;
+    }
+    if (m_editing) // the user went back to the input
+        return false;
     // Pages shown next read the club data at once, so they must see what was just saved.
     m_session.club().club = ClubData::fromRow(m_loaded);
     if (!yellowFieldsFilled(m_loaded))
         warning(window(), ClubTexts::caption, ClubTexts::incompleteOnLeave);
+    return true;
 }
 
 void ClubPage::btnAenderungenSpeichernClick() {
@@ -246,6 +279,8 @@ void ClubPage::btnAenderungenSpeichernClick() {
         const Status s = saveFields();
         if (!s.ok())
             return report(s);
+        if (m_editing) // the user went back to the input
+            return;
         m_session.club().club = ClubData::fromRow(m_loaded);
     }
     if (!LizDatenOK(m_session.club().club))

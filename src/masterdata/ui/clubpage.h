@@ -38,10 +38,12 @@ public:
     const LizenzRow &row() const { return m_loaded; }
     // True while a field was changed and not saved.
     bool isEditing() const { return m_editing; }
-    // Saves a pending edit without any check (shutdown).
+    // Saves a pending edit without any check (shutdown). Club data changed meanwhile by someone
+    // else are saved over or taken as the user answers.
     Status savePending();
-    // Leaving the page: saves a pending edit and warns when a yellow field is empty.
-    void VereinSpeichern();
+    // Leaving the page: saves a pending edit and warns when a yellow field is empty. False when the
+    // user went back to an edit that someone else's save stopped, so the page stays.
+    bool VereinSpeichern();
     // Adds a box below the program information (the app's own, from layers above this page).
     void addSideBox(QWidget *box);
     // Supplies the style index to store with the club data.
@@ -58,6 +60,9 @@ private:
     QGroupBox *buildInfoBox();
     QLineEdit *addField(const QString &name, const QString &column, const char *colour);
     void showRow(const LizenzRow &row);
+    // Saves the fields over the row as loaded; when someone else saved it meanwhile, the user
+    // chooses: the input saved over it, the stored row shown instead, or (Cancel) the input kept
+    // pending (isEditing() stays true).
     Status saveFields();
     void report(const Status &status);
 

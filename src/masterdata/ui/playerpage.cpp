@@ -76,7 +76,9 @@ PlayerPage::PlayerPage(Session &session, QWidget *parent)
     outer->setContentsMargins(8, 6, 8, 8);
     outer->setSpacing(6);
     outer->addWidget(buildToolBar());
-    outer->addWidget(buildFields());
+    QWidget *fields = buildFields();
+    outer->addWidget(fields);
+    setStampArea(fields, ChangeLog::Art::spieler);
 
     outer->addLayout(buildListBar());
     outer->addWidget(addList(QStringLiteral("DBGrid1"), {120, 220, 180}), 1);
@@ -575,17 +577,33 @@ bool PlayerPage::checkFields() {
     return true;
 }
 
-Result<qint64> PlayerPage::storeFields(qint64 id) {
+Result<RecordPageBase::Stored> PlayerPage::storeFields(qint64 id) {
     PlayerRecord p = recordFromFields();
     if (id == 0) {
         if (p.verein.isEmpty())
             p.verein = m_session.club().club.number;
-        return PlayerRepository::insert(p);
+        const Result<qint64> inserted = PlayerRepository::insert(p);
+        if (!inserted)
+            return inserted.status();
+        return Stored{*inserted, {}};
     }
     p.lfdNr = id;
-    if (const Status s = PlayerRepository::update(p); !s.ok())
-        return s;
-    return id;
+    Result<SaveOutcome<PlayerRecord>> saved = PlayerRepository::update(p, m_shown);
+    if (!saved)
+        return saved.status();
+    if (!saved->conflict)
+        return Stored{id, {}};
+    m_stored = saved.value().conflict->stored;
+    return Stored{id, StoreConflict{saved->conflict->stamp, !m_stored}};
+}
+
+void PlayerPage::takeStoredAsSeen() {
+    if (m_stored)
+        m_shown = *m_stored;
+}
+
+QString PlayerPage::recordSubject() const {
+    return QStringLiteral("Dieser Spieler");
 }
 
 Status PlayerPage::deleteRecord(qint64 id) {

@@ -55,7 +55,9 @@ protected:
     Status showRecord(qint64 id) override;
     void showNewRecord() override;
     bool checkFields() override;
-    Result<qint64> storeFields(qint64 id) override;
+    Result<Stored> storeFields(qint64 id) override;
+    void takeStoredAsSeen() override;
+    QString recordSubject() const override;
     Status deleteRecord(qint64 id) override;
     Result<QList<ListRow>> readRows() override;
     bool newRecordIsEmpty() const override;
@@ -93,7 +95,8 @@ private:
     QLineEdit *m_suchen;
     SpielerAuswahlPanel *m_auswahl;
     SpielerDruckPanel *m_druck;
-    PlayerRecord m_shown; // the record as loaded, for the columns the page does not show
+    PlayerRecord m_shown;                 // the record as loaded, for the columns the page does not show
+    std::optional<PlayerRecord> m_stored; // as stored by someone else, after a save found it changed
     bool m_checkingPass = false;
     QSet<const QObject *> m_hookedCalendars;
 };

@@ -1,5 +1,7 @@
 #include "recordpagebase.h"
 
+#include "core/log.h"
+#include "masterdata/recordconflict.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 
@@ -185,6 +187,27 @@ void RecordPageBase::watchFields(QWidget *root) {
         });
 }
 
+void RecordPageBase::setStampArea(QWidget *area, const QString &art) {
+    m_stampArea = area;
+    m_stampArt = art;
+}
+
+// One query per shown record, not per row of the list.
+void RecordPageBase::showStamp() {
+    if (!m_stampArea)
+        return;
+    QString text;
+    if (m_currentId != 0) {
+        const Result<ChangeLog::Stamp> stamp =
+            ChangeLog::lastChange(m_stampArt, QString::number(m_currentId));
+        if (stamp.ok())
+            text = ChangeLog::stampText(*stamp);
+        else // a tooltip is no reason to interrupt browsing
+            logPassedOver(lcUi, stamp.status(), "the last change of the shown record is not shown");
+    }
+    m_stampArea->setToolTip(text);
+}
+
 void RecordPageBase::setState(State state) {
     m_state = state;
     updateButtons();
@@ -231,6 +254,7 @@ void RecordPageBase::showCurrent() {
         showNewRecord();
     }
     m_loading = false;
+    showStamp();
 }
 
 void RecordPageBase::reload(qint64 keepId) {
@@ -283,16 +307,49 @@ bool RecordPageBase::save() {
     if (!isEditing()) // the check dropped the record
         return false;
     const QString notListed = notListedText();
-    const Result<qint64> id = storeFields(m_state == State::Insert ? 0 : m_currentId);
-    if (!id.ok()) {
-        reportError(id.status());
+    qint64 target = m_state == State::Insert ? 0 : m_currentId;
+    Result<Stored> stored = storeFields(target);
+    // Asked again as long as another official keeps saving in between.
+    while (stored.ok() && stored->conflict) {
+        if (!settleConflict(*stored->conflict, target))
+            return false;
+        stored = storeFields(target);
+    }
+    if (!stored.ok()) {
+        reportError(stored.status());
         return false;
     }
-    reload(id.value());
+    reload(stored->id);
     // A record that no longer matches the list's filter must not vanish without a word.
-    if (m_model->rowOfId(id.value()) < 0 && !notListed.isEmpty())
+    if (m_model->rowOfId(stored->id) < 0 && !notListed.isEmpty())
         information(window(), caption(), notListed);
     return true;
+}
+
+bool RecordPageBase::settleConflict(const StoreConflict &conflict, qint64 &id) {
+    const Answer answer =
+        conflict.deleted ? questionWithChoices(window(), caption(),
+                                               ConflictTexts::deleted(recordSubject(), conflict.stamp),
+                                               ConflictTexts::alsNeu, ConflictTexts::verwerfen)
+                         : questionWithChoices(window(), caption(),
+                                               ConflictTexts::changed(recordSubject(), conflict.stamp),
+                                               ConflictTexts::meineEingabe, ConflictTexts::andereFassung);
+    switch (answer) {
+    case Answer::Cancel:
+        return false; // the input stays in the fields, still to be saved
+    case Answer::Yes:
+        if (conflict.deleted)
+            id = 0;
+        else
+            takeStoredAsSeen();
+        return true;
+    case Answer::No:
+        break;
+    }
+    // The stored record, or for one deleted meanwhile the nearest, replaces the input; the move or
+    // step that wanted the save stops there, so that the user sees what is stored now.
+    reload(m_currentId);
+    return false;
 }
 
 void RecordPageBase::cancel() {

@@ -1,11 +1,13 @@
 #pragma once
 // What the player and the address page share: one record edited in fields beside a read-only list
 // in German name order, browsing, editing and inserting, saving, deleting, nearest search.
+#include "core/changelog.h"
 #include "core/result.h"
 #include "masterdata/recordlistmodel.h"
 #include "widgets/recordpage.h"
 
 #include <QWidget>
+#include <optional>
 
 class QAbstractButton;
 class QFrame;
@@ -49,8 +51,22 @@ protected:
     virtual void showNewRecord() = 0;
     // Checks the fields before a save; false stops the save (the check has told the user why).
     virtual bool checkFields() { return true; }
-    // Stores the fields as the record `id`, or as a new record for 0; returns the key.
-    virtual Result<qint64> storeFields(qint64 id) = 0;
+    // Someone else saved or deleted the record since it was shown: nothing was written.
+    struct StoreConflict {
+        ChangeLog::Stamp stamp; // that change
+        bool deleted = false;
+    };
+    struct Stored {
+        qint64 id = 0; // the key of the stored record
+        std::optional<StoreConflict> conflict;
+    };
+    // Stores the fields as the record `id` over the record as shown, or as a new record for 0.
+    virtual Result<Stored> storeFields(qint64 id) = 0;
+    // After a conflict: the record as stored now becomes the one the fields are saved over, so that
+    // the next store overwrites it.
+    virtual void takeStoredAsSeen() = 0;
+    // The subject of the conflict question: "Dieser Spieler", "Diese Adresse".
+    virtual QString recordSubject() const = 0;
     virtual Status deleteRecord(qint64 id) = 0;
     virtual Result<QList<ListRow>> readRows() = 0;
     // True while a new record holds nothing typed yet.
@@ -72,6 +88,9 @@ protected:
     // Line edits, combo boxes, check boxes and date fields below `root` mark the record as edited
     // when the user changes them.
     void watchFields(QWidget *root);
+    // `area` shows who changed the shown record last, and when, as its tooltip (records of `art` in
+    // the record of changes, keyed by their number).
+    void setStampArea(QWidget *area, const QString &art);
     // While true, changes of the fields come from the program.
     bool loading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
@@ -95,6 +114,10 @@ private:
     void selectRow(int row);
     void showCurrent();
     void setState(State state);
+    void showStamp();
+    // A save found the record changed or deleted meanwhile: the user's choice. True when the fields
+    // are to be stored again (as `id`: the same, or 0 for a new record).
+    bool settleConflict(const StoreConflict &conflict, qint64 &id);
 
     RecordListModel *m_model;
     QTableView *m_list = nullptr;
@@ -104,6 +127,8 @@ private:
     State m_state = State::Browse;
     qint64 m_currentId = 0;
     qint64 m_beforeInsert = 0; // current when a new record was started
+    QWidget *m_stampArea = nullptr;
+    QString m_stampArt;
     bool m_loading = false;
     bool m_syncing = false;
 };
