@@ -1,3 +1,4 @@
+#include "core/changenotices.h"
 #include "core/clock.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/pagetestutil.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -45,6 +47,24 @@ void choose(QWidget *dialog, int classIndex, const QString &aktiv, const QString
     if (!geschlecht.isEmpty())
         choice(find<QWidget>(dialog, "chkSpielerGeschlecht"), geschlecht)->click();
     QTest::mouseClick(find<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+// Another program saves players: on a server it tells at once, and this returns once the notice
+// was handled; a file is asked when the main window is activated again.
+void otherProgramSaves(const ProgramFolder &pf, QWidget *window, const QString &sql) {
+    QVERIFY(execElsewhere(pf.folders, sql));
+    if (onServer()) {
+        QSignalSpy notices(&kb::ChangeNotices::instance(), &kb::ChangeNotices::changed);
+        QVERIFY(execElsewhere(pf.folders, QStringLiteral("SELECT pg_notify('kaderblatt', 'Spieler')")));
+        QTRY_COMPARE(notices.size(), 1);
+        return;
+    }
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 } // namespace
@@ -615,6 +635,44 @@ private Q_SLOTS:
         QVERIFY(find<QLabel>(m_page, "lblAlter")->text().isEmpty());
         QTest::mouseClick(find<QToolButton>(m_page, "btnErster"), Qt::LeftButton);
         QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
+    }
+
+    // Another program saves players while the page is open: the list and the player shown follow
+    // without leaving the page. While the user types into a player, or has started a new one, his
+    // input stays and the list follows once the edit ends.
+    void otherProgramsPlayersAreShown() {
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
+        otherProgramSaves(*m_pf, m_w.get(),
+                          QStringLiteral("UPDATE Spieler SET Name = 'Abelmann' WHERE Passnummer = 'ab123'"));
+        QTRY_COMPARE(currentSurname(m_page), QStringLiteral("Abelmann"));
+        QCOMPARE(listedSurnames(m_page).first(), QStringLiteral("Abelmann"));
+
+        auto *ort = find<QLineEdit>(m_page, "EditOrt");
+        typeInto(ort, QStringLiteral("Köln"));
+        otherProgramSaves(
+            *m_pf, m_w.get(),
+            QStringLiteral("UPDATE Spieler SET Name = 'Meiermann' WHERE Passnummer = 'ME-400'"));
+        QCOMPARE(ort->text(), QStringLiteral("Köln"));
+        QCOMPARE(m_page->state(), PlayerPage::State::Edit);
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Meier")));
+        QTest::mouseClick(find<QToolButton>(m_page, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Köln"));
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Meiermann")));
+
+        // A new record, still empty, is no place to refresh either; leaving it is.
+        QTest::keyClick(find<QTableView>(m_page, "DBGrid1"), Qt::Key_F3);
+        QCOMPARE(m_page->state(), PlayerPage::State::Insert);
+        otherProgramSaves(*m_pf, m_w.get(),
+                          QStringLiteral("UPDATE Spieler SET Name = 'Zandermann' WHERE Name = 'Zander'"));
+        QCOMPARE(m_page->state(), PlayerPage::State::Insert);
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Zander")));
+        auto *grid = find<QTableView>(m_page, "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(m_page->model()->index(0, 1)).center());
+        QCOMPARE(m_page->state(), PlayerPage::State::Browse);
+        QTRY_VERIFY(listedSurnames(m_page).contains(QStringLiteral("Zandermann")));
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abelmann"));
     }
 
     void printoutPanelDescription() {

@@ -26,6 +26,7 @@ struct PlanListRow;
 
 namespace kb::ui {
 
+class ChangeFollower;
 class MatchdayPages;
 class EntwicklungPage;
 class PlanListModel;
@@ -100,6 +101,8 @@ private:
     void btnErgSpeichernClick();
     bool saveResults();
     void chooseMatchday(int matchday);
+    // Another program saved results of the loaded plan: its views read again, typed input kept.
+    void otherProgramSaved();
     void clearPreview();
     void listFolder();
     QString selectedFolder() const;
@@ -124,6 +127,8 @@ private:
     QLabel *m_staffelleiter = nullptr;
     QList<QToolButton *> m_viewButtons;
     bool m_listing = false;
+    bool m_saving = false;
+    ChangeFollower *m_follower = nullptr;
     // The previewed file and its parsed cells, until the next preview.
     QString m_previewPath;
     league::ScheduleFile m_preview;
