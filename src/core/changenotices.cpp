@@ -4,6 +4,7 @@
 #include "log.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace kb {
@@ -48,12 +49,13 @@ Status ChangeNotices::listen() {
                                               "sofort zeigen."),
                                driver->lastError().text());
     // The driver goes with its connection, and this connection with it; a new one is made again.
-    connect(
-        driver, &QSqlDriver::notification, this,
-        [this](const QString &name, QSqlDriver::NotificationSource source, const QVariant &payload) {
-            received(name, source == QSqlDriver::SelfSource, payload.toString());
-        },
-        Qt::UniqueConnection);
+    if (m_driver != driver) {
+        m_driver = driver;
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString &name, QSqlDriver::NotificationSource source, const QVariant &payload) {
+                    received(name, source == QSqlDriver::SelfSource, payload.toString());
+                });
+    }
     return Status::success();
 }
 

@@ -5,6 +5,7 @@
 #include "result.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -47,6 +48,7 @@ private:
     void received(const QString &name, bool fromThisProgram, const QString &payload);
 
     bool m_following = false;
+    QPointer<QObject> m_driver; // the driver whose notifications are received
 };
 
 // What a window last saw of the commits of other programs to the file: asked again when it comes

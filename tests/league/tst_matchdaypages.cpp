@@ -136,8 +136,10 @@ void tellOfResults(const kbtest::ProgramFolder &pf, TSpielbetrieb &w, int planId
         return;
     }
     w.hide();
+    QTRY_VERIFY(!w.isActiveWindow());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 } // namespace
@@ -849,7 +851,7 @@ private Q_SLOTS:
 
         // Saving the typed game writes it and leaves the other program's result as it is.
         if (editorOpen)
-            type(gErg, 1, 5, "\n1\n");
+            type(gErg, 1, 7, "1\n"); // the click there ends the open edit
         click(&w, "btnErgSpeichern");
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QCOMPARE(stored(1), "2:0 2 : 0");
