@@ -1,4 +1,3 @@
-#include "core/changenotices.h"
 #include "core/clock.h"
 #include "masterdata/clubdata.h"
 #include "masterdata/pagetestutil.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -47,24 +45,6 @@ void choose(QWidget *dialog, int classIndex, const QString &aktiv, const QString
     if (!geschlecht.isEmpty())
         choice(find<QWidget>(dialog, "chkSpielerGeschlecht"), geschlecht)->click();
     QTest::mouseClick(find<QPushButton>(dialog, button), Qt::LeftButton);
-}
-
-// Another program saves players: on a server it tells at once, and this returns once the notice
-// was handled; a file is asked when the main window is activated again.
-void otherProgramSaves(const ProgramFolder &pf, QWidget *window, const QString &sql) {
-    QVERIFY(execElsewhere(pf.folders, sql));
-    if (onServer()) {
-        QSignalSpy notices(&kb::ChangeNotices::instance(), &kb::ChangeNotices::changed);
-        QVERIFY(execElsewhere(pf.folders, QStringLiteral("SELECT pg_notify('kaderblatt', 'Spieler')")));
-        QTRY_COMPARE(notices.size(), 1);
-        return;
-    }
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 } // namespace
@@ -642,7 +622,7 @@ private Q_SLOTS:
     // input stays and the list follows once the edit ends.
     void otherProgramsPlayersAreShown() {
         QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
-        otherProgramSaves(*m_pf, m_w.get(),
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Spieler"),
                           QStringLiteral("UPDATE Spieler SET Name = 'Abelmann' WHERE Passnummer = 'ab123'"));
         QTRY_COMPARE(currentSurname(m_page), QStringLiteral("Abelmann"));
         QCOMPARE(listedSurnames(m_page).first(), QStringLiteral("Abelmann"));
@@ -650,7 +630,7 @@ private Q_SLOTS:
         auto *ort = find<QLineEdit>(m_page, "EditOrt");
         typeInto(ort, QStringLiteral("Köln"));
         otherProgramSaves(
-            *m_pf, m_w.get(),
+            *m_pf, m_w.get(), QStringLiteral("Spieler"),
             QStringLiteral("UPDATE Spieler SET Name = 'Meiermann' WHERE Passnummer = 'ME-400'"));
         QCOMPARE(ort->text(), QStringLiteral("Köln"));
         QCOMPARE(m_page->state(), PlayerPage::State::Edit);
@@ -663,7 +643,7 @@ private Q_SLOTS:
         // A new record, still empty, is no place to refresh either; leaving it is.
         QTest::keyClick(find<QTableView>(m_page, "DBGrid1"), Qt::Key_F3);
         QCOMPARE(m_page->state(), PlayerPage::State::Insert);
-        otherProgramSaves(*m_pf, m_w.get(),
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Spieler"),
                           QStringLiteral("UPDATE Spieler SET Name = 'Zandermann' WHERE Name = 'Zander'"));
         QCOMPARE(m_page->state(), PlayerPage::State::Insert);
         QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Zander")));
