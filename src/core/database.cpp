@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "changenotices.h"
 #include "folders.h"
 #include "log.h"
 #include "serveraddress.h"
@@ -199,6 +200,8 @@ Status open(const Folders &folders, Access access) {
         const Status s = connectServer(uri);
         if (!s.ok())
             close();
+        else
+            ChangeNotices::instance().connectionOpened();
         return s;
     }
     g_dialect = SqlDialect(Backend::SQLite);

@@ -1,6 +1,7 @@
 target_sources(kb_domain PRIVATE
   core/calendar.cpp core/calendar.h
   core/changelog.cpp core/changelog.h
+  core/changenotices.cpp core/changenotices.h
   core/clock.cpp core/clock.h
   core/database.cpp core/database.h
   core/fileutil.cpp core/fileutil.h

@@ -65,6 +65,10 @@ QString SqlDialect::writePrivilegeQuery() const {
                           "ELSE has_table_privilege('lizenz', 'UPDATE') END, current_user");
 }
 
+QString SqlDialect::othersCommitsQuery() const {
+    return m_backend == Backend::SQLite ? QStringLiteral("PRAGMA data_version") : QString();
+}
+
 QString SqlDialect::beginWrite() const {
     return m_backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }

@@ -60,6 +60,10 @@ public:
     // the tables of an empty database), and the role's name.
     QString writePrivilegeQuery() const;
 
+    // No values; one row: a number that changes whenever another connection commits to the file
+    // (SQLite's data version). Empty where the server tells of changes itself.
+    QString othersCommitsQuery() const;
+
     // Starts a transaction that will write: SQLite takes the write lock at once.
     QString beginWrite() const;
     // Starts a transaction that only reads and sees the data of one moment throughout.

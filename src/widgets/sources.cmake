@@ -7,6 +7,7 @@ target_sources(kb_dialogs PRIVATE
 )
 target_sources(kb_ui PRIVATE
   widgets/calendarpopup.cpp widgets/calendarpopup.h
+  widgets/changefollower.cpp widgets/changefollower.h
   widgets/colorpicker.cpp widgets/colorpicker.h
   widgets/dateedit.cpp widgets/dateedit.h
   widgets/placeholderpage.cpp widgets/placeholderpage.h

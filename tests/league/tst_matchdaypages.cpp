@@ -1,3 +1,4 @@
+#include "core/changenotices.h"
 #include "league/leaguestate.h"
 #include "league/ui/spielbetrieb.h"
 #include "league/ui/tdruck.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -107,6 +109,37 @@ QString gridTable(QTableView *grid) {
                      c[10] + c[11] + u' ' + c[13];
     }
     return lines.join(u'\n');
+}
+
+// The text a result cell shows: the open editor's while one is open on it.
+QString shownText(QTableView *grid, int row, int column) {
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (editor && grid->isAncestorOf(editor) && grid->currentIndex() == grid->model()->index(row, column))
+        return editor->text();
+    return cell(grid, row, column);
+}
+
+// The position and points of a team in the standings grid.
+QString standingOf(QTableView *gTab, const QString &team) {
+    for (int r = 0; r < gTab->model()->rowCount(); ++r)
+        if (cell(gTab, r, 4) == team)
+            return cell(gTab, r, 0) + u' ' + cell(gTab, r, 13);
+    return {};
+}
+
+// Another program tells of its results save of a plan, as its save does on a server; a file
+// tells nothing, the window asks it when shown again.
+void tellOfResults(const kbtest::ProgramFolder &pf, TSpielbetrieb &w, int planId) {
+    if (kbtest::onServer()) {
+        QVERIFY(kbtest::execElsewhere(
+            pf.folders, QStringLiteral("SELECT pg_notify('kaderblatt', 'Ergebnis|%1')").arg(planId)));
+        return;
+    }
+    w.hide();
+    QTRY_VERIFY(!w.isActiveWindow());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 } // namespace
@@ -843,6 +876,82 @@ private Q_SLOTS:
         click(&w, "btnErgSpeichern");
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QCOMPARE(stored(3), "2:2 2 : 2");
+    }
+
+    // Another program saves a result of the loaded plan while the window is open: the results
+    // grid, the fixtures and the standings show it without reopening the plan, while a game the
+    // user typed into and did not save keeps its text, also in a cell still open. With a server the
+    // notice comes at once; a file is asked when the window is shown again.
+    void otherProgramsResultIsShown_data() {
+        QTest::addColumn<bool>("editorOpen");
+        QTest::newRow("typed game left") << false;
+        QTest::newRow("typed game still being edited") << true;
+    }
+    void otherProgramsResultIsShown() {
+        QFETCH(bool, editorOpen);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *gErg = child<QTableView>(&w, "GErg");
+        auto *gTab = child<QTableView>(&w, "GTab");
+        auto *gs = child<QTableView>(&w, "GS");
+        QCOMPARE(rowTexts(gErg, 0).mid(3, 2), (QStringList{"Team 1", "Team 4"}));
+        type(gErg, 1, 5, editorOpen ? "3" : "3\n1\n");
+        if (editorOpen)
+            QCOMPARE(cell(gErg, 1, 5), ""); // only in the editor yet
+
+        const kbtest::ToolRun run = kbtest::kbtool(pf, {"ergebnis", QString::number(p.id), "1", "2:0"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        tellOfResults(pf, w, p.id);
+        QTRY_COMPARE(rowTexts(gErg, 0).mid(5, 3).join(QString()), "2:0");
+        QCOMPARE(cell(gs, 0, 5), "2 : 0");
+        QCOMPARE(standingOf(gTab, "Team 1"), "1. 3");
+        QCOMPARE(standingOf(gTab, "Team 4"), "4. 0");
+        QCOMPARE(shownText(gErg, 1, 5), "3");
+        if (!editorOpen)
+            QCOMPARE(cell(gErg, 1, 7), "1");
+        QVERIFY(child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
+        kbtest::maybeScreenshot(&w, editorOpen ? "folgen-editor.png" : "folgen.png");
+
+        // Saving the typed game writes it and leaves the other program's result as it is.
+        if (editorOpen)
+            type(gErg, 1, 7, "1\n"); // the click there ends the open edit
+        click(&w, "btnErgSpeichern");
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "2:0 2 : 0");
+        QCOMPARE(stored(2).left(3), "3:1");
+        QCOMPARE(rowTexts(gErg, 1).mid(5, 3).join(QString()), "3:1");
+    }
+
+    // A notice of another plan's results, or of players, leaves the loaded plan's views alone; a
+    // notice of its results read on any page shows there.
+    void onlyTheLoadedPlansResultsAreReadAgain() {
+        if (!kbtest::onServer())
+            QSKIP("a file sends no notices");
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(4, 3);
+        QVERIFY(kb::league::TabellenBerechnen(p.id, 1, 3).ok());
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        auto *gTab = child<QTableView>(&w, "GTab");
+        QSignalSpy notices(&kb::ChangeNotices::instance(), &kb::ChangeNotices::changed);
+        QVERIFY(kbtest::execElsewhere(
+            pf.folders, QStringLiteral("UPDATE Tabellen SET GPlus = 9 WHERE PlanID = %1").arg(p.id)));
+        for (const QString &payload :
+             {QStringLiteral("Ergebnis|%1").arg(p.id + 1), QStringLiteral("Spieler")})
+            QVERIFY(kbtest::execElsewhere(
+                pf.folders, QStringLiteral("SELECT pg_notify('kaderblatt', '%1')").arg(payload)));
+        QTRY_COMPARE(notices.size(), 2);
+        QCOMPARE(cell(gTab, 0, 13), "0");
+        click(&w, "btnSerien"); // another page of the window
+        tellOfResults(pf, w, p.id);
+        QTRY_COMPARE(cell(gTab, 0, 13), "9");
     }
 
     // F1 opens the dialog's own help page on both pages, wherever the focus is.

@@ -114,6 +114,35 @@ private Q_SLOTS:
         QCOMPARE(current(), found);
     }
 
+    // Another program saves addresses while the page is open: the list and the address shown
+    // follow; an address being edited keeps the input, and the list follows its save.
+    void otherProgramsAddressesAreShown() {
+        QCOMPARE(current(), QStringLiteral("Becker"));
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Adresse"),
+                          QStringLiteral("UPDATE Adressen SET AdrName = 'Bäcker' WHERE AdrName = 'Becker'"));
+        QTRY_COMPARE(current(), QStringLiteral("Bäcker"));
+        auto *ort = find<QLineEdit>(m_page, "EditAdrOrt");
+        typeInto(ort, QStringLiteral("Hamm"));
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Adresse"),
+                          QStringLiteral("INSERT INTO Adressen (AdrVerein, AdrName) VALUES ('FC', 'Adler')"));
+        QCOMPARE(ort->text(), QStringLiteral("Hamm"));
+        QCOMPARE(m_page->model()->rowCount(), 4);
+        QTest::keyClick(ort, Qt::Key_F4);
+        QCOMPARE(m_page->state(), AddressPage::State::Browse);
+        QCOMPARE(m_page->model()->rowCount(), 5);
+        QCOMPARE(scalar("SELECT AdrOrt FROM Adressen WHERE AdrName = 'Bäcker'").toString(),
+                 QStringLiteral("Hamm"));
+    }
+
+    // Players saved elsewhere do not concern the address page.
+    void noticesOfPlayersLeaveTheAddressesAlone() {
+        if (!onServer())
+            QSKIP("a file does not say what changed");
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Spieler"),
+                          QStringLiteral("UPDATE Adressen SET AdrName = 'Bäcker' WHERE AdrName = 'Becker'"));
+        QCOMPARE(current(), QStringLiteral("Becker"));
+    }
+
     void leavingAsksAboutAPendingChange() {
         kb::ui::ScriptedDialogs dialogs;
         typeInto(find<QLineEdit>(m_page, "EditAdrFunktion"), QStringLiteral("Jugendleiterin"));

@@ -617,6 +617,44 @@ private Q_SLOTS:
         QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
     }
 
+    // Another program saves players while the page is open: the list and the player shown follow
+    // without leaving the page. While the user types into a player, or has started a new one, his
+    // input stays and the list follows once the edit ends.
+    void otherProgramsPlayersAreShown() {
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abel"));
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Spieler"),
+                          QStringLiteral("UPDATE Spieler SET Name = 'Abelmann' WHERE Passnummer = 'ab123'"));
+        QTRY_COMPARE(currentSurname(m_page), QStringLiteral("Abelmann"));
+        QCOMPARE(listedSurnames(m_page).first(), QStringLiteral("Abelmann"));
+
+        auto *ort = find<QLineEdit>(m_page, "EditOrt");
+        typeInto(ort, QStringLiteral("Köln"));
+        otherProgramSaves(
+            *m_pf, m_w.get(), QStringLiteral("Spieler"),
+            QStringLiteral("UPDATE Spieler SET Name = 'Meiermann' WHERE Passnummer = 'ME-400'"));
+        QCOMPARE(ort->text(), QStringLiteral("Köln"));
+        QCOMPARE(m_page->state(), PlayerPage::State::Edit);
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Meier")));
+        QTest::mouseClick(find<QToolButton>(m_page, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(scalar("SELECT Ort FROM Spieler WHERE Passnummer = 'ab123'").toString(),
+                 QStringLiteral("Köln"));
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Meiermann")));
+
+        // A new record, still empty, is no place to refresh either; leaving it is.
+        QTest::keyClick(find<QTableView>(m_page, "DBGrid1"), Qt::Key_F3);
+        QCOMPARE(m_page->state(), PlayerPage::State::Insert);
+        otherProgramSaves(*m_pf, m_w.get(), QStringLiteral("Spieler"),
+                          QStringLiteral("UPDATE Spieler SET Name = 'Zandermann' WHERE Name = 'Zander'"));
+        QCOMPARE(m_page->state(), PlayerPage::State::Insert);
+        QVERIFY(listedSurnames(m_page).contains(QStringLiteral("Zander")));
+        auto *grid = find<QTableView>(m_page, "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(m_page->model()->index(0, 1)).center());
+        QCOMPARE(m_page->state(), PlayerPage::State::Browse);
+        QTRY_VERIFY(listedSurnames(m_page).contains(QStringLiteral("Zandermann")));
+        QCOMPARE(currentSurname(m_page), QStringLiteral("Abelmann"));
+    }
+
     void printoutPanelDescription() {
         const kb::Status stored = kb::ClubRepository::storeSelectionPresets({3, QString(), QString(), 0, 1});
         QVERIFY2(stored.ok(), qPrintable(stored.error()));

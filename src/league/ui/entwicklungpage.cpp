@@ -279,6 +279,18 @@ void EntwicklungPage::prepare(const league::LoadedLeagueState &plan,
     EntwicklungZeichnen();
 }
 
+void EntwicklungPage::reread(const QList<league::Vereine> &teamsByNumber) {
+    if (m_plan.PlanID <= 0 || m_body->currentIndex() != 0)
+        return;
+    Result<league::DevelopmentTable> table =
+        league::EntwicklungLaden(m_plan.PlanID, m_plan.Vereine, m_plan.Spieltage, teamsByNumber);
+    // The chart shown stays; the next choice of the page reads again.
+    if (!table)
+        return logFailure(lcUi, table.status());
+    m_table = std::move(table.value());
+    EntwicklungZeichnen();
+}
+
 void EntwicklungPage::setTitleAndNames() {
     m_line1->setName(name(m_first));
     m_line2->setName(name(m_second));

@@ -34,6 +34,8 @@ public:
     // Prepares the page from the stored standings (the chart button does this each time).
     void prepare(const league::LoadedLeagueState &plan, const QList<league::Vereine> &teamsByNumber);
     void EntwicklungZeichnen();
+    // The stored standings read again for the chart shown, keeping the teams and matchdays chosen.
+    void reread(const QList<league::Vereine> &teamsByNumber);
 
     // The first team, shared with the series page; sets the list without touching the series.
     void setFirstTeam(int team);

@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kb::ui {
 
@@ -54,6 +55,23 @@ public:
         endResetModel();
     }
     const QList<Row> &rows() const { return m_rows; }
+    // Puts one row in place of another; the cells are told one by one, so that an editor open on
+    // one of them shows the new text.
+    void replaceRow(int row, Row value) {
+        if (row < 0 || row >= m_rows.size())
+            return;
+        m_rows[row] = std::move(value);
+        for (int c = 0; c < m_headers.size(); ++c)
+            Q_EMIT dataChanged(index(row, c), index(row, c));
+    }
+    // New rows of a grid only read: in place when their number is the same, so the view keeps its
+    // place; else the grid starts anew.
+    void updateRows(QList<Row> rows) {
+        if (rows.size() != m_rows.size())
+            return setRows(std::move(rows));
+        for (int r = 0; r < rows.size(); ++r)
+            replaceRow(r, std::move(rows[r]));
+    }
     void setCell(int row, int column, const QString &text) {
         if (row < 0 || row >= m_rows.size() || m_rows[row].cells[column] == text)
             return;
@@ -424,19 +442,21 @@ void MatchdayPages::clear() {
     setSaveEnabled(false);
 }
 
-QString MatchdayPages::fill(const league::LeagueState &state, const QString &clubNumber) {
+// What the three pages show of one matchday, as read from the database.
+struct MatchdayPages::Content {
+    QString header, spielfrei;
+    QList<GridModel::Row> fixtures, results, standings;
+};
+
+QString MatchdayPages::read(const league::LeagueState &state, const QString &clubNumber, Content &content) {
     const league::LoadedLeagueState &l = state.LoadedLeague;
-    clear();
-    if (l.PlanID <= 0)
-        return {};
     Result<int> own = league::ownTeam(l.PlanID, clubNumber);
     if (!own.ok())
         return own.error();
     Result<league::Matchday> day = league::SpieltagLaden(l.PlanID, l.CurrentMatchday);
     if (!day.ok())
         return day.error();
-    for (QLabel *h : m_headers)
-        h->setText(l.Bezeichnung + QStringLiteral("  -  ") + day->bezeichnung);
+    content.header = l.Bezeichnung + QStringLiteral("  -  ") + day->bezeichnung;
 
     const bool cup = l.PlanTyp == u"P";
     const bool isLeague = l.PlanTyp == u"S";
@@ -447,7 +467,6 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
         ChangeLog::lastChanges(ChangeLog::Art::ergebnis, logKey);
     if (!stamps.ok())
         return stamps.error();
-    QList<GridModel::Row> fixtures, results;
     for (const league::MatchdayGame &g : day->games) {
         const QColor colour = own.value() > 0 && (g.verein1 == own.value() || g.verein2 == own.value())
                                   ? QColor(Qt::blue)
@@ -476,7 +495,7 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
                    g.platz};
         f.foreground = colour;
         f.toolTip = toolTip;
-        fixtures << f;
+        content.fixtures << f;
 
         GridModel::Row r;
         r.cells = {
@@ -494,19 +513,14 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
             QStringLiteral("Spiel ") + nr + QStringLiteral(" (") + heim + QStringLiteral(" - ") + gast + u')';
         r.heimName = f.cells[3];
         r.gastName = f.cells[4];
-        results << r;
+        content.results << r;
     }
-    m_fixtures->setRows(fixtures);
-    m_results->setRows(results);
-    m_lblSpielfrei->setText(day->spielfrei);
-    m_lblSf->setVisible(!day->spielfrei.trimmed().isEmpty());
-    m_lblSpielfrei->setVisible(!day->spielfrei.trimmed().isEmpty());
+    content.spielfrei = day->spielfrei;
 
     Result<QList<league::StoredStanding>> table = league::shownStandings(l.PlanID, l.CurrentMatchday);
     if (!table.ok())
         return table.error();
     const league::ZoneCounts counts = league::zoneCounts(l);
-    QList<GridModel::Row> standings;
     int i = 0;
     for (const league::StoredStanding &s : table.value()) {
         ++i;
@@ -530,9 +544,74 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
                    QString()};
         r.background = league::zoneColour(league::zoneOf(i, counts));
         r.foreground = own.value() > 0 && s.verein == own.value() ? QColor(Qt::blue) : QColor(Qt::black);
-        standings << r;
+        content.standings << r;
     }
-    m_standings->setRows(standings);
+    return {};
+}
+
+QLineEdit *MatchdayPages::openEditor() const {
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && m_gErg->isAncestorOf(editor) ? editor : nullptr;
+}
+
+void MatchdayPages::showByeLine(const QString &spielfrei) {
+    m_lblSpielfrei->setText(spielfrei);
+    m_lblSf->setVisible(!spielfrei.trimmed().isEmpty());
+    m_lblSpielfrei->setVisible(!spielfrei.trimmed().isEmpty());
+}
+
+QString MatchdayPages::fill(const league::LeagueState &state, const QString &clubNumber) {
+    clear();
+    if (state.LoadedLeague.PlanID <= 0)
+        return {};
+    Content content;
+    const QString failure = read(state, clubNumber, content);
+    // What was read before a failure is shown, as far as it goes.
+    if (!content.header.isEmpty())
+        for (QLabel *h : m_headers)
+            h->setText(content.header);
+    m_fixtures->setRows(content.fixtures);
+    m_results->setRows(content.results);
+    if (!content.header.isEmpty())
+        showByeLine(content.spielfrei);
+    m_standings->setRows(content.standings);
+    return failure;
+}
+
+QString MatchdayPages::refill(const league::LeagueState &state, const QString &clubNumber) {
+    if (state.LoadedLeague.PlanID <= 0)
+        return {};
+    Content content;
+    if (const QString failure = read(state, clubNumber, content); !failure.isEmpty())
+        return failure; // the pages keep what they show
+    for (QLabel *h : m_headers)
+        h->setText(content.header);
+    m_fixtures->updateRows(content.fixtures);
+    m_standings->updateRows(content.standings);
+
+    // A game with typed input keeps its row as filled in: the input survives, and the save compares
+    // it with the result the user saw.
+    QList<bool> typed;
+    const QList<GridModel::Row> &shown = m_results->rows();
+    const QLineEdit *editor = openEditor();
+    for (int r = 0; r < shown.size(); ++r) {
+        const GridModel::Row &row = shown[r];
+        bool changed = row.cells[ColToreHeim] != row.heim || row.cells[ColToreGast] != row.gast;
+        if (editor && editor->property("resultRow").toInt() == r &&
+            editor->text() != row.cells.value(editor->property("resultColumn").toInt()))
+            changed = true;
+        typed << changed;
+    }
+    const bool sameGames =
+        std::equal(shown.begin(), shown.end(), content.results.begin(), content.results.end(),
+                   [](const GridModel::Row &a, const GridModel::Row &b) { return a.zaehler == b.zaehler; });
+    if (sameGames) {
+        for (int r = 0; r < shown.size(); ++r)
+            if (!typed[r])
+                m_results->replaceRow(r, content.results[r]);
+    } else if (!typed.contains(true)) {
+        m_results->setRows(content.results);
+    }
     return {};
 }
 
@@ -554,8 +633,7 @@ void MatchdayPages::rowLeft(int row) {
 
 QList<league::ResultInput> MatchdayPages::changedResults() {
     // An edit still open belongs to the save.
-    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        editor && m_gErg->isAncestorOf(editor))
+    if (QLineEdit *editor = openEditor())
         Q_EMIT m_gErg->itemDelegate()->commitData(editor);
     QList<league::ResultInput> changed;
     const QList<GridModel::Row> &rows = m_results->rows();

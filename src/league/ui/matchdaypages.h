@@ -7,6 +7,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -36,6 +37,10 @@ public:
     // SpieltagAnzeigen: fixtures, results grid, standings, headers and bye line of the league's
     // current matchday. Returns a German error text, empty on success.
     QString fill(const league::LeagueState &state, const QString &clubNumber);
+    // Another program saved results of the loaded plan: the same matchday as stored now, but a game
+    // whose result cells hold typed input that is not saved keeps its row, input and all. Returns a
+    // German error text, empty on success; on a failure the pages keep what they show.
+    QString refill(const league::LeagueState &state, const QString &clubNumber);
     // Clears every grid and header (no plan loaded).
     void clear();
 
@@ -57,6 +62,13 @@ Q_SIGNALS:
     void clubGamesClicked();
 
 private:
+    struct Content;
+    // Reads the pages' rows for the league's current matchday; a German error text on a failure,
+    // with what was read before it.
+    QString read(const league::LeagueState &state, const QString &clubNumber, Content &content);
+    void showByeLine(const QString &spielfrei);
+    // The editor open in a result cell, if any.
+    QLineEdit *openEditor() const;
     QWidget *buildResultsPage();
     QWidget *buildPlanPage();
     QWidget *buildTablesPage();

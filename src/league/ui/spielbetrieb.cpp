@@ -1,6 +1,7 @@
 #include "spielbetrieb.h"
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/viewsettings.h"
 #include "entwicklungpage.h"
 #include "league/leaguestate.h"
@@ -14,6 +15,7 @@
 #include "serienpage.h"
 #include "session/session.h"
 #include "spielevereins.h"
+#include "widgets/changefollower.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
 #include "widgets/toolbar.h"
@@ -135,6 +137,14 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
 
     setMinimumSize(800, 572);
     resize(800, 572);
+
+    // Results saved by another program are shown without closing the window; typed results stay.
+    m_follower = new ChangeFollower(
+        this, {[this](const QString &art, int planId) {
+                   const int loaded = m_session.league().LoadedLeague.PlanID;
+                   return loaded > 0 && (art.isEmpty() || (art == u"Ergebnis" && planId == loaded));
+               },
+               [this] { return !m_saving; }, [this] { otherProgramSaved(); }});
 
     // Window creation: nothing loaded, the view buttons wait for a plan, the plan list is shown;
     // then the plan and matchday shown last come back.
@@ -422,11 +432,13 @@ bool TSpielbetrieb::saveResults() {
         const QList<league::ResultInput> changed = m_matchdayPages->changedResults();
         QList<league::ResultConflict> conflicts;
         m_matchdayPages->setSaving(true);
+        m_saving = true;
         saved = [&] {
             WaitCursor busy;
             return league::ErgebnisseSpeichern(l.PlanID, l.Spieltage, changed, &m_session.league(),
                                                &conflicts);
         }();
+        m_saving = false;
         m_matchdayPages->setSaving(false);
         if (saved.ok() || conflicts.isEmpty())
             break;
@@ -437,6 +449,8 @@ bool TSpielbetrieb::saveResults() {
     if (!saved.ok()) {
         // The typed input stays, and so does the flag.
         error(this, QStringLiteral("Ergebnisse speichern"), saved);
+        // Other programs' results that came meanwhile are shown around it.
+        m_follower->settled();
         return false;
     }
     l.ResultsDirty = false;
@@ -468,7 +482,23 @@ bool TSpielbetrieb::decideConflicts(const QList<league::ResultConflict> &conflic
     return true;
 }
 
+void TSpielbetrieb::otherProgramSaved() {
+    const league::LeagueState &state = m_session.league();
+    if (state.LoadedLeague.PlanID <= 0)
+        return;
+    // On a failure the pages keep what they show; a box now would interrupt the user for a step he
+    // did not take, and the next step reads again.
+    if (const QString failure = m_matchdayPages->refill(state, m_session.club().club.number);
+        !failure.isEmpty())
+        return logFailure(lcUi, Status::failure(failure));
+    if (m_pages->currentIndex() == PageSerien)
+        m_serien->refresh();
+    else if (m_pages->currentIndex() == PageEntwick)
+        m_entwick->reread(state.LeagueTeams);
+}
+
 void TSpielbetrieb::SpieltagAnzeigen() {
+    m_follower->readNow();
     const QString failure = m_matchdayPages->fill(m_session.league(), m_session.club().club.number);
     m_matchdayPages->setSaveEnabled(false);
     if (!failure.isEmpty())

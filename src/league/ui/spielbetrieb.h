@@ -27,6 +27,7 @@ struct ResultConflict;
 
 namespace kb::ui {
 
+class ChangeFollower;
 class MatchdayPages;
 class EntwicklungPage;
 class PlanListModel;
@@ -103,6 +104,8 @@ private:
     // Asks per game whether the typed result or the one saved meanwhile stays; false on "Abbrechen".
     bool decideConflicts(const QList<league::ResultConflict> &conflicts);
     void chooseMatchday(int matchday);
+    // Another program saved results of the loaded plan: its views read again, typed input kept.
+    void otherProgramSaved();
     void clearPreview();
     void listFolder();
     QString selectedFolder() const;
@@ -127,6 +130,8 @@ private:
     QLabel *m_staffelleiter = nullptr;
     QList<QToolButton *> m_viewButtons;
     bool m_listing = false;
+    bool m_saving = false;
+    ChangeFollower *m_follower = nullptr;
     // The previewed file and its parsed cells, until the next preview.
     QString m_previewPath;
     league::ScheduleFile m_preview;

@@ -35,6 +35,7 @@ protected:
     Result<QList<ListRow>> readRows() override;
     bool newRecordIsEmpty() const override;
     QString caption() const override;
+    QString changeArt() const override { return QStringLiteral("Adresse"); }
     QString pendingQuestion() const override;
     QWidget *firstField() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,7 +3,9 @@
 #include "core/appinfo.h"
 #include "core/calendar.h"
 #include "masterdata/recordconflict.h"
+#include "core/log.h"
 #include "session/session.h"
+#include "widgets/changefollower.h"
 #include "widgets/dialogs.h"
 
 #include <QFormLayout>
@@ -72,6 +74,20 @@ ClubPage::ClubPage(Session &session, QWidget *parent) : QWidget(parent), m_sessi
     for (qsizetype i = 1; i < m_fields.size(); ++i)
         setTabOrder(m_fields[i - 1].edit, m_fields[i].edit);
     setTabOrder(m_fields.last().edit, m_save);
+
+    // Club data saved by another program are shown when nothing typed here waits for its save.
+    m_follower = new ChangeFollower(
+        this, {[](const QString &art, int) { return art.isEmpty() || art == u"Vereinsdaten"; },
+               [this] { return !m_editing; }, [this] { reread(); }});
+}
+
+void ClubPage::reread() {
+    // Only read: the steps of showing the page that write wait for the user.
+    const Result<LizenzRow> row = ClubRepository::load();
+    if (!row.ok())
+        return logFailure(lcUi, row.status()); // the fields keep what they show
+    m_session.club().loadFrom(row.value(), m_session.folders().backupDir);
+    showLoaded(row.value());
 }
 
 void ClubPage::addSideBox(QWidget *box) {
@@ -163,6 +179,7 @@ QLineEdit *ClubPage::addField(const QString &name, const QString &column, const 
 }
 
 Status ClubPage::load() {
+    m_follower->readNow();
     const Result<LizenzRow> row = m_session.loadClubSettings();
     if (!row.ok())
         return row.status();
@@ -245,6 +262,7 @@ Status ClubPage::saveFields() {
     r.version = saved->version;
     m_loaded = r;
     m_editing = false;
+    m_follower->settled();
     return Status::success();
 }
 

@@ -18,6 +18,8 @@ class Session;
 
 namespace kb::ui {
 
+class ChangeFollower;
+
 // Product, version, maker and support lines; a click on the mail line opens a mail to support.
 class InfoPanel : public QWidget {
     Q_OBJECT
@@ -60,6 +62,8 @@ private:
     QGroupBox *buildInfoBox();
     QLineEdit *addField(const QString &name, const QString &column, const char *colour);
     void showRow(const LizenzRow &row);
+    // Another program saved the club data: the fields and the session's club settings as stored.
+    void reread();
     // Saves the fields over the row as loaded; when someone else saved it meanwhile, the user
     // chooses: the input saved over it, the stored row shown instead, or (Cancel) the input kept
     // pending (isEditing() stays true).
@@ -77,6 +81,7 @@ private:
     std::function<int()> m_styleIndex;
     QPushButton *m_save = nullptr;
     QVBoxLayout *m_side = nullptr;
+    ChangeFollower *m_follower = nullptr;
 };
 
 // Stores the list defaults chosen on the first wizard page; a group without a checked button

@@ -62,6 +62,7 @@ protected:
     Result<QList<ListRow>> readRows() override;
     bool newRecordIsEmpty() const override;
     QString caption() const override;
+    QString changeArt() const override { return QStringLiteral("Spieler"); }
     QString pendingQuestion() const override;
     QString notListedText() const override;
     QWidget *firstField() const override;

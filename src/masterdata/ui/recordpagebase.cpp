@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "masterdata/recordconflict.h"
+#include "widgets/changefollower.h"
 #include "widgets/dateedit.h"
 #include "widgets/dialogs.h"
 
@@ -140,7 +141,10 @@ QTableView *createRecordList(const QString &objectName, QWidget *parent) {
 
 RecordPageBase::RecordPageBase(const QStringList &headers, int surnameColumn, int firstNameColumn,
                                QWidget *parent)
-    : QWidget(parent), m_model(new RecordListModel(headers, surnameColumn, firstNameColumn, this)) {}
+    : QWidget(parent), m_model(new RecordListModel(headers, surnameColumn, firstNameColumn, this)),
+      m_follower(new ChangeFollower(
+          this, {[this](const QString &art, int) { return art.isEmpty() || art == changeArt(); },
+                 [this] { return !isEditing(); }, [this] { reload(m_currentId); }})) {}
 
 void RecordPageBase::setList(QTableView *list) {
     m_list = list;
@@ -212,6 +216,9 @@ void RecordPageBase::setState(State state) {
     m_state = state;
     updateButtons();
     Q_EMIT stateChanged();
+    // Other programs' changes that waited for the edit to end.
+    if (state == State::Browse)
+        m_follower->settled();
 }
 
 void RecordPageBase::updateButtons() {
@@ -258,6 +265,7 @@ void RecordPageBase::showCurrent() {
 }
 
 void RecordPageBase::reload(qint64 keepId) {
+    m_follower->readNow();
     Result<QList<ListRow>> rows = readRows();
     if (!rows.ok()) {
         reportError(rows.status());

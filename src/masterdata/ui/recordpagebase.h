@@ -20,6 +20,8 @@ class QTableView;
 
 namespace kb::ui {
 
+class ChangeFollower;
+
 class RecordPageBase : public QWidget, public RecordPage {
     Q_OBJECT
 public:
@@ -80,6 +82,10 @@ protected:
     virtual QString notListedText() const { return {}; }
     // Receives the focus after a new record was started.
     virtual QWidget *firstField() const = 0;
+    // The kind of record in other programs' change notices ("Spieler", "Adresse"): the list and the
+    // record shown are read again when such a change comes, unless the page is editing (then after
+    // the save or cancel). Empty: the page does not follow them.
+    virtual QString changeArt() const { return {}; }
 
     void setList(QTableView *list);
     // Creates the page's list with these column widths, resizable by the user, and sets it.
@@ -131,6 +137,7 @@ private:
     QString m_stampArt;
     bool m_loading = false;
     bool m_syncing = false;
+    ChangeFollower *m_follower;
 };
 
 // A list of records: whole rows, no editing, following its scroll thumb.
