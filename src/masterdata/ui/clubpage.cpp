@@ -2,8 +2,8 @@
 
 #include "core/appinfo.h"
 #include "core/calendar.h"
-#include "masterdata/recordconflict.h"
 #include "core/log.h"
+#include "masterdata/recordconflict.h"
 #include "session/session.h"
 #include "widgets/changefollower.h"
 #include "widgets/dialogs.h"
