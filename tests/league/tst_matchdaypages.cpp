@@ -906,7 +906,9 @@ private Q_SLOTS:
 
         const kbtest::ToolRun run = kbtest::kbtool(pf, {"ergebnis", QString::number(p.id), "1", "2:0"});
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        tellOfResults(pf, w, p.id);
+        // On a server the command's own notice brings the window up to date.
+        if (!kbtest::onServer())
+            tellOfResults(pf, w, p.id);
         QTRY_COMPARE(rowTexts(gErg, 0).mid(5, 3).join(QString()), "2:0");
         QCOMPARE(cell(gs, 0, 5), "2 : 0");
         QCOMPARE(standingOf(gTab, "Team 1"), "1. 3");
