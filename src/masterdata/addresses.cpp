@@ -127,42 +127,15 @@ Result<qint64> insert(const AddressRecord &a) {
 }
 
 Result<SaveOutcome<AddressRecord>> update(const AddressRecord &a, const AddressRecord &seen) {
-    QStringList sets;
-    for (const char *column : kColumns)
-        sets << QLatin1String(column) + QStringLiteral(" = ?");
-    QVariantList v = values(a);
-    v << a.adrLfdNr << seen.version;
-    bool written = false;
-    const Status s = Database::transaction([&]() -> Status {
-        QSqlQuery q(Database::connection());
-        if (!Database::run(q,
-                           QStringLiteral("UPDATE Adressen SET ") % sets.join(QStringLiteral(", ")) %
-                               QStringLiteral(", Version = COALESCE(Version, 0) + 1 WHERE AdrLfdNr = ? AND "
-                                              "COALESCE(Version, 0) = ?"),
-                           v))
-            return Database::errorOf(q);
-        written = q.numRowsAffected() > 0;
-        if (!written)
-            return Status::success(); // someone else saved meanwhile: nothing to record
-        return ChangeLog::record(ChangeLog::changed(ChangeLog::Art::adresse, keyOf(a.adrLfdNr),
-                                                    changeLogFields(seen), changeLogFields(a)));
-    });
-    if (!s.ok())
-        return s;
-    SaveOutcome<AddressRecord> outcome;
-    if (written) {
-        outcome.version = seen.version + 1;
-        return outcome;
-    }
-    Result<std::optional<AddressRecord>> stored = find(a.adrLfdNr);
-    if (!stored)
-        return stored.status();
-    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(ChangeLog::Art::adresse, keyOf(a.adrLfdNr));
-    if (!stamp)
-        return stamp.status();
-    outcome.version = stored.value() ? stored.value()->version : 0;
-    outcome.conflict = RecordConflict<AddressRecord>{*stamp, std::move(stored.value())};
-    return outcome;
+    const QString key = keyOf(a.adrLfdNr);
+    const Result<bool> written = updateIfUnchanged(
+        {QStringLiteral("Adressen"), QStringLiteral("AdrLfdNr"), Database::columnNames(kColumns), values(a),
+         a.adrLfdNr, seen.version},
+        ChangeLog::changed(ChangeLog::Art::adresse, key, changeLogFields(seen), changeLogFields(a)));
+    if (!written)
+        return written.status();
+    return saveOutcome<AddressRecord>(*written, seen.version, ChangeLog::Art::adresse, key,
+                                      [&] { return find(a.adrLfdNr); });
 }
 
 Status remove(qint64 adrLfdNr) {

@@ -204,43 +204,15 @@ Result<qint64> insert(const PlayerRecord &p) {
 }
 
 Result<SaveOutcome<PlayerRecord>> update(const PlayerRecord &p, const PlayerRecord &seen) {
-    QStringList sets;
-    for (const char *column : kEditable)
-        sets << QLatin1String(column) + QStringLiteral(" = ?");
-    QVariantList values = editableValues(p);
-    values << p.lfdNr << seen.version;
-    bool written = false;
-    const Status s = Database::transaction([&]() -> Status {
-        QSqlQuery q(Database::connection());
-        if (!Database::run(q,
-                           QStringLiteral("UPDATE Spieler SET ") % sets.join(QStringLiteral(", ")) %
-                               QStringLiteral(", Version = COALESCE(Version, 0) + 1 WHERE LfdNr = ? AND "
-                                              "COALESCE(Version, 0) = ?"),
-                           values))
-            return Database::errorOf(q);
-        written = q.numRowsAffected() > 0;
-        if (!written)
-            return Status::success(); // someone else saved meanwhile: nothing to record
-        // The version matched, so what the user saw is what was stored.
-        return ChangeLog::record(ChangeLog::changed(ChangeLog::Art::spieler, keyOf(p.lfdNr),
-                                                    changeLogFields(seen), changeLogFields(p)));
-    });
-    if (!s.ok())
-        return s;
-    SaveOutcome<PlayerRecord> outcome;
-    if (written) {
-        outcome.version = seen.version + 1;
-        return outcome;
-    }
-    Result<std::optional<PlayerRecord>> stored = find(p.lfdNr);
-    if (!stored)
-        return stored.status();
-    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(ChangeLog::Art::spieler, keyOf(p.lfdNr));
-    if (!stamp)
-        return stamp.status();
-    outcome.version = stored.value() ? stored.value()->version : 0;
-    outcome.conflict = RecordConflict<PlayerRecord>{*stamp, std::move(stored.value())};
-    return outcome;
+    const QString key = keyOf(p.lfdNr);
+    const Result<bool> written = updateIfUnchanged(
+        {QStringLiteral("Spieler"), QStringLiteral("LfdNr"), Database::columnNames(kEditable),
+         editableValues(p), p.lfdNr, seen.version},
+        ChangeLog::changed(ChangeLog::Art::spieler, key, changeLogFields(seen), changeLogFields(p)));
+    if (!written)
+        return written.status();
+    return saveOutcome<PlayerRecord>(*written, seen.version, ChangeLog::Art::spieler, key,
+                                     [&] { return find(p.lfdNr); });
 }
 
 Status remove(qint64 lfdNr) {

@@ -1,6 +1,10 @@
 #include "recordconflict.h"
 
+#include "core/database.h"
+
 #include <QDate>
+#include <QSqlQuery>
+#include <QStringBuilder>
 
 namespace kb {
 namespace {
@@ -19,6 +23,31 @@ QString headline(const QString &subject, const ChangeLog::Stamp &stamp, bool plu
 }
 
 } // namespace
+
+Result<bool> updateIfUnchanged(const VersionedUpdate &u, const QList<ChangeLog::Change> &changes) {
+    QStringList sets;
+    for (const QString &column : u.columns)
+        sets << column + QStringLiteral(" = ?");
+    bool written = false;
+    const Status s = Database::transaction([&]() -> Status {
+        QSqlQuery q(Database::connection());
+        if (!Database::run(q,
+                           QStringLiteral("UPDATE ") % u.table % QStringLiteral(" SET ") %
+                               sets.join(QStringLiteral(", ")) %
+                               QStringLiteral(", Version = COALESCE(Version, 0) + 1 WHERE ") % u.keyColumn %
+                               QStringLiteral(" = ? AND COALESCE(Version, 0) = ?"),
+                           u.values + QVariantList{u.key, u.seenVersion}))
+            return Database::errorOf(q);
+        written = q.numRowsAffected() > 0;
+        if (!written)
+            return Status::success(); // someone else saved meanwhile: nothing to record
+        // The counter matched, so what the user saw is what was stored.
+        return ChangeLog::record(changes);
+    });
+    if (!s.ok())
+        return s;
+    return written;
+}
 
 namespace ConflictTexts {
 

@@ -3,6 +3,8 @@
 // meanwhile. Then nothing is written, and the save tells who and when, and how it is stored now.
 #include "core/changelog.h"
 
+#include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace kb {
@@ -17,6 +19,40 @@ template <class T> struct SaveOutcome {
     std::optional<RecordConflict<T>> conflict; // set: nothing was written
     bool saved() const { return !conflict; }
 };
+
+// One row saved over the change counter the user saw.
+struct VersionedUpdate {
+    QString table, keyColumn;
+    QStringList columns;
+    QVariantList values; // in the order of the columns
+    qint64 key = 0;
+    int seenVersion = 0;
+};
+// Writes the columns and counts the counter up, and records `changes`, in one transaction, when the
+// stored counter is still the one seen. False when someone else saved or deleted the row meanwhile:
+// then nothing is written.
+Result<bool> updateIfUnchanged(const VersionedUpdate &update, const QList<ChangeLog::Change> &changes);
+
+// What a save over the seen counter gave: the new counter, or the conflict with who changed the
+// record last and how `find` reads it now.
+template <class T, class Find>
+Result<SaveOutcome<T>> saveOutcome(bool written, int seenVersion, const QString &art, const QString &key,
+                                   Find find) {
+    SaveOutcome<T> outcome;
+    if (written) {
+        outcome.version = seenVersion + 1;
+        return outcome;
+    }
+    Result<std::optional<T>> stored = find();
+    if (!stored)
+        return stored.status();
+    const Result<ChangeLog::Stamp> stamp = ChangeLog::lastChange(art, key);
+    if (!stamp)
+        return stamp.status();
+    outcome.version = stored.value() ? stored.value()->version : 0;
+    outcome.conflict = RecordConflict<T>{*stamp, std::move(stored.value())};
+    return outcome;
+}
 
 namespace ConflictTexts {
 inline const QString meineEingabe = QStringLiteral("Meine Eingabe speichern");
