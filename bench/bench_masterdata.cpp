@@ -3,6 +3,7 @@
 // recomputation of the classes on its own. The start is set against the start on an empty program
 // folder in the same run.
 #include "app/mainwindow.h"
+#include "benchplayers.h"
 #include "core/database.h"
 #include "core/folders.h"
 #include "masterdata/ageclasses.h"
@@ -28,32 +29,7 @@ bool fillRegister(const kb::Folders &folders) {
     kb::Session session(folders);
     if (!kb::openProgramFolder(session).ok())
         return false;
-    const QStringList surnames = {"Müller",  "Schmidt",    "Schneider", "Fischer",  "Weber",    "Meyer",
-                                  "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
-                                  "Bauer",   "Richter",    "Klein",     "Wolf",     "Schröder", "Neumann",
-                                  "Schwarz", "Zimmermann", "Özdemir"};
-    const QStringList firstNames = {"Jonas", "Leon",  "Finn", "Lukas", "Anna",
-                                    "Lea",   "Marie", "Emma", "Paul",  "Ben"};
-    QRandomGenerator random(4711);
-    return kb::Database::transaction([&] {
-               QSqlQuery q(kb::Database::connection());
-               q.prepare(QStringLiteral(
-                   "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 'Amateur')"));
-               for (int i = 0; i < kPlayers; ++i) {
-                   q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
-                   q.addBindValue(
-                       QString(surnames[random.bounded(surnames.size())] + QString::number(i % 97)));
-                   q.addBindValue(firstNames[random.bounded(firstNames.size())]);
-                   q.addBindValue(QDate(1950, 1, 1).addDays(random.bounded(26000)).toString(Qt::ISODate));
-                   q.addBindValue(random.bounded(4) ? 1 : 0);
-                   q.addBindValue(random.bounded(2));
-                   if (!q.exec())
-                       return kb::Status::failure(QStringLiteral("insert failed"));
-               }
-               return kb::Status::success();
-           })
-        .ok();
+    return kbbench::fillPlayers(kPlayers, false);
 }
 
 // The time from the start to the shown main window, in milliseconds.

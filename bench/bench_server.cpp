@@ -11,6 +11,7 @@
 // with tests/pg/pgserver.sh and stops it at the end. The data are written straight to the server,
 // without the relay; only the timed steps pass it.
 // Usage: bench_server [runs]   (default 3)
+#include "benchplayers.h"
 #include "core/database.h"
 #include "core/folders.h"
 #include "core/serveraddress.h"
@@ -132,35 +133,6 @@ void report(const QString &step, const Measured &m, const QString &goal = QStrin
     out().flush();
 }
 
-bool fillPlayers() {
-    const QStringList surnames = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber",   "Meyer",  "Wagner",
-                                  "Becker", "Schulz",  "Hoffmann",  "Schäfer", "Koch",    "Bauer",  "Richter",
-                                  "Klein",  "Wolf",    "Schröder",  "Neumann", "Schwarz", "Özdemir"};
-    const QStringList firstNames = {"Jonas", "Leon",  "Finn", "Lukas", "Anna",
-                                    "Lea",   "Marie", "Emma", "Paul",  "Ben"};
-    QRandomGenerator random(4711);
-    return kb::Database::transaction([&] {
-               QSqlQuery q(kb::Database::connection());
-               q.prepare(QStringLiteral(
-                   "INSERT INTO Spieler (Passnummer, Name, Vorname, GebDat, Aktiv, Geschlecht, Status, "
-                   "Strasse, PLZ, Ort) VALUES (?, ?, ?, ?, ?, ?, 'Amateur', ?, '70173', 'Stuttgart')"));
-               for (int i = 0; i < kPlayers; ++i) {
-                   q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
-                   q.addBindValue(
-                       QString(surnames[random.bounded(surnames.size())] + QString::number(i % 97)));
-                   q.addBindValue(firstNames[random.bounded(firstNames.size())]);
-                   q.addBindValue(QDate(1960, 1, 1).addDays(random.bounded(20000)).toString(Qt::ISODate));
-                   q.addBindValue(random.bounded(4) ? 1 : 0);
-                   q.addBindValue(int(random.bounded(2)));
-                   q.addBindValue(QStringLiteral("Hauptstraße %1").arg(1 + i % 60));
-                   if (!q.exec())
-                       return kb::Database::errorOf(q);
-               }
-               return kb::Status::success();
-           })
-        .ok();
-}
-
 // The plan and the register, written straight to the server.
 bool fillDatabase(const kb::Folders &folders, int &planId) {
     kb::Session session(folders);
@@ -170,7 +142,7 @@ bool fillDatabase(const kb::Folders &folders, int &planId) {
     }
     const kbtest::Plan plan = kbtest::makePlan(24, 46, QStringLiteral("Verbandsliga"), 2, 1, 3, 1);
     planId = plan.id;
-    if (planId <= 0 || !fillPlayers())
+    if (planId <= 0 || !kbbench::fillPlayers(kPlayers, true))
         return false;
     const kb::Status results = kb::Database::transaction([&] {
         for (int nr = 1; nr <= 40 * 12; ++nr)
