@@ -3,4 +3,4 @@
 #   tests/<sub>/tests.cmake      kb_add_test(...) and script tests
 #   bench/<sub>.cmake            benchmarks (optional)
 #   fuzz/<sub>.cmake             fuzz targets (optional)
-set(KB_SUBSYSTEMS core widgets report mail masterdata lists league backup session app)
+set(KB_SUBSYSTEMS core widgets report mail masterdata lists league web backup session app)

@@ -1,0 +1,80 @@
+#include "tiebreak.h"
+
+namespace kb::league {
+
+namespace {
+Status notYet() {
+    return Status::failure(QStringLiteral("Die Tabellenregel kann noch nicht bestimmt werden."));
+}
+} // namespace
+
+QString tieBreakName(TieBreak rule) {
+    switch (rule) {
+    case TieBreak::Tordifferenz:
+        return QStringLiteral("tordifferenz");
+    case TieBreak::Torquotient:
+        return QStringLiteral("torquotient");
+    case TieBreak::DirekterVergleich:
+        return QStringLiteral("direkter-vergleich");
+    }
+    return {};
+}
+
+std::optional<TieBreak> tieBreakFromName(const QString &name) {
+    for (TieBreak rule : {TieBreak::Tordifferenz, TieBreak::Torquotient, TieBreak::DirekterVergleich})
+        if (tieBreakName(rule) == name)
+            return rule;
+    return std::nullopt;
+}
+
+QString tieBreakLabel(TieBreak rule) {
+    switch (rule) {
+    case TieBreak::Tordifferenz:
+        return QStringLiteral("Tordifferenz");
+    case TieBreak::Torquotient:
+        return QStringLiteral("Torquotient");
+    case TieBreak::DirekterVergleich:
+        return QStringLiteral("Direkter Vergleich");
+    }
+    return {};
+}
+
+Result<TieBreak> planTieBreak(int) {
+    return notYet();
+}
+
+Status setPlanTieBreak(int, TieBreak) {
+    return notYet();
+}
+
+QString criterionName(Criterion criterion) {
+    switch (criterion) {
+    case Criterion::AusserKonkurrenz:
+        return QStringLiteral("außer Konkurrenz");
+    case Criterion::Punkte:
+        return QStringLiteral("Punkte");
+    case Criterion::Minuspunkte:
+        return QStringLiteral("Minuspunkte");
+    case Criterion::DirekterVergleichPunkte:
+        return QStringLiteral("Direkter Vergleich Punkte");
+    case Criterion::DirekterVergleichTordifferenz:
+        return QStringLiteral("Direkter Vergleich Tordifferenz");
+    case Criterion::DirekterVergleichTore:
+        return QStringLiteral("Direkter Vergleich Tore");
+    case Criterion::Tordifferenz:
+        return QStringLiteral("Tordifferenz");
+    case Criterion::Torquotient:
+        return QStringLiteral("Torquotient");
+    case Criterion::Tore:
+        return QStringLiteral("Tore");
+    case Criterion::Gleich:
+        return QStringLiteral("gleich");
+    }
+    return {};
+}
+
+Result<QList<RowExplanation>> explainStandings(int, int) {
+    return notYet();
+}
+
+} // namespace kb::league

@@ -1,0 +1,3 @@
+target_sources(kb_domain PRIVATE
+  web/homepage.cpp web/homepage.h
+)

@@ -1,0 +1,1 @@
+# The static web site for the club's page.
