@@ -163,8 +163,10 @@ bool ownGame(const SitePlan &plan, const SiteGame &g) {
 
 mu::data gameData(const SitePlan &plan, const SiteGame &g) {
     mu::data d;
-    d.set("datum",
-          text(g.status == GameStatus::Verlegt ? QStringLiteral("verlegt") : siteDate(g.game.datum)));
+    const QString datum =
+        g.status == GameStatus::Verlegt ? QStringLiteral("verlegt") : siteDate(g.game.datum);
+    d.set("datum", text(datum));
+    d.set("datum?", !datum.isEmpty());
     d.set("zeit", text(g.game.zeit.trimmed()));
     d.set("zeit?", !g.game.zeit.trimmed().isEmpty());
     d.set("heim", text(g.game.heim));
