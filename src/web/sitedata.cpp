@@ -1,10 +1,12 @@
 #include "sitedata.h"
 
+#include "core/database.h"
 #include "homepage.h"
 #include "league/goalcodes.h"
 #include "league/leaguestate.h"
 #include "league/plans.h"
 
+#include <QSqlQuery>
 #include <algorithm>
 #include <tuple>
 
@@ -78,6 +80,19 @@ Result<QString> chosenSeason(const QString &wanted) {
     return season;
 }
 
+// The plans with a team of the club, in one query, so that only those are read further.
+Result<QSet<int>> plansWithTeam(const QString &clubNumber) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!Database::run(q, QStringLiteral("SELECT DISTINCT PlanID FROM StVereine WHERE TRIM(StammNr) = ?"),
+                       {clubNumber}))
+        return Database::errorOf(q);
+    QSet<int> plans;
+    while (q.next())
+        plans.insert(q.value(0).toInt());
+    return plans;
+}
+
 // The plan's own part of the site: its teams, games, standings and the club's games in it.
 Status fillPlan(SitePlan &plan, const league::ClubGamesFilter &clubFilter) {
     const Result<QList<league::PlanGame>> games = league::spielplanSpiele(plan.id);
@@ -124,11 +139,15 @@ Result<Site> loadSite(const PublishClub &club, const QString &wanted) {
     clubFilter.clubNr = site.clubNumber;
     std::tie(clubFilter.von, clubFilter.bis) = league::seasonRange(site.season);
 
+    const Result<QSet<int>> withTeam = plansWithTeam(site.clubNumber);
+    if (!withTeam)
+        return withTeam.status();
     const Result<QList<league::PlanListRow>> rows = league::PlanListeLaden();
     if (!rows)
         return rows.status();
     for (const league::PlanListRow &row : rows.value()) {
-        if (row[league::PlanListRow::Spielzeit] != site.season)
+        if (row[league::PlanListRow::Spielzeit] != site.season ||
+            !withTeam->contains(row[league::PlanListRow::IDNr].toInt()))
             continue;
         league::LeagueState state;
         const Result<QList<league::Vereine>> teams = league::loadPlan(state, row);

@@ -355,6 +355,12 @@ Result<QByteArray> clubGamesHtml(const Site &site) {
     return render(QStringLiteral("spiele.html"), root);
 }
 
+// A subscribed calendar per league needs a name of its own beside the club's calendar.
+QString planCalendarName(const Site &site, const SitePlan &plan) {
+    return site.clubName.isEmpty() ? plan.bezeichnung
+                                   : site.clubName + QStringLiteral(", ") + plan.bezeichnung;
+}
+
 // One card per team of the club: its league, place, points, last result and next game.
 mu::data teamCard(const SitePlan &plan, int team) {
     mu::data d;
@@ -447,7 +453,8 @@ Result<QList<SiteFile>> siteFiles(const Site &site, const QDateTime &stamp) {
             return page.status();
         files << SiteFile{planPage(p.id), page.value()};
         files << SiteFile{planData(p.id), planJson(p)};
-        files << SiteFile{planCalendar(p.id), league::spieleIcs(p.kalender, site.clubName, stamp).data, true};
+        files << SiteFile{planCalendar(p.id),
+                          league::spieleIcs(p.kalender, planCalendarName(site, p), stamp).data, true};
     }
     const Result<QByteArray> games = clubGamesHtml(site);
     if (!games)

@@ -329,7 +329,9 @@ private Q_SLOTS:
             if ((r[4] == u"SV Lindenau" || r[5] == u"SV Lindenau") && !r[2].isEmpty())
                 ++ownDated;
         QCOMPARE(all.size(), ownDated + 1);
-        QCOMPARE(icsEvents(site + QStringLiteral("/spiele-%1.ics").arg(plan)), all);
+        const QStringList league = icsEvents(site + QStringLiteral("/spiele-%1.ics").arg(plan));
+        QCOMPARE(league.value(0), QStringLiteral("CALNAME|SV Lindenau, Kreisliga Nord - Spiele"));
+        QCOMPARE(league.mid(1), all.mid(1));
 
         // A second run finds nothing changed and prints nothing.
         const kbtest::ToolRun again = kbtest::kbtool(pf, {"veroeffentlichen", site, "--saison", "2017/2018"});
