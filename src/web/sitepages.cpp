@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <algorithm>
+#include <utility>
 
 #include <kainjow/mustache.hpp>
 
@@ -189,10 +190,20 @@ mu::list matchdayGroups(const SitePlan &plan, bool (*take)(const SiteGame &), bo
         std::reverse(days.begin(), days.end());
     mu::list groups;
     for (const int day : days) {
-        mu::list games;
+        QList<const SiteGame *> chosen;
         for (const SiteGame &g : plan.spiele)
             if (take(g) && g.game.spieltag == day)
-                games.push_back(gameData(plan, g));
+                chosen << &g;
+        // By kick-off within the matchday; games without date keep their place at the end.
+        std::stable_sort(chosen.begin(), chosen.end(), [](const SiteGame *a, const SiteGame *b) {
+            if (a->game.datum.isValid() != b->game.datum.isValid())
+                return a->game.datum.isValid();
+            return std::pair(a->game.datum, a->game.zeit.trimmed()) <
+                   std::pair(b->game.datum, b->game.zeit.trimmed());
+        });
+        mu::list games;
+        for (const SiteGame *g : chosen)
+            games.push_back(gameData(plan, *g));
         mu::data group;
         group.set("spieltag", number(day));
         group.set("spiele", games);
