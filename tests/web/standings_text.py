@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Compares standings as a browser printed them (pdftotext -layout) with `kbtool tabelle --csv`.
+
+standings_text.py TABELLE.csv TEXT
+    every row of the CSV is a line of the text, in the CSV's order: place, team, games, won,
+    drawn, lost, goals, goals against, difference and points (the difference may carry a sign,
+    the goals may stand as "a : b").
+standings_text.py TABELLE.csv TEXT --line WORD --team NAME
+    the first line holding WORD shows NAME's place and points (the overview of the club's teams).
+"""
+import csv
+import re
+import sys
+
+NUMBER = re.compile(r"[+\-\u2212\u2013]?\d+")
+
+
+def number(token):
+    return int(token.replace("\u2212", "-").replace("\u2013", "-").replace("+", ""))
+
+
+def rows(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        return list(csv.DictReader(f, delimiter=";"))
+
+
+def figures(row):
+    return [int(row[k]) for k in ("Spiele", "G", "U", "V", "Tore", "Gegen", "Diff", "Punkte")]
+
+
+def full(table, lines):
+    at = 0
+    for row in table:
+        name = row["Verein"]
+        for i in range(at, len(lines)):
+            line = lines[i]
+            pos = line.find(name)
+            if pos < 0:
+                continue
+            found = [number(t) for t in NUMBER.findall(line[pos + len(name):])]
+            place = re.search(r"(\d+)\.?\s*$", line[:pos])
+            if found[:8] == figures(row) and len(found) == 8 and place and place.group(1) == row["Platz"]:
+                at = i + 1
+                break
+        else:
+            near = [l for l in lines if name in l]
+            sys.exit("row %s. %s %s not printed after line %d; lines with the name:\n%s"
+                     % (row["Platz"], name, figures(row), at + 1, "\n".join(near) or "(none)"))
+
+
+def overview(table, lines, word, team):
+    row = next((r for r in table if r["Verein"] == team), None)
+    if row is None:
+        sys.exit("%s is not in the standings" % team)
+    line = next((l for l in lines if word in l), None)
+    if line is None:
+        sys.exit("no line with %s" % word)
+    found = [t.lstrip("+") for t in NUMBER.findall(line)]
+    if row["Platz"] not in found or row["Punkte"] not in found:
+        sys.exit("%s: place %s and points %s expected in: %s" % (team, row["Platz"], row["Punkte"], line))
+
+
+def main():
+    table = rows(sys.argv[1])
+    with open(sys.argv[2], encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if not table:
+        sys.exit("the CSV has no rows")
+    if len(sys.argv) == 3:
+        full(table, lines)
+    elif len(sys.argv) == 7 and sys.argv[3] == "--line" and sys.argv[5] == "--team":
+        overview(table, lines, sys.argv[4], sys.argv[6])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
