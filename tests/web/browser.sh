@@ -16,7 +16,10 @@ browser=$(command -v chromium || true)
 home=$(mktemp -d)
 server=""
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -42,6 +45,11 @@ site=$home/site
 [ -f "$site/index.html" ] || fail "no index.html"
 [ -f "$site/plan-$plan.html" ] || fail "no plan-$plan.html: $(ls "$site")"
 [ -f "$site/plan-$plan.json" ] || fail "no plan-$plan.json"
+
+# A phone shows the pages at its own width only when they say so.
+for page in "$site"/*.html; do
+  grep -q '<meta name="viewport" content="width=device-width' "$page" || fail "$(basename "$page") has no viewport for phones"
+done
 
 # Nothing loads from another host: no script, style, image or frame address with a scheme.
 if grep -EnHio '<(script|link|img|iframe|source|embed|object)[^>]*(src|href|data)="(https?:)?//[^"]*"' \

@@ -6,7 +6,8 @@ standings_text.py TABELLE.csv TEXT
     drawn, lost, goals, goals against, difference and points (the difference may carry a sign,
     the goals may stand as "a : b").
 standings_text.py TABELLE.csv TEXT --line WORD --team NAME
-    the first line holding WORD shows NAME's place and points (the overview of the club's teams).
+    a line of the few from the first one holding WORD starts with NAME's place and shows its
+    points (the overview of the club's teams).
 """
 import csv
 import re
@@ -29,6 +30,9 @@ def figures(row):
 
 
 def full(table, lines):
+    printed = [l for l in lines if re.match(r"\s*\d+\.\s", l) and len(NUMBER.findall(l)) >= 9]
+    if len(printed) != len(table):
+        sys.exit("%d standings rows printed, %d expected:\n%s" % (len(printed), len(table), "\n".join(printed)))
     at = 0
     for row in table:
         name = row["Verein"]
@@ -38,7 +42,8 @@ def full(table, lines):
             if pos < 0:
                 continue
             found = [number(t) for t in NUMBER.findall(line[pos + len(name):])]
-            place = re.search(r"(\d+)\.?\s*$", line[:pos])
+            # A mark of the own club may stand between place and name.
+            place = re.search(r"(\d+)\.?[\s\W]*$", line[:pos])
             if found[:8] == figures(row) and len(found) == 8 and place and place.group(1) == row["Platz"]:
                 at = i + 1
                 break
@@ -52,12 +57,16 @@ def overview(table, lines, word, team):
     row = next((r for r in table if r["Verein"] == team), None)
     if row is None:
         sys.exit("%s is not in the standings" % team)
-    line = next((l for l in lines if word in l), None)
-    if line is None:
+    start = next((i for i, l in enumerate(lines) if word in l), None)
+    if start is None:
         sys.exit("no line with %s" % word)
-    found = [t.lstrip("+") for t in NUMBER.findall(line)]
-    if row["Platz"] not in found or row["Punkte"] not in found:
-        sys.exit("%s: place %s and points %s expected in: %s" % (team, row["Platz"], row["Punkte"], line))
+    # The block of the league: its heading and the few lines after it.
+    for line in lines[start:start + 8]:
+        found = [t.lstrip("+") for t in NUMBER.findall(line)]
+        if found[:1] == [row["Platz"]] and row["Punkte"] in found[1:]:
+            return
+    sys.exit("%s: place %s and points %s expected under %s:\n%s"
+             % (team, row["Platz"], row["Punkte"], word, "\n".join(lines[start:start + 8])))
 
 
 def main():
