@@ -1054,8 +1054,20 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QCOMPARE(child<QLabel>(&w, "lblHomepageOrdner")->text(),
                      "Ziel: " + QDir::toNativeSeparators(target));
-            click(&w, "btnHomepage");
-            QCOMPARE(dialogs.shown.size(), 5);
+            // By keyboard: Tab leads from the results grid to the button, Alt+H presses it.
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            click(&w, "btnErgebnisse");
+            auto *gErg = child<QTableView>(&w, "GErg");
+            gErg->setFocus();
+            // Escape closes a cell that the focus opened.
+            if (QApplication::focusWidget() != gErg)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(gErg, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "btnHomepage"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "btnHomepageOrdner"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+            QTRY_COMPARE(dialogs.shown.size(), 5); // a mnemonic clicks after a moment
             QVERIFY2(dialogs.lastText().contains("keine Datei geändert"), qPrintable(dialogs.lastText()));
 
             const QString other = pf.dir.filePath("andere");
