@@ -10,9 +10,9 @@ packages=(g++ cmake ninja-build pkg-config
 # What building the Debian package needs besides.
 package_packages=(dpkg-dev file)
 # What the tests need besides (they build and check the package too, and start their own database
-# server).
+# server, and look at the web pages in headless Chromium).
 test_packages=(xvfb postgresql xauth xdotool cabextract gcab poppler-utils clang clang-format libclang-rt-14-dev
-  python3-icalendar "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
+  python3-icalendar chromium "${package_packages[@]}" desktop-file-utils appstream man-db shared-mime-info)
 
 install_missing() {
   local missing=()

@@ -50,4 +50,22 @@ void ViewSettings::setLastLeaguePlace(const LeaguePlace &place) {
     settings.setValue(QStringLiteral("Spieltag"), place.matchday);
 }
 
+QString ViewSettings::homepageFolder() const {
+    return QSettings(m_file, QSettings::IniFormat).value(QStringLiteral("Homepage/Ordner")).toString();
+}
+
+void ViewSettings::setHomepageFolder(const QString &folder) {
+    QSettings(m_file, QSettings::IniFormat).setValue(QStringLiteral("Homepage/Ordner"), folder);
+}
+
+bool ViewSettings::homepageAfterSave() const {
+    return QSettings(m_file, QSettings::IniFormat)
+        .value(QStringLiteral("Homepage/NachDemSpeichern"), false)
+        .toBool();
+}
+
+void ViewSettings::setHomepageAfterSave(bool on) {
+    QSettings(m_file, QSettings::IniFormat).setValue(QStringLiteral("Homepage/NachDemSpeichern"), on);
+}
+
 } // namespace kb

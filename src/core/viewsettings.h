@@ -1,8 +1,8 @@
 #pragma once
 // How the programs look on this computer: the chosen appearance style, the main window's size
-// and place and the league plan last loaded, kept per program folder in DataDir beside the database. The
-// style is in the database too; this copy lets the updater, which never opens the database, take the same
-// look.
+// and place, the league plan last loaded and where the club's web pages go, kept per program folder in
+// DataDir beside the database. The style is in the database too; this copy lets the updater, which never
+// opens the database, take the same look.
 #include <QByteArray>
 #include <QString>
 
@@ -29,6 +29,13 @@ public:
     };
     LeaguePlace lastLeaguePlace() const;
     void setLastLeaguePlace(const LeaguePlace &place);
+
+    // The folder the league window publishes the club's web pages into; empty when none was chosen.
+    QString homepageFolder() const;
+    void setHomepageFolder(const QString &folder);
+    // Whether every results save publishes the pages afterwards; off unless the user ticked it.
+    bool homepageAfterSave() const;
+    void setHomepageAfterSave(bool on);
 
 private:
     QString m_file;

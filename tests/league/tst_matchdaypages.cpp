@@ -1,4 +1,5 @@
 #include "core/changenotices.h"
+#include "core/viewsettings.h"
 #include "league/leaguestate.h"
 #include "league/ui/spielbetrieb.h"
 #include "league/ui/tdruck.h"
@@ -11,10 +12,14 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -984,6 +989,188 @@ private Q_SLOTS:
         for (const QUrl &url : dialogs.openedUrls)
             QCOMPARE(url.toLocalFile(), page.fileName());
         d.reject();
+    }
+
+    // The button publishes the loaded plan's season into the folder chosen the first time; the
+    // folder is kept for the next window on this program folder, and another one can be chosen.
+    void homepageButtonPublishesIntoTheKeptFolder() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001");
+        pf.session.club().club.name = QStringLiteral("Team 1");
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(6, 5);
+        QVERIFY(kbtest::setResult(p.id, 1, 2, 1));
+        QVERIFY(kb::league::TabellenBerechnen(p.id, 1, p.matchdays).ok());
+        const QString target = pf.dir.filePath("homepage");
+        const QString planPage = "/plan-" + QString::number(p.id) + ".html";
+        {
+            TSpielbetrieb w(pf.session);
+            showLoaded(w);
+            click(&w, "btnErgebnisse");
+            auto *button = child<QPushButton>(&w, "btnHomepage");
+            QCOMPARE(button->text(), "Für die &Homepage");
+            QVERIFY(button->isEnabled());
+            QVERIFY(button->isVisible());
+            QVERIFY(button->focusPolicy() & Qt::TabFocus);
+            QCOMPARE(child<QLabel>(&w, "lblHomepageOrdner")->text(), "Ziel: noch kein Zielordner gewählt");
+
+            // No folder chosen: nothing written, nothing kept.
+            dialogs.setNextFileName(QString());
+            click(&w, "btnHomepage");
+            QCOMPARE(dialogs.shown.size(), 1); // the folder chooser only
+            QVERIFY(!QDir(target).exists());
+            QVERIFY(kb::ViewSettings(pf.folders).homepageFolder().isEmpty());
+
+            dialogs.setNextFileName(target);
+            click(&w, "btnHomepage");
+            QCOMPARE(dialogs.shown.size(), 3);
+            QCOMPARE(dialogs.shown.last().icon, Icon::Information);
+            QCOMPARE(dialogs.shown.last().title, "Für die Homepage");
+            QVERIFY(QFile::exists(target + "/index.html"));
+            QVERIFY(QFile::exists(target + planPage));
+            // The message names how many files were written, and where.
+            const qsizetype files = QDir(target).entryList(QDir::Files).size();
+            QVERIFY2(dialogs.lastText().contains(
+                         QStringLiteral("Für die Spielzeit 2017/2018 wurden %1 Dateien nach\n%2\n")
+                             .arg(files)
+                             .arg(QDir::toNativeSeparators(target))),
+                     qPrintable(dialogs.lastText()));
+            QCOMPARE(kb::ViewSettings(pf.folders).homepageFolder(), target);
+            QCOMPARE(child<QLabel>(&w, "lblHomepageOrdner")->text(),
+                     "Ziel: " + QDir::toNativeSeparators(target));
+
+            // Again without a change: the folder is not asked for, and nothing is written.
+            click(&w, "btnHomepage");
+            QCOMPARE(dialogs.shown.size(), 4);
+            QVERIFY2(dialogs.lastText().contains("keine Datei geändert"), qPrintable(dialogs.lastText()));
+            w.close();
+        }
+        {
+            kb::Session again(pf.folders); // the next start of the program
+            again.club().club = pf.session.club().club;
+            TSpielbetrieb w(again);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(child<QLabel>(&w, "lblHomepageOrdner")->text(),
+                     "Ziel: " + QDir::toNativeSeparators(target));
+            // By keyboard: Tab leads from the results grid to the button, Alt+H presses it.
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            click(&w, "btnErgebnisse");
+            auto *gErg = child<QTableView>(&w, "GErg");
+            gErg->setFocus();
+            // Escape closes a cell that the focus opened.
+            if (QApplication::focusWidget() != gErg)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(gErg, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "btnHomepage"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "btnHomepageOrdner"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+            QTRY_COMPARE(dialogs.shown.size(), 5); // a mnemonic clicks after a moment
+            QVERIFY2(dialogs.lastText().contains("keine Datei geändert"), qPrintable(dialogs.lastText()));
+
+            const QString other = pf.dir.filePath("andere");
+            dialogs.setNextFileName(other);
+            click(&w, "btnHomepageOrdner");
+            click(&w, "btnHomepage");
+            QCOMPARE(dialogs.shown.size(), 7);
+            QVERIFY(QFile::exists(other + planPage));
+            QCOMPARE(kb::ViewSettings(pf.folders).homepageFolder(), other);
+            w.close();
+        }
+    }
+
+    // A results save publishes by itself only when the box is ticked (off at first), without a
+    // message; the box is kept for the next window.
+    void autoPublishAfterSave_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("box off, as at first") << false;
+        QTest::newRow("box ticked") << true;
+    }
+    void autoPublishAfterSave() {
+        QFETCH(bool, ticked);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001");
+        ScriptedDialogs dialogs;
+        const kbtest::Plan p = kbtest::makePlan(6, 5);
+        const QString target = pf.dir.filePath("homepage");
+        kb::ViewSettings(pf.folders).setHomepageFolder(target);
+        {
+            TSpielbetrieb w(pf.session);
+            showLoaded(w);
+            click(&w, "btnErgebnisse");
+            auto *box = child<QCheckBox>(&w, "cbAutoHomepage");
+            QVERIFY(box->isVisible());
+            QVERIFY(!box->isChecked());
+            if (ticked)
+                click(&w, "cbAutoHomepage");
+            type(child<QTableView>(&w, "GErg"), 0, 5, "3\n0\n");
+            click(&w, "btnErgSpeichern");
+            QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+            QCOMPARE(stored(1), "3:0 3 : 0");
+            QCOMPARE(QFile::exists(target + "/index.html"), ticked);
+            QCOMPARE(child<QLabel>(&w, "lblHomepage")->isVisible(), ticked);
+            if (ticked) {
+                // Written after the save: the data file holds the new result.
+                QFile json(target + "/plan-" + QString::number(p.id) + ".json");
+                QVERIFY(json.open(QIODevice::ReadOnly));
+                const QJsonArray games = QJsonDocument::fromJson(json.readAll()).object()["spiele"].toArray();
+                QVERIFY(std::any_of(games.begin(), games.end(), [](const QJsonValue &g) {
+                    return g["tore_heim"].toInt(-1) == 3 && g["tore_gast"].toInt(-1) == 0;
+                }));
+                QVERIFY2(child<QLabel>(&w, "lblHomepage")->text().contains("geschrieben"),
+                         qPrintable(child<QLabel>(&w, "lblHomepage")->text()));
+                kbtest::maybeScreenshot(&w, "spielbetrieb-homepage.png");
+            }
+            w.close();
+        }
+        QCOMPARE(kb::ViewSettings(pf.folders).homepageAfterSave(), ticked);
+        kb::Session again(pf.folders);
+        TSpielbetrieb w(again);
+        QCOMPARE(child<QCheckBox>(&w, "cbAutoHomepage")->isChecked(), ticked);
+    }
+
+    // Ticking the box asks for a folder when none is kept; without one it stays off. A publication
+    // that fails after a save is shown, and the results stay saved.
+    void autoPublishNeedsAFolderAndKeepsTheSave() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        pf.session.club().club.number = QStringLiteral("10001");
+        ScriptedDialogs dialogs;
+        kbtest::makePlan(6, 5);
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        click(&w, "btnErgebnisse");
+        auto *box = child<QCheckBox>(&w, "cbAutoHomepage");
+        dialogs.setNextFileName(QString());
+        click(&w, "cbAutoHomepage");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!kb::ViewSettings(pf.folders).homepageAfterSave());
+
+        // A folder that cannot be made: below a file.
+        const QString file = pf.dir.filePath("datei");
+        QVERIFY(kbtest::writeBytes(file, "x"));
+        dialogs.setNextFileName(file + "/homepage");
+        click(&w, "cbAutoHomepage");
+        QVERIFY(box->isChecked());
+        QVERIFY(kb::ViewSettings(pf.folders).homepageAfterSave());
+        type(child<QTableView>(&w, "GErg"), 0, 5, "1\n1\n");
+        click(&w, "btnErgSpeichern");
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(dialogs.shown.last().icon, Icon::Error);
+        QVERIFY2(
+            dialogs.lastText().startsWith("Die Ergebnisse sind gespeichert, aber die Seiten für die Homepage "
+                                          "wurden nicht geschrieben."),
+            qPrintable(dialogs.lastText()));
+        QCOMPARE(stored(1), "1:1 1 : 1");
+        QVERIFY(!pf.session.league().LoadedLeague.ResultsDirty);
+        QVERIFY(!child<QPushButton>(&w, "btnErgSpeichern")->isEnabled());
+        QCOMPARE(child<QLabel>(&w, "lblHomepage")->text(),
+                 "Die Seiten für die Homepage wurden nicht geschrieben.");
+        kbtest::maybeScreenshot(&w, "spielbetrieb-homepage-fehler.png");
     }
 };
 

@@ -4,3 +4,8 @@ kb_test_uses_kbtool(tst_homepage)
 kb_test_uses_templates(tst_homepage)
 target_compile_definitions(tst_homepage PRIVATE KB_ICS_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/league/ics_events.py")
 kb_test_on_server(tst_homepage)
+# The published pages in headless Chromium: screenshots and rendered texts in web_browser/.
+add_test(NAME web_browser
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/browser.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league
+    ${CMAKE_CURRENT_BINARY_DIR}/web_browser)
+set_tests_properties(web_browser PROPERTIES TIMEOUT 300)

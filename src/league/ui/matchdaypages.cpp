@@ -378,6 +378,11 @@ QWidget *MatchdayPages::buildResultsPage() {
     return p;
 }
 
+void MatchdayPages::addResultsFooter(QWidget *row) {
+    row->setParent(m_resultsPage);
+    static_cast<QVBoxLayout *>(m_resultsPage->layout())->addWidget(row);
+}
+
 QWidget *MatchdayPages::buildPlanPage() {
     QWidget *p = page("PagePlan", "pnlSpieltag", 1);
     auto *layout = static_cast<QVBoxLayout *>(p->layout());

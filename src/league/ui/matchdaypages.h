@@ -33,6 +33,8 @@ public:
     QWidget *tablesPage() const { return m_tablesPage; }
     // The header row of a page (0 results, 1 fixtures, 2 standings), where the navigator sits.
     QHBoxLayout *headerRow(int page) const { return m_headerRows[page]; }
+    // Puts a row of the window's own under the save button of the results page.
+    void addResultsFooter(QWidget *row);
 
     // SpieltagAnzeigen: fixtures, results grid, standings, headers and bye line of the league's
     // current matchday. Returns a German error text, empty on success.

@@ -1,5 +1,6 @@
 #include "spielbetrieb.h"
 
+#include "core/clock.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/viewsettings.h"
@@ -15,6 +16,7 @@
 #include "serienpage.h"
 #include "session/session.h"
 #include "spielevereins.h"
+#include "web/homepage.h"
 #include "widgets/changefollower.h"
 #include "widgets/dialogs.h"
 #include "widgets/shippedfiles.h"
@@ -23,16 +25,19 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -71,6 +76,26 @@ DruckStaffel druckStaffel(const league::LeagueState &state) {
     for (const league::Vereine &v : std::as_const(state.LeagueTeams))
         s.teamNames << v.Name;
     return s;
+}
+
+QString filesText(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 Datei") : QString::number(n) + QStringLiteral(" Dateien");
+}
+
+// What a publication did, for the message after the button and for the row of the results page.
+QString publishedText(const web::PublishReport &r, const QString &folder) {
+    const QString where = QDir::toNativeSeparators(folder);
+    if (r.written.isEmpty())
+        return QStringLiteral(
+                   "Die Seiten der Spielzeit %1 in\n%2\nsind schon auf dem neuesten Stand; es wurde "
+                   "keine Datei geändert.")
+            .arg(r.season, where);
+    QString text = QStringLiteral("Für die Spielzeit %1 wurde%2 %3 nach\n%4\ngeschrieben")
+                       .arg(r.season, r.written.size() == 1 ? QString() : QStringLiteral("n"),
+                            filesText(r.written.size()), where);
+    if (r.unchanged > 0)
+        text += QStringLiteral("; %1 unverändert").arg(filesText(r.unchanged));
+    return text + u'.';
 }
 
 } // namespace
@@ -125,6 +150,7 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
     });
     connect(m_matchdayPages, &MatchdayPages::saveClicked, this, &TSpielbetrieb::btnErgSpeichernClick);
     connect(m_matchdayPages, &MatchdayPages::clubGamesClicked, this, &TSpielbetrieb::btnSpieleVereinClick);
+    m_matchdayPages->addResultsFooter(buildHomepageRow());
     m_serien = new SerienPage(m_session, m_pages);
     m_teams = m_serien->teams();
     m_pages->addWidget(m_serien);
@@ -388,6 +414,47 @@ QWidget *TSpielbetrieb::buildImportPage() {
     return page;
 }
 
+QWidget *TSpielbetrieb::buildHomepageRow() {
+    // The results page has the room the tool bar lacks, and publishing follows the entry of results.
+    auto *box = new QGroupBox(QStringLiteral("Homepage"));
+    box->setObjectName(QStringLiteral("pnlHomepage"));
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
+    auto *publishNow = new QPushButton(QStringLiteral("Für die &Homepage"), box);
+    publishNow->setObjectName(QStringLiteral("btnHomepage"));
+    publishNow->setToolTip(QStringLiteral("Tabellen, Ergebnisse und Termine der Spielzeit als Seiten für die "
+                                          "Homepage in den Zielordner schreiben"));
+    connect(publishNow, &QPushButton::clicked, this, &TSpielbetrieb::btnHomepageClick);
+    grid->addWidget(publishNow, 0, 0);
+    m_homepageFolder = new QLabel(box);
+    m_homepageFolder->setObjectName(QStringLiteral("lblHomepageOrdner"));
+    m_homepageFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_homepageFolder->setMinimumWidth(40);
+    grid->addWidget(m_homepageFolder, 0, 1);
+    auto *choose = new QPushButton(QStringLiteral("&Zielordner …"), box);
+    choose->setObjectName(QStringLiteral("btnHomepageOrdner"));
+    choose->setToolTip(
+        QStringLiteral("Ordner wählen, in den die Seiten für die Homepage geschrieben werden"));
+    connect(choose, &QPushButton::clicked, this, &TSpielbetrieb::btnHomepageOrdnerClick);
+    grid->addWidget(choose, 0, 2);
+    m_autoHomepage = new QCheckBox(
+        QStringLiteral("&Nach dem Speichern der Ergebnisse für die Homepage veröffentlichen"), box);
+    m_autoHomepage->setObjectName(QStringLiteral("cbAutoHomepage"));
+    m_autoHomepage->setChecked(ViewSettings(m_session.folders()).homepageAfterSave());
+    connect(m_autoHomepage, &QCheckBox::clicked, this, &TSpielbetrieb::cbAutoHomepageClick);
+    grid->addWidget(m_autoHomepage, 1, 0, 1, 3);
+    // What the last publication did; a save that published by itself says so here, not in a box.
+    m_homepageDone = new QLabel(box);
+    m_homepageDone->setObjectName(QStringLiteral("lblHomepage"));
+    m_homepageDone->setWordWrap(true);
+    m_homepageDone->setVisible(false);
+    grid->addWidget(m_homepageDone, 2, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    showHomepageFolder();
+    return box;
+}
+
 int TSpielbetrieb::helpTopic(int page) {
     switch (page) {
     case PageLaden:
@@ -455,6 +522,8 @@ bool TSpielbetrieb::saveResults() {
     }
     l.ResultsDirty = false;
     SpieltagAnzeigen();
+    if (m_autoHomepage->isChecked())
+        publish(true);
     return true;
 }
 
@@ -863,6 +932,94 @@ void TSpielbetrieb::btnSerienClick() {
     // The series of the chosen team as stored now, not as at its choice.
     m_serien->refresh();
     showPage(PageSerien);
+}
+
+// The club's web pages.
+
+void TSpielbetrieb::showHomepageFolder() {
+    const QString folder = ViewSettings(m_session.folders()).homepageFolder();
+    const QString shown =
+        folder.isEmpty() ? QStringLiteral("noch kein Zielordner gewählt") : QDir::toNativeSeparators(folder);
+    m_homepageFolder->setText(QStringLiteral("Ziel: ") + shown);
+    m_homepageFolder->setToolTip(shown);
+}
+
+bool TSpielbetrieb::chooseHomepageFolder() {
+    const QString current = ViewSettings(m_session.folders()).homepageFolder();
+    const QString chosen = Dialogs::instance().existingDirectory(
+        this, QStringLiteral("Zielordner für die Homepage"), current.isEmpty() ? QDir::homePath() : current);
+    if (chosen.isEmpty())
+        return false;
+    ViewSettings(m_session.folders()).setHomepageFolder(QDir::cleanPath(chosen));
+    showHomepageFolder();
+    return true;
+}
+
+void TSpielbetrieb::btnHomepageOrdnerClick() {
+    chooseHomepageFolder();
+}
+
+void TSpielbetrieb::cbAutoHomepageClick(bool checked) {
+    // Publishing by itself needs a folder; without one the box stays off.
+    if (checked && ViewSettings(m_session.folders()).homepageFolder().isEmpty() && !chooseHomepageFolder()) {
+        m_autoHomepage->setChecked(false);
+        return;
+    }
+    ViewSettings(m_session.folders()).setHomepageAfterSave(checked);
+}
+
+void TSpielbetrieb::btnHomepageClick() {
+    // Typed results belong on the pages.
+    if (!saveResultsIfDirty())
+        return;
+    if (ViewSettings(m_session.folders()).homepageFolder().isEmpty() && !chooseHomepageFolder())
+        return;
+    publish(false);
+}
+
+void TSpielbetrieb::publish(bool afterSave) {
+    const QString folder = ViewSettings(m_session.folders()).homepageFolder();
+    if (folder.isEmpty())
+        return;
+    const QString &caption = web::PublishTexts::caption;
+    const ClubData &own = m_session.club().club;
+    const QString season =
+        m_session.league().LoadedLeague.PlanID > 0 ? m_session.league().LoadedLeague.Spielzeit : QString();
+    Result<web::PublishReport> report = [&] {
+        QProgressDialog progress(QStringLiteral("Die Seiten für die Homepage werden geschrieben …"),
+                                 QString(), 0, 0, this);
+        progress.setObjectName(QStringLiteral("dlgHomepage"));
+        progress.setWindowTitle(caption);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(300);
+        WaitCursor busy;
+        return web::veroeffentlichen(folder, {own.number, own.name}, season, [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    }();
+    if (!report.ok()) {
+        m_homepageDone->setText(QStringLiteral("Die Seiten für die Homepage wurden nicht geschrieben."));
+        m_homepageDone->setVisible(true);
+        if (!afterSave)
+            return error(this, caption, report);
+        return error(
+            this, caption,
+            Status::failure(QStringLiteral("Die Ergebnisse sind gespeichert, aber die Seiten für die "
+                                           "Homepage wurden nicht geschrieben.\n\n") +
+                                report.error(),
+                            report.status().cause()));
+    }
+    const QString text = publishedText(report.value(), folder);
+    const web::PublishReport &r = report.value();
+    m_homepageDone->setText(QStringLiteral("Zuletzt veröffentlicht um %1 Uhr: ")
+                                .arg(Clock::now().toString(QStringLiteral("HH:mm"))) +
+                            (r.written.isEmpty()
+                                 ? QStringLiteral("keine Datei geändert.")
+                                 : filesText(r.written.size()) + QStringLiteral(" geschrieben.")));
+    m_homepageDone->setVisible(true);
+    if (!afterSave)
+        information(this, caption, text);
 }
 
 void TSpielbetrieb::btnHilfeClick() {

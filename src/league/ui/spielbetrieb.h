@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -62,6 +63,9 @@ public Q_SLOTS:
     void btnEntwickClick();
     void btnSerienClick();
     void btnSpieleVereinClick();
+    void btnHomepageClick();
+    void btnHomepageOrdnerClick();
+    void cbAutoHomepageClick(bool checked);
     void btnHilfeClick();
     void btnEndeClick();
     void btnPlanLadenClick();
@@ -104,6 +108,14 @@ private:
     // Asks per game whether the typed result or the one saved meanwhile stays; false on "Abbrechen".
     bool decideConflicts(const QList<league::ResultConflict> &conflicts);
     void chooseMatchday(int matchday);
+    // The publishing controls under the results grid.
+    QWidget *buildHomepageRow();
+    // Asks for the folder of the web pages and keeps it; false when the user chose none.
+    bool chooseHomepageFolder();
+    void showHomepageFolder();
+    // Writes the pages of the loaded plan's season; after a save, success is only noted in the row,
+    // and a failure says that the results are saved all the same.
+    void publish(bool afterSave);
     // Another program saved results of the loaded plan: its views read again, typed input kept.
     void otherProgramSaved();
     void clearPreview();
@@ -128,6 +140,9 @@ private:
     QLabel *m_spielzeit = nullptr;
     QLabel *m_kennung = nullptr;
     QLabel *m_staffelleiter = nullptr;
+    QCheckBox *m_autoHomepage = nullptr;
+    QLabel *m_homepageFolder = nullptr;
+    QLabel *m_homepageDone = nullptr;
     QList<QToolButton *> m_viewButtons;
     bool m_listing = false;
     bool m_saving = false;
