@@ -77,6 +77,7 @@ public Q_SLOTS:
     void btnSpieltagZurueckClick();
     void btnSpieltagVorClick();
     void btnLetzterSpieltagClick();
+    void cbTabellenregelChange();
     void reject() override;
 
 private:
