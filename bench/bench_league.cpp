@@ -1,5 +1,6 @@
 // Times the league operations on full seasons: the import of a schedule file, the recomputation of
-// all standings with loading and storing (as after every save of results), and the computation alone.
+// all standings with loading and storing (as after every save of results), and the computation alone
+// (also under the direct comparison).
 // Plans: 18 teams with 34 matchdays and 24 teams with 46 matchdays, every result entered.
 // After one changed result the stored rows are those the previous computation kept; the last
 // column times the same without them, as the first save after the folder is opened.
@@ -274,7 +275,8 @@ int main(int argc, char *argv[]) {
            "inkl. Laden/Speichern (ms) | erste Berechnung mit Anlegen (ms) | nur Berechnung (ms) | ein "
            "Ergebnis "
            "geändert: Tabellen (ms) | geänderte Zeilen | Boden: deren UPDATE (ms) | Verhältnis | dasselbe "
-           "ohne behaltene Zeilen und Anweisungen (ms) | Verhältnis\n";
+           "ohne behaltene Zeilen und Anweisungen (ms) | Verhältnis | nur Berechnung, direkter Vergleich "
+           "(ms)\n";
     for (const int teams : {18, 24}) {
         const QString path = dir.path() + QStringLiteral("/saison%1.MSP").arg(teams);
         QFile file(path);
@@ -314,6 +316,9 @@ int main(int argc, char *argv[]) {
 
         kb::Result<kb::league::StandingsInput> input = kb::league::loadStandingsInput(plan, matchdays);
         const double pure = median(201, [&] { failed |= !kb::league::computeStandings(input.value()).ok(); });
+        kb::league::StandingsInput direct = input.value();
+        direct.rules.tieBreak = kb::league::TieBreak::DirekterVergleich;
+        const double pureDirect = median(201, [&] { failed |= !kb::league::computeStandings(direct).ok(); });
 
         // One result of the middle of the season changes back and forth, as when a typing error is
         // mended; the standings are computed again for every matchday.
@@ -355,7 +360,7 @@ int main(int argc, char *argv[]) {
             << insertFloor << " | " << ratio(import, insertFloor) << " | " << full << " | " << first << " | "
             << pure << " | " << oneChanged << " | " << changed.size() << " | " << updateFloor << " | "
             << ratio(oneChanged, updateFloor) << " | " << oneChangedCold << " | "
-            << ratio(oneChangedCold, updateFloor) << '\n';
+            << ratio(oneChangedCold, updateFloor) << " | " << pureDirect << '\n';
     }
     return 0;
 }

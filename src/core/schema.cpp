@@ -81,7 +81,7 @@ const Table kTables[] = {
      "Geschlecht VARCHAR(1), AnzSpiele SMALLINT, Relegation SMALLINT, RelegationAbstieg SMALLINT, "
      "Tordifferenz LOGICAL, LfdNrStaffelleiter INTEGER, KreisNr VARCHAR(6), VerbandNr VARCHAR(6), "
      "Kennung VARCHAR(4), Senioren LOGICAL, Junioren LOGICAL, Frauen LOGICAL, Maedchen LOGICAL, Endetext1 "
-     "MEMO",
+     "MEMO, Tabellenregel VARCHAR(20)",
      {},
      nullptr},
     {"PSpielfrei",
@@ -309,6 +309,17 @@ Status repairsBeforeClubData() {
                                                   .arg(QLatin1String(table)));
                     !s.ok())
                     return s;
+        // The tie-break rule of a plan ("tordifferenz", "torquotient", "direkter-vergleich"): older
+        // plans keep the rule of their goal-difference flag, so their standings stay as they are.
+        if (!tableHasColumn(QStringLiteral("PlanID"), QStringLiteral("Tabellenregel")))
+            if (Status s =
+                    runAll({QStringLiteral("ALTER TABLE PlanID ADD COLUMN Tabellenregel ") +
+                                Database::dialect().columnType(QStringLiteral("VARCHAR(20)")),
+                            QStringLiteral(
+                                "UPDATE PlanID SET Tabellenregel = CASE WHEN COALESCE(Tordifferenz, 0) <> 0 "
+                                "THEN 'tordifferenz' ELSE 'torquotient' END")});
+                !s.ok())
+                return s;
         // Dates before 1900 are emptied (stored dates are ISO text, so text order is date order) and
         // missing defaults set, in one statement for the register.
         QStringList sets, where;

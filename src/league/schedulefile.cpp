@@ -1,6 +1,7 @@
 #include "schedulefile.h"
 
 #include "core/fileutil.h"
+#include "tiebreak.h"
 
 #include <QDate>
 #include <QFile>
@@ -550,7 +551,7 @@ SchedulePreview previewOf(const ScheduleFile &file) {
 }
 
 QStringList planColumns() {
-    return columnsOf(kPid) << QStringLiteral("AnzSpiele");
+    return columnsOf(kPid) << QStringLiteral("AnzSpiele") << QStringLiteral("Tabellenregel");
 }
 QStringList gameColumns() {
     return columnsOf(kGame);
@@ -736,6 +737,9 @@ Result<ScheduleRows> convertSchedule(const ScheduleFile &file) {
         (rows.*kind->target).append(row.value());
     }
     rows.plan << QVariant(int(rows.games.size())); // AnzSpiele
+    // The file knows goal difference and goal quotient only.
+    const bool tordifferenz = rows.plan[columnsOf(kPid).indexOf(QStringLiteral("Tordifferenz"))].toBool();
+    rows.plan << tieBreakName(tordifferenz ? TieBreak::Tordifferenz : TieBreak::Torquotient);
     return rows;
 }
 

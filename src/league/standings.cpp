@@ -12,22 +12,30 @@
 
 namespace kb::league {
 
-Result<StandingsInput> loadStandingsInput(int planId, int last) {
-    StandingsInput in;
-    in.lastMatchday = last;
-    // Read through SQLite's own statements, kept prepared: a season has thousands of values, each
-    // of which QSqlQuery would hand over in a QVariant, and the standings are computed after every
-    // save of results.
-    SqlStatement rules(QStringLiteral("SELECT Dreipunkte, Tordifferenz FROM PlanID WHERE IDNr = ?"),
-                       SqlStatement::Lifetime::Kept);
-    rules.bind(0, planId);
-    if (rules.next()) {
-        const Database::Columns c(rules);
-        in.rules.dreipunkte = rules.value(c["Dreipunkte"]).toBool();
-        in.rules.tordifferenz = rules.value(c["Tordifferenz"]).toBool();
+Result<StandingsRules> loadStandingsRules(int planId) {
+    // The whole row: a file opened only for reading may be older than the column of the rule.
+    SqlStatement plan(QStringLiteral("SELECT * FROM PlanID WHERE IDNr = ?"));
+    plan.bind(0, planId);
+    StandingsRules rules;
+    if (plan.next()) {
+        const Database::Columns c(plan);
+        rules.dreipunkte = plan.value(c["Dreipunkte"]).toBool();
+        const bool tordifferenz = plan.value(c["Tordifferenz"]).toBool();
+        const int stored = c.find("Tabellenregel");
+        // A rule the program does not know counts as the older flag says.
+        rules.tieBreak = (stored >= 0 ? tieBreakFromName(plan.value(stored).toString()) : std::nullopt)
+                             .value_or(tordifferenz ? TieBreak::Tordifferenz : TieBreak::Torquotient);
     }
-    if (!rules.status().ok())
-        return rules.status();
+    if (!plan.status().ok())
+        return plan.status();
+    return rules;
+}
+
+// Read through SQLite's own statements, kept prepared: a season has thousands of values, each of
+// which QSqlQuery would hand over in a QVariant, and the standings are computed after every save of
+// results.
+Result<std::vector<StandingsTeam>> loadStandingsTeams(int planId) {
+    std::vector<StandingsTeam> result;
     SqlStatement teams(QStringLiteral("SELECT StaffNr, AusserKon, Abzug, KorrTore, KorrGegen FROM StVereine "
                                       "WHERE PlanID = ? ORDER BY Zaehler"),
                        SqlStatement::Lifetime::Kept);
@@ -37,12 +45,16 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
         const int staffNr = c["StaffNr"], ausserKon = c["AusserKon"], abzug = c["Abzug"],
                   korrTore = c["KorrTore"], korrGegen = c["KorrGegen"];
         while (teams.next())
-            in.teams.push_back({teams.value(staffNr).toInt(), teams.value(ausserKon).toBool(),
-                                teams.value(abzug).toInt(), teams.value(korrTore).toInt(),
-                                teams.value(korrGegen).toInt()});
+            result.push_back({teams.value(staffNr).toInt(), teams.value(ausserKon).toBool(),
+                              teams.value(abzug).toInt(), teams.value(korrTore).toInt(),
+                              teams.value(korrGegen).toInt()});
     }
     if (!teams.status().ok())
         return teams.status();
+    return result;
+}
+
+Result<std::vector<StandingsGame>> loadStandingsGames(int planId) {
     // The games by matchday in stored order. SQLite sorting them costs more than reading them, so
     // they are read in stored order and sorted here, the way SQL orders whole numbers and NULL. A
     // matchday held as text or a fraction (never stored by the program) leaves the sort to SQLite.
@@ -85,9 +97,28 @@ Result<StandingsInput> loadStandingsInput(int planId, int last) {
     } else if (Status s = readGames(columns + QStringLiteral("Spieltag, Zaehler")); !s.ok()) {
         return s;
     }
-    in.games.reserve(read.size());
+    std::vector<StandingsGame> games;
+    games.reserve(read.size());
     for (const Read &r : read)
-        in.games.push_back(r.game);
+        games.push_back(r.game);
+    return games;
+}
+
+Result<StandingsInput> loadStandingsInput(int planId, int last) {
+    StandingsInput in;
+    in.lastMatchday = last;
+    Result<StandingsRules> rules = loadStandingsRules(planId);
+    if (!rules.ok())
+        return rules.status();
+    in.rules = rules.value();
+    Result<std::vector<StandingsTeam>> teams = loadStandingsTeams(planId);
+    if (!teams.ok())
+        return teams.status();
+    in.teams = std::move(teams.value());
+    Result<std::vector<StandingsGame>> games = loadStandingsGames(planId);
+    if (!games.ok())
+        return games.status();
+    in.games = std::move(games.value());
     return in;
 }
 

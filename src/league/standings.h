@@ -3,10 +3,14 @@
 // and TabellenBerechnen, which loads, computes and stores them in one transaction.
 #include "core/result.h"
 #include "goalcodes.h"
+#include "schedulefile.h" // maxTeams
+#include "tiebreak.h"
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kb::league {
@@ -30,8 +34,8 @@ struct StandingsGame {
 };
 
 struct StandingsRules {
-    bool dreipunkte = true;    // a win is worth 3 points, else 2
-    bool tordifferenz = false; // ties by goal difference, else by goal quotient
+    bool dreipunkte = true;                    // a win is worth 3 points, else 2
+    TieBreak tieBreak = TieBreak::Torquotient; // how teams level on points are ordered
     int winValue() const { return dreipunkte ? 3 : 2; }
 };
 
@@ -70,6 +74,30 @@ QString orderingKey(int team, bool ak, const Counters &g, const StandingsRules &
 
 // The stored goal quotient; none keeps the stored value.
 std::optional<double> goalQuotient(int goals, int conceded);
+// The goal quotient as the order compares it: whole hundredths, ten per goal without a goal
+// conceded, minus ten per goal conceded without a goal scored. Totals below 0 count as 0.
+qint64 quotientValue(int goals, int conceded);
+
+// What a team got from its games against other teams: counted points and goals, without
+// deductions or corrections.
+struct MutualFigures {
+    int plus = 0, tore = 0, gegen = 0;
+    int diff() const { return tore - gegen; }
+    bool operator==(const MutualFigures &) const = default;
+};
+
+// The games of every two teams against each other, for the direct comparison.
+class HeadToHead {
+public:
+    // A game that counts as played between two teams of equal status (both in competition or both
+    // out of it), with its counted goals and points as the standings count them.
+    void count(const StandingsGame &game, int winValue);
+    // What `team` got in its games against the other teams of `group`.
+    MutualFigures among(int team, std::span<const int> group) const;
+
+private:
+    std::array<std::array<MutualFigures, maxTeams + 1>, maxTeams + 1> m_pairs{};
+};
 
 struct LeagueState;
 
@@ -98,7 +126,12 @@ Result<QList<StoredStanding>> storedStandings(int planId, int matchday);
 // result) the plan's teams with zero figures in their plan order.
 Result<QList<StoredStanding>> shownStandings(int planId, int matchday);
 
-// Loads what the computation needs of a plan (for tests and benchmarks).
+// Loads what the computation needs of a plan (for tests and benchmarks), and its parts.
 Result<StandingsInput> loadStandingsInput(int planId, int last);
+// The point and tie-break rules of a plan; those of a missing plan when it has no row.
+Result<StandingsRules> loadStandingsRules(int planId);
+Result<std::vector<StandingsTeam>> loadStandingsTeams(int planId);
+// Every game of the plan, by matchday in stored order.
+Result<std::vector<StandingsGame>> loadStandingsGames(int planId);
 
 } // namespace kb::league

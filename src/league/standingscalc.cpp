@@ -1,7 +1,5 @@
 #include "standings.h"
 
-#include "schedulefile.h" // maxTeams
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -177,6 +175,44 @@ std::optional<double> goalQuotient(int goals, int conceded) {
     return std::nullopt;
 }
 
+qint64 quotientValue(int goals, int conceded) {
+    const int tore = std::max(goals, 0), gegen = std::max(conceded, 0);
+    if (tore > 0 && gegen == 0)
+        return qint64(tore) * 1000;
+    if (tore == 0 && gegen > 0)
+        return -qint64(gegen) * 1000;
+    if (tore > 0 && gegen > 0)
+        return qint64(tore) * 100 / gegen;
+    return 0;
+}
+
+void HeadToHead::count(const StandingsGame &game, int winValue) {
+    if (game.verein1 < 0 || game.verein1 > maxTeams || game.verein2 < 0 || game.verein2 > maxTeams)
+        return;
+    const int e = game.toreV1Wert, f = game.gToreV1Wert, g = game.toreV2Wert, h = game.gToreV2Wert;
+    const auto [p, q] = countedPoints(game, winValue);
+    MutualFigures &home = m_pairs[size_t(game.verein1)][size_t(game.verein2)];
+    MutualFigures &away = m_pairs[size_t(game.verein2)][size_t(game.verein1)];
+    home.plus += p, away.plus += q;
+    if (e >= 0 && g >= 0) {
+        home.tore += e, home.gegen += f;
+        away.tore += g, away.gegen += h;
+    }
+}
+
+MutualFigures HeadToHead::among(int team, std::span<const int> group) const {
+    MutualFigures sum;
+    if (team < 0 || team > maxTeams)
+        return sum;
+    for (const int other : group) {
+        if (other == team || other < 0 || other > maxTeams)
+            continue;
+        const MutualFigures &m = m_pairs[size_t(team)][size_t(other)];
+        sum.plus += m.plus, sum.tore += m.tore, sum.gegen += m.gegen;
+    }
+    return sum;
+}
+
 namespace {
 
 // The ordering key as plain characters: the numbers are written in a row and compared as text,
@@ -199,21 +235,53 @@ KeyText keyText(int team, bool ak, const Counters &g, const StandingsRules &rule
     key.append(g.plus + 1000);
     if (rules.winValue() == 2)
         key.append(9999 - g.minus);
-    if (rules.tordifferenz) {
+    // Under the direct comparison the key orders by goal difference; teams level on points are
+    // reordered afterwards by their games against each other.
+    if (rules.tieBreak != TieBreak::Torquotient)
         key.append(tore - gegen + 5000);
-    } else {
-        qint64 qv = 0;
-        if (tore > 0 && gegen == 0)
-            qv = qint64(tore) * 1000;
-        else if (tore == 0 && gegen > 0)
-            qv = -qint64(gegen) * 1000;
-        else if (tore > 0 && gegen > 0)
-            qv = qint64(tore) * 100 / gegen;
-        key.append(qv + 50000000);
-    }
+    else
+        key.append(quotientValue(tore, gegen) + 50000000);
     key.append(tore + 1000);
     key.append(team + 100);
     return key;
+}
+
+} // namespace
+
+namespace {
+
+// Teams level in the key's first parts (status, points and, in a two-point plan, minus points)
+// stand together; each such group is ordered by the small table of the games among exactly its
+// teams, computed once for the whole group: its points, goal difference and goals. Teams level
+// there too keep the key's order (overall goal difference, goals, team number).
+void orderByDirectComparison(std::vector<int> &order, const std::array<TeamRow, maxTeams + 1> &rows,
+                             const std::array<StandingsTeam, maxTeams + 1> &teams, const HeadToHead &games,
+                             int w) {
+    const auto level = [&](int x, int y) {
+        return teams[size_t(x)].ak == teams[size_t(y)].ak &&
+               rows[size_t(x)].g.plus == rows[size_t(y)].g.plus &&
+               (w != 2 || rows[size_t(x)].g.minus == rows[size_t(y)].g.minus);
+    };
+    std::array<MutualFigures, maxTeams + 1> mutual;
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && level(order[begin], order[end]))
+            ++end;
+        if (end - begin > 1) {
+            const std::span<int> group(order.data() + begin, end - begin);
+            for (const int t : group)
+                mutual[size_t(t)] = games.among(t, group);
+            std::stable_sort(group.begin(), group.end(), [&mutual](int x, int y) {
+                const MutualFigures &a = mutual[size_t(x)], &b = mutual[size_t(y)];
+                if (a.plus != b.plus)
+                    return a.plus > b.plus;
+                if (a.diff() != b.diff())
+                    return a.diff() > b.diff();
+                return a.tore > b.tore;
+            });
+        }
+        begin = end;
+    }
 }
 
 } // namespace
@@ -264,6 +332,8 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
             byMatchday[game.spieltag].push_back(&game);
 
     const int w = input.rules.winValue();
+    const bool direct = input.rules.tieBreak == TieBreak::DirekterVergleich;
+    HeadToHead headToHead;
     std::array<TeamRow, maxTeams + 1> rows{};
     for (int t = 1; t <= maxTeams; ++t)
         if (present[t])
@@ -282,6 +352,8 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
             StandingsTeam &td = teams[d];
             if (tc.ak == td.ak) {
                 countForBoth(*game, rows[c], rows[d], tc, td, w);
+                if (direct)
+                    headToHead.count(*game, w);
                 continue;
             }
             const int e = game->toreV1Wert, g = game->toreV2Wert;
@@ -304,6 +376,8 @@ Result<std::vector<MatchdayStandings>> computeStandings(const StandingsInput &in
             }
         std::sort(order.begin(), order.end(),
                   [&keys](int x, int y) { return keys[size_t(x)].view() > keys[size_t(y)].view(); });
+        if (direct)
+            orderByDirectComparison(order, rows, teams, headToHead, w);
 
         MatchdayStandings day;
         day.spieltag = k;

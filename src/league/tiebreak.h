@@ -16,7 +16,8 @@ std::optional<TieBreak> tieBreakFromName(const QString &name);
 // The German label the league window shows: "Tordifferenz", "Torquotient", "Direkter Vergleich".
 QString tieBreakLabel(TieBreak rule);
 
-// The stored rule of a plan.
+// The stored rule of a plan; a plan without one (or with one unknown) has the rule of its
+// `Tordifferenz` flag.
 Result<TieBreak> planTieBreak(int planId);
 // Stores the rule of a plan and recomputes its standings of every matchday in one transaction.
 Status setPlanTieBreak(int planId, TieBreak rule);
@@ -44,7 +45,12 @@ struct RowExplanation {
     // The German sentence for the row's tooltip, e.g. "Vor Werder Bremen durch die bessere
     // Tordifferenz: +12 gegen +9."; empty for the last row.
     QString sentence;
+    // False when that criterion favours the next row: the stored order is not the plan's (standings
+    // delivered by a schedule file and not yet computed here); the sentence then says so.
+    bool followsRule = true;
 };
+// The rows of the stored standings of a matchday, in their order (none while nothing is stored).
+// Under the direct comparison the mutual figures come from the games up to that matchday.
 Result<QList<RowExplanation>> explainStandings(int planId, int matchday);
 
 } // namespace kb::league

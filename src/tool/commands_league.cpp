@@ -7,6 +7,7 @@
 #include "league/schedulefile.h"
 #include "league/scheduleimport.h"
 #include "league/standings.h"
+#include "league/tiebreak.h"
 
 #include <QTextStream>
 
@@ -107,8 +108,10 @@ int tabelleBerechnen(const QStringList &args, Io &io) {
 int tabelle(const QStringList &args, Io &io) {
     QStringList rest = args;
     const bool asCsv = rest.removeAll(QStringLiteral("--csv")) > 0;
+    const bool explain = rest.removeAll(QStringLiteral("--erklaeren")) > 0;
     if (rest.size() != 2) {
-        io.err << QStringLiteral("Falsche Argumente. Aufruf: kbtool tabelle PLAN SPIELTAG [--csv]\n");
+        io.err << QStringLiteral(
+            "Falsche Argumente. Aufruf: kbtool tabelle PLAN SPIELTAG [--csv | --erklaeren]\n");
         return 1;
     }
     int plan = 0;
@@ -134,6 +137,20 @@ int tabelle(const QStringList &args, Io &io) {
                       .arg(QString::number(plan), QString::number(matchday));
         return 1;
     }
+    if (explain) {
+        Result<QList<league::RowExplanation>> why = league::explainStandings(plan, matchday);
+        if (!why.ok()) {
+            reportFailure(io, why);
+            return 1;
+        }
+        io.out << "Platz;Verein;Kriterium\n";
+        for (qsizetype i = 0; i < rows->size() && i < why->size(); ++i) {
+            const std::optional<league::Criterion> &criterion = (*why)[i].criterion;
+            io.out << (*rows)[i].platz << ';' << csv((*rows)[i].name) << ';'
+                   << (criterion ? csv(league::criterionName(*criterion)) : QString()) << '\n';
+        }
+        return 0;
+    }
     if (asCsv) {
         io.out << "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus\n";
         for (const league::StoredStanding &r : rows.value())
@@ -151,6 +168,28 @@ int tabelle(const QStringList &args, Io &io) {
                            right(r.gew, 3), right(r.unent, 3), right(r.verl, 3), right(r.tore, 4),
                            QString::number(r.gegen).leftJustified(3), right(r.tore - r.gegen, 5),
                            right(r.plus, 5));
+    return 0;
+}
+
+int tabellenregel(const QStringList &args, Io &io) {
+    int plan = 0;
+    if (!planNumber(args[0], plan, io))
+        return 1;
+    const std::optional<league::TieBreak> rule = league::tieBreakFromName(args[1]);
+    if (!rule) {
+        io.err << QStringLiteral("\"%1\" ist keine Tabellenregel. Möglich sind: tordifferenz, torquotient, "
+                                 "direkter-vergleich.\n")
+                      .arg(args[1]);
+        return 1;
+    }
+    if (Result<int> exists = league::planSpieltage(plan); !exists.ok()) {
+        reportFailure(io, exists);
+        return 1;
+    }
+    if (Status s = league::setPlanTieBreak(plan, *rule); !s.ok()) {
+        reportFailure(io, s);
+        return 1;
+    }
     return 0;
 }
 
@@ -228,10 +267,15 @@ QList<Command> leagueCommands() {
         {QStringLiteral("tabelle-berechnen"), QStringLiteral("PLAN"),
          QStringLiteral("Tabellen eines Spielplans (IDNr) für alle Spieltage neu berechnen und speichern"),
          true, 1, 1, tabelleBerechnen},
-        {QStringLiteral("tabelle"), QStringLiteral("PLAN SPIELTAG [--csv]"),
+        {QStringLiteral("tabelle"), QStringLiteral("PLAN SPIELTAG [--csv | --erklaeren]"),
          QStringLiteral("gespeicherte Tabelle eines Spieltags; CSV: "
-                        "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus"),
+                        "Platz;Verein;Spiele;G;U;V;Tore;Gegen;Diff;Punkte;Minus; mit --erklaeren "
+                        "Platz;Verein;Kriterium, das Kriterium, das die Zeile vor die nächste setzt"),
          false, 2, 3, tabelle},
+        {QStringLiteral("tabellenregel"), QStringLiteral("PLAN tordifferenz|torquotient|direkter-vergleich"),
+         QStringLiteral("Regel für punktgleiche Mannschaften eines Spielplans speichern und seine Tabellen "
+                        "neu berechnen"),
+         true, 2, 2, tabellenregel},
         {QStringLiteral("ergebnis"), QStringLiteral("PLAN SPIELNR ERGEBNIS"),
          QStringLiteral("Ergebnis eines Spiels speichern und die Tabellen neu berechnen; ERGEBNIS ist H:G "
                         "(ganze Zahlen), a (ausgefallen) oder v (verlegt); SPIELNR wie in kbtool spielplan"),

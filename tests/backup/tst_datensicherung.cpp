@@ -100,9 +100,10 @@ void fillVaried() {
     exec(QStringLiteral("INSERT INTO Adressen (AdrName, AdrVorname, AdrBemerk) VALUES (?, ?, ?)"),
          {QStringLiteral("O'Brien"), QStringLiteral(""),
           QStringLiteral("Zeile 1\nZeile 2 \"zitiert\" \\ %1")});
-    exec(QStringLiteral("INSERT INTO PlanID (Bezeichnung, Vereine, Spielzeit, Dreipunkte, Endetext1) "
-                        "VALUES (?, ?, ?, ?, ?)"),
-         {QStringLiteral("Kreisliga A"), 14, QStringLiteral("2017/2018"), 1, QStringLiteral("Ende")});
+    exec(QStringLiteral("INSERT INTO PlanID (Bezeichnung, Vereine, Spielzeit, Dreipunkte, Endetext1, "
+                        "Tabellenregel) VALUES (?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("Kreisliga A"), 14, QStringLiteral("2017/2018"), 1, QStringLiteral("Ende"),
+          QStringLiteral("direkter-vergleich")});
     const QVariant plan = scalar(QStringLiteral("SELECT max(IDNr) FROM PlanID"));
     exec(QStringLiteral("INSERT INTO Spielplan (PlanID, Spieltag, Verein1, Verein2, ToreV1, ToreV2, "
                         "SchiriKosten, Datum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -59,6 +59,25 @@ for bad in "2:x" "2" "-1:0" "1000:0"; do
 done
 if "$tool" ergebnis 2 99 1:0 2>"$home/err"; then fail "unknown game"; fi
 grep -q "kein Spiel mit der Nummer 99" "$home/err" || fail "unknown game text"
-"$tool" --help | grep -q "ergebnis PLAN SPIELNR ERGEBNIS" || fail "help of ergebnis"
-"$tool" --help | grep -q "spielplan PLAN \[--csv\]" || fail "help of spielplan"
+# Why each row stands above the next one; the rule of ties stored and the standings recomputed.
+expected=$'Platz;Verein;Kriterium\n1;FC Nord;Punkte\n2;SG West;Tordifferenz\n3;"SV ""Ost""";außer Konkurrenz\n4;TuS Süd;'
+[ "$("$tool" tabelle 2 1 --erklaeren)" = "$expected" ] || fail "erklaeren: $("$tool" tabelle 2 1 --erklaeren)"
+before=$("$tool" tabelle 2 1 --csv)
+"$tool" tabellenregel 2 direkter-vergleich || fail "tabellenregel"
+[ "$("$tool" tabelle 2 1 --csv)" = "$before" ] || fail "standings under direct comparison: $("$tool" tabelle 2 1 --csv)"
+[ "$("$tool" tabelle 2 1 --erklaeren)" = "$expected" ] || fail "erklaeren under direct comparison"
+"$tool" tabellenregel 2 torquotient || fail "tabellenregel torquotient"
+if "$tool" tabellenregel 2 Tordifferenz 2>"$home/err"; then fail "unknown rule accepted"; fi
+grep -q '"Tordifferenz" ist keine Tabellenregel. Möglich sind: tordifferenz, torquotient, direkter-vergleich.' "$home/err" ||
+  fail "unknown rule text: $(cat "$home/err")"
+if "$tool" tabellenregel 9 tordifferenz 2>"$home/err"; then fail "rule of an unknown plan"; fi
+grep -q "Ein Spielplan mit der IDNr 9 ist nicht gespeichert." "$home/err" || fail "unknown plan text: $(cat "$home/err")"
+if "$tool" tabellenregel x tordifferenz 2>/dev/null; then fail "rule of plan x"; fi
+if "$tool" tabelle 2 1 --csv --erklaeren 2>/dev/null; then fail "two outputs at once"; fi
+help=$("$tool" --help)
+grep -q "tabellenregel PLAN tordifferenz|torquotient|direkter-vergleich" <<<"$help" || fail "help of tabellenregel"
+grep -q "tabelle PLAN SPIELTAG \[--csv | --erklaeren\]" <<<"$help" || fail "help of tabelle"
+# Read whole: grep -q may stop reading before kbtool has written everything.
+grep -q "ergebnis PLAN SPIELNR ERGEBNIS" <<<"$help" || fail "help of ergebnis"
+grep -q "spielplan PLAN \[--csv\]" <<<"$help" || fail "help of spielplan"
 echo "kbtool league commands ok"

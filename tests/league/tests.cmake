@@ -1,6 +1,8 @@
 kb_add_domain_test(tst_schedulefile league/tst_schedulefile.cpp)
 kb_add_domain_test(tst_scheduleimport league/tst_scheduleimport.cpp testutil.h)
 kb_add_domain_test(tst_standings league/tst_standings.cpp league/leaguetest.h testutil.h)
+kb_add_domain_test(tst_tiebreak league/tst_tiebreak.cpp league/leaguetest.h testutil.h)
+kb_test_uses_kbtool(tst_tiebreak)
 kb_add_test(tst_spielbetrieb league/tst_spielbetrieb.cpp widgettestutil.h testutil.h)
 add_test(NAME kbtool_league
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_league.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
@@ -29,7 +31,7 @@ add_test(NAME kbtool_readonly
 kb_add_domain_test(tst_spielplandruck league/tst_spielplandruck.cpp report/printtest.h league/leaguetest.h testutil.h)
 kb_test_uses_templates(tst_spielplandruck)
 kb_test_on_server(tst_spielplandruck)
-foreach(t standings scheduleimport series clubgames entwicklung matchdaypages spielbetrieb)
+foreach(t standings tiebreak scheduleimport series clubgames entwicklung matchdaypages spielbetrieb)
   kb_test_on_server(tst_${t})
 endforeach()
 add_test(NAME kbtool_streams

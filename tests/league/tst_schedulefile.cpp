@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("women") << "Frauen" << QVariant(1);
         QTest::newRow("girls") << "Maedchen" << QVariant(0);
         QTest::newRow("game count, field 20 ignored") << "AnzSpiele" << QVariant(2);
+        QTest::newRow("tie-break rule from the goal-difference flag")
+            << "Tabellenregel" << QVariant("tordifferenz");
     }
     void headerFields() {
         QFETCH(QString, column);

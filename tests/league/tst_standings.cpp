@@ -104,6 +104,53 @@ QString freshContent(int plan, int matchdays) {
     return storedContent(plan);
 }
 
+// Computes the standings and checks one matchday: "order=a,b,..." the first teams by position;
+// "above=a>b" a placed above b; "t.Value=n" one value of team t.
+void checkStandings(const QString &teams, const QString &games, const StandingsRules &rules, int matchday,
+                    const QString &expected) {
+    StandingsInput in;
+    in.rules = rules;
+    in.teams = teamsOf(teams);
+    in.games = gamesOf(games, in.rules.winValue());
+    in.lastMatchday = 99;
+    Result<std::vector<MatchdayStandings>> result = computeStandings(in);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QVERIFY(int(result->size()) >= matchday);
+    const MatchdayStandings &day = (*result)[size_t(matchday - 1)];
+    QCOMPARE(day.spieltag, matchday);
+    QCOMPARE(day.rows.size(), in.teams.size());
+    for (size_t i = 0; i < day.rows.size(); ++i)
+        QCOMPARE(day.rows[i].platz, int(i + 1));
+    for (const QString &check : expected.split(u' ', Qt::SkipEmptyParts)) {
+        if (check.startsWith(u"order=")) {
+            QStringList order;
+            for (const StandingsRow &r : day.rows)
+                order << QString::number(r.verein);
+            const QString want = check.mid(6);
+            QVERIFY2(order.join(u',').startsWith(want), qPrintable(order.join(u',') + u" / " + want));
+            continue;
+        }
+        if (check.startsWith(u"above=")) {
+            const QStringList pair = check.mid(6).split(u'>');
+            const auto position = [&](int team) {
+                for (const StandingsRow &r : day.rows)
+                    if (r.verein == team)
+                        return r.platz;
+                return 0;
+            };
+            QVERIFY2(position(pair[0].toInt()) < position(pair[1].toInt()), qPrintable(check));
+            continue;
+        }
+        const QStringList p = check.split(u'=');
+        const QStringList tv = p[0].split(u'.');
+        const auto row = std::find_if(day.rows.begin(), day.rows.end(),
+                                      [&](const StandingsRow &r) { return r.verein == tv[0].toInt(); });
+        QVERIFY(row != day.rows.end());
+        QVERIFY2(valueOf(*row, tv[1]) == p[1].toInt(),
+                 qPrintable(QStringLiteral("%1 is %2").arg(p[0]).arg(valueOf(*row, tv[1]))));
+    }
+}
+
 } // namespace
 
 class TestStandings : public QObject {
@@ -115,9 +162,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("threePoints");
         QTest::addColumn<bool>("difference");
         QTest::addColumn<int>("matchday");
-        // "order=a,b,..." the first teams by position; "above=a>b" a placed above b; "t.Value=n" one value of
-        // team t.
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("expected"); // as checkStandings reads it
 
         QTest::newRow("matchday 1 with 2:1 and 0:0")
             << "1 2 3 4"
@@ -245,47 +290,82 @@ private Q_SLOTS:
         QFETCH(bool, difference);
         QFETCH(int, matchday);
         QFETCH(QString, expected);
-        StandingsInput in;
-        in.rules = {threePoints, difference};
-        in.teams = teamsOf(teams);
-        in.games = gamesOf(games, in.rules.winValue());
-        in.lastMatchday = 99;
-        Result<std::vector<MatchdayStandings>> result = computeStandings(in);
-        QVERIFY2(result.ok(), qPrintable(result.error()));
-        QVERIFY(int(result->size()) >= matchday);
-        const MatchdayStandings &day = (*result)[size_t(matchday - 1)];
-        QCOMPARE(day.spieltag, matchday);
-        QCOMPARE(day.rows.size(), in.teams.size());
-        for (size_t i = 0; i < day.rows.size(); ++i)
-            QCOMPARE(day.rows[i].platz, int(i + 1));
-        for (const QString &check : expected.split(u' ', Qt::SkipEmptyParts)) {
-            if (check.startsWith(u"order=")) {
-                QStringList order;
-                for (const StandingsRow &r : day.rows)
-                    order << QString::number(r.verein);
-                const QString want = check.mid(6);
-                QVERIFY2(order.join(u',').startsWith(want), qPrintable(order.join(u',') + u" / " + want));
-                continue;
-            }
-            if (check.startsWith(u"above=")) {
-                const QStringList pair = check.mid(6).split(u'>');
-                const auto position = [&](int team) {
-                    for (const StandingsRow &r : day.rows)
-                        if (r.verein == team)
-                            return r.platz;
-                    return 0;
-                };
-                QVERIFY2(position(pair[0].toInt()) < position(pair[1].toInt()), qPrintable(check));
-                continue;
-            }
-            const QStringList p = check.split(u'=');
-            const QStringList tv = p[0].split(u'.');
-            const auto row = std::find_if(day.rows.begin(), day.rows.end(),
-                                          [&](const StandingsRow &r) { return r.verein == tv[0].toInt(); });
-            QVERIFY(row != day.rows.end());
-            QVERIFY2(valueOf(*row, tv[1]) == p[1].toInt(),
-                     qPrintable(QStringLiteral("%1 is %2").arg(p[0]).arg(valueOf(*row, tv[1]))));
-        }
+        checkStandings(teams, games,
+                       {threePoints, difference ? TieBreak::Tordifferenz : TieBreak::Torquotient}, matchday,
+                       expected);
+    }
+
+    // Teams level on points under the direct comparison: first their games among each other.
+    void directComparison_data() {
+        QTest::addColumn<QString>("teams");
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<bool>("threePoints");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("matchday");
+        QTest::addColumn<QString>("expected");
+        // 1 and 2 have 3 points each; 1 has the better goal difference, 2 won their game. The
+        // return game of matchday 3 is not yet played on matchday 2.
+        const char *twoTeams = "1 1-2 0:1; 1 3-4 0:0; 2 1-3 5:0; 2 2-4 0:1; 3 2-1 0:5";
+        QTest::newRow("two teams: their game decides")
+            << "1 2 3 4" << twoTeams << true << "direkter-vergleich" << 2 << "order=4,2,1,3";
+        QTest::newRow("two teams: goal difference decides")
+            << "1 2 3 4" << twoTeams << true << "tordifferenz" << 2 << "order=4,1,2,3";
+        QTest::newRow("two teams drew: overall goal difference")
+            << "1 2 3 4"
+            << "1 1-2 1:1; 2 1-3 3:0; 2 2-4 1:0" << true << "direkter-vergleich" << 2 << "order=1,2,4,3";
+        // Both won at home; 1 has the better goal difference of the two games, 2 the better overall.
+        QTest::newRow("two teams: goal difference of their games")
+            << "1 2 3 4"
+            << "1 1-2 2:0; 2 2-1 3:2; 3 2-3 4:0; 3 1-4 1:0" << true << "direkter-vergleich" << 3
+            << "order=1,2 1.GPlus=6 2.GPlus=6 2.GTore=7 1.GTore=5";
+        // 1 beat 2, 2 beat 3, 3 beat 1: three points each among them, goal difference 0 each, goals
+        // 4, 3 and 2. The draws against 4 give 3 the most goals overall.
+        const char *circle = "1 1-2 3:2; 1 3-4 5:5; 2 2-3 1:0; 2 1-4 0:0; 3 3-1 2:1; 3 2-4 3:3";
+        QTest::newRow("three teams in a circle: goals in their games")
+            << "1 2 3 4" << circle << true << "direkter-vergleich" << 3 << "order=1,2,3,4";
+        QTest::newRow("three teams in a circle: goals overall")
+            << "1 2 3 4" << circle << true << "tordifferenz" << 3 << "order=3,2,1,4";
+        // 1, 2 and 3 have 7 points (1 after a deduction of 2). Among the three 1 has 9 points, 2 and 3
+        // have 4 each with 2:3 goals, although 2 took 4 points from its games against 3: they are
+        // ordered by overall goal difference (3 has +4, 2 has 0), not by a table of their own.
+        QTest::newRow("three teams, one separated: the others by overall goal difference")
+            << "1d2 2 3 4"
+            << "1 1-2 1:0; 1 3-4 5:0; 2 2-3 1:0; 2 4-1 1:0; 3 1-3 1:0; 3 2-4 1:0; 4 2-1 0:1; 4 3-2 1:1; "
+               "4 3-1 1:0"
+            << true << "direkter-vergleich" << 4 << "order=1,3,2,4 1.GPlus=7 2.GPlus=7 3.GPlus=7";
+        // 1 won against 2 and 3 but lost 3 points to a deduction: level with 2, and still ahead by
+        // their game; the deduction does not count in the games among them.
+        QTest::newRow("deduction among tied teams")
+            << "1d3 2 3"
+            << "1 1-2 1:0; 2 2-3 4:0; 3 1-3 1:0" << true << "direkter-vergleich" << 3
+            << "order=1,2,3 1.GPlus=3 2.GPlus=3";
+        QTest::newRow("deduction among tied teams, goal difference")
+            << "1d3 2 3"
+            << "1 1-2 1:0; 2 2-3 4:0; 3 1-3 1:0" << true << "tordifferenz" << 3 << "order=2,1,3";
+        // A goal correction counts in the overall figures only: their game was drawn 1:1, so 2's
+        // better overall goal difference decides, although 1's correction of 2 goals would win the
+        // games among them.
+        QTest::newRow("goal correction: overall only") << "1t2 2 3 4"
+                                                       << "1 1-2 1:1; 2 1-3 1:0; 2 2-4 5:0" << true
+                                                       << "direkter-vergleich" << 2 << "order=2,1 1.GTore=4";
+        // In a two-point plan, fewer minus points come before the games among the teams.
+        QTest::newRow("two points: minus points first")
+            << "1 2 3 4 5"
+            << "1 1-2 raw 0 0 0 0 0 0 2 0; 1 3-4 3:3; 2 3-5 3:3; 3 3-1 1:0" << false << "direkter-vergleich"
+            << 2 << "order=1,3";
+        QTest::newRow("out of competition stays below")
+            << "1 2a 3"
+            << "1 2-3 2:0; 2 1-3 2:0; 3 1-2 0:1" << true << "direkter-vergleich" << 3 << "order=1,3,2";
+    }
+    void directComparison() {
+        QFETCH(QString, teams);
+        QFETCH(QString, games);
+        QFETCH(bool, threePoints);
+        QFETCH(QString, rule);
+        QFETCH(int, matchday);
+        QFETCH(QString, expected);
+        QVERIFY(tieBreakFromName(rule));
+        checkStandings(teams, games, {threePoints, *tieBreakFromName(rule)}, matchday, expected);
     }
 
     void refused_data() {
@@ -378,7 +458,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         Counters g;
         g.plus = 7, g.minus = 2, g.tore = 5, g.gegen = 3;
-        QCOMPARE(orderingKey(3, ak, g, {threePoints, difference}), key);
+        QCOMPARE(
+            orderingKey(3, ak, g, {threePoints, difference ? TieBreak::Tordifferenz : TieBreak::Torquotient}),
+            key);
     }
 
     // Loading and storing around the computation.
