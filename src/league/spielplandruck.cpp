@@ -662,11 +662,10 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                      QStringLiteral("Punkte"),   QStringLiteral("Zone"),     QStringLiteral("Korrigiert"),
                      QStringLiteral("Fussnote"), QStringLiteral("Notiz"),    QStringLiteral("NotizText")};
     for (qsizetype i = 0; i < lines.columns.size(); ++i)
-        lines.types << (QStringList{QStringLiteral("ErgKopf"), QStringLiteral("Erg"),
-                                    QStringLiteral("ErgEnde"), QStringLiteral("TabKopf"),
-                                    QStringLiteral("Tab"), QStringLiteral("TabEnde"),
-                                    QStringLiteral("Markiert"), QStringLiteral("Korrigiert"),
-                                    QStringLiteral("Notiz")}
+        lines.types << (QStringList{
+                            QStringLiteral("ErgKopf"), QStringLiteral("Erg"), QStringLiteral("ErgEnde"),
+                            QStringLiteral("TabKopf"), QStringLiteral("Tab"), QStringLiteral("TabEnde"),
+                            QStringLiteral("Markiert"), QStringLiteral("Korrigiert"), QStringLiteral("Notiz")}
                                 .contains(lines.columns[i])
                             ? QStringLiteral("LOGICAL")
                             : QStringLiteral("VARCHAR(60)"));
@@ -737,8 +736,8 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                 const int staffNr = table->text(r, tcol("StaffNr")).toInt();
                 const QString correction = notes->corrections.value(staffNr);
                 if (!correction.isEmpty())
-                    corrections << league::StandingsNoteTexts::correctionMark + u' ' + team + QStringLiteral(": ") +
-                                       correction;
+                    corrections << league::StandingsNoteTexts::correctionMark + u' ' + team +
+                                       QStringLiteral(": ") + correction + u'.';
                 QString footnote;
                 if (const QString sentence = decided->value(staffNr); !sentence.isEmpty()) {
                     footnote = footnoteMark(int(footnotes.size()) + 1);

@@ -344,19 +344,21 @@ private Q_SLOTS:
             << QStringList{"Tabelle nach dem 2. Spieltag", "FC Bären \u00b9", "SV Adler", "TuS Cobras",
                            "\u00b9 FC Bären: Vor SV Adler"}
             << QStringList{"*", "\u00b2"};
-        QTest::newRow("goal difference") << "tordifferenz" << 0 << 2
-                                         << QStringList{"SV Adler", "FC Bären", "TuS Cobras"}
-                                         << QStringList{"\u00b9", "*"};
+        QTest::newRow("goal difference")
+            << "tordifferenz" << 0 << 2 << QStringList{"SV Adler", "FC Bären", "TuS Cobras"}
+            << QStringList{"\u00b9", "*"};
         QTest::newRow("deduction") << "tordifferenz" << 3 << 0
                                    << QStringList{"Tabelle nach dem 2. Spieltag", "TuS Cobras *",
-                                                  "* TuS Cobras: 3 Punkte abgezogen"}
+                                                  "* TuS Cobras: 3 Punkte abgezogen."}
                                    << QStringList{"\u00b9"};
         QTest::newRow("both") << "direkter-vergleich" << 3 << 2
-                              << QStringList{"FC Bären \u00b9", "TuS Cobras *", "\u00b9 FC Bären: Vor SV Adler",
-                                             "* TuS Cobras: 3 Punkte abgezogen"}
+                              << QStringList{"FC Bären \u00b9", "TuS Cobras *",
+                                             "\u00b9 FC Bären: Vor SV Adler",
+                                             "* TuS Cobras: 3 Punkte abgezogen."}
                               << QStringList{"\u00b2"};
-        QTest::newRow("results only") << "direkter-vergleich" << 3 << 1 << QStringList{"Ergebnisse 2. Spieltag"}
-                                      << QStringList{"\u00b9", "*", "Punkte abgezogen"};
+        QTest::newRow("results only")
+            << "direkter-vergleich" << 3 << 1 << QStringList{"Ergebnisse 2. Spieltag"}
+            << QStringList{"\u00b9", "*", "Punkte abgezogen"};
     }
     void standingsNotes() {
         QFETCH(QString, rule);
@@ -370,7 +372,16 @@ private Q_SLOTS:
         const int plan = kbtest::levelOnPointsPlan();
         kbtest::exec("UPDATE StVereine SET Abzug = ? WHERE PlanID = ? AND StaffNr = 3", {abzug, plan});
         QVERIFY(league::setPlanTieBreak(plan, league::tieBreakFromName(rule).value()).ok());
-        const DruckStaffel s{plan, "Kreisliga Gleichstand", "2017/2018", "S", 2, 4, 0, 0, 0, 0,
+        const DruckStaffel s{plan,
+                             "Kreisliga Gleichstand",
+                             "2017/2018",
+                             "S",
+                             2,
+                             4,
+                             0,
+                             0,
+                             0,
+                             0,
                              {QString(), "SV Adler", "FC Bären", "TuS Cobras", "SC Dachse"}};
         ErgTabDruck::Auswahl a;
         a.anzeige = anzeige;
@@ -382,8 +393,8 @@ private Q_SLOTS:
         for (const QString &word : absent)
             QVERIFY2(!text.contains(word), qPrintable(word + " in\n" + text));
         if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
-            QFile::copy(pf.dir.path() + "/out.pdf",
-                        qEnvironmentVariable("KB_KEEP_PDF") + "/ergtab-notes-" + QTest::currentDataTag() + ".pdf");
+            QFile::copy(pf.dir.path() + "/out.pdf", qEnvironmentVariable("KB_KEEP_PDF") + "/ergtab-notes-" +
+                                                        QTest::currentDataTag() + ".pdf");
     }
 };
 

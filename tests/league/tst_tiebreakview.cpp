@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTableView>
 
 using namespace kb::ui;
@@ -80,8 +81,7 @@ private Q_SLOTS:
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("PageTabellen"));
         auto *gTab = child<QTableView>(&w, "GTab");
         auto *rule = child<QComboBox>(&w, "cbTabellenregel");
-        QCOMPARE(kbtest::itemTexts(rule),
-                 (QStringList{"Tordifferenz", "Torquotient", "Direkter Vergleich"}));
+        QCOMPARE(kbtest::itemTexts(rule), (QStringList{"Tordifferenz", "Torquotient", "Direkter Vergleich"}));
         QVERIFY(rule->isEnabled());
         QCOMPARE(rule->currentText(), QStringLiteral("Tordifferenz"));
         QCOMPARE(column(gTab, kTeamColumn), (QStringList{"SC Dachse", "SV Adler", "FC Bären", "TuS Cobras"}));
@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTest::newRow("points deducted") << 3 << 0 << 0 << "3 Punkte abgezogen.";
         QTest::newRow("one point") << 1 << 0 << 0 << "1 Punkt abgezogen.";
         QTest::newRow("goals scored") << 0 << -2 << 0 << "Tore korrigiert um \u22122.";
-        QTest::newRow("all three") << 2 << 1 << -1
-                                   << "2 Punkte abgezogen; Tore korrigiert um +1; Gegentore korrigiert um \u22121.";
+        QTest::newRow("all three")
+            << 2 << 1 << -1 << "2 Punkte abgezogen; Tore korrigiert um +1; Gegentore korrigiert um \u22121.";
         QTest::newRow("none") << 0 << 0 << 0 << "";
         // The standings apply a deduction only above 0.
         QTest::newRow("deduction below 0") << -2 << 0 << 0 << "";
