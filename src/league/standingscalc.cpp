@@ -246,10 +246,6 @@ KeyText keyText(int team, bool ak, const Counters &g, const StandingsRules &rule
     return key;
 }
 
-} // namespace
-
-namespace {
-
 // Teams level in the key's first parts (status, points and, in a two-point plan, minus points)
 // stand together; each such group is ordered by the small table of the games among exactly its
 // teams, computed once for the whole group: its points, goal difference and goals. Teams level

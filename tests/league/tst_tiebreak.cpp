@@ -279,6 +279,58 @@ private Q_SLOTS:
         QCOMPARE(storedContent(plan), goldenContent(QStringLiteral("saison.MSP")));
     }
 
+    // The real season recomputed under the direct comparison, against the goal difference: where the
+    // order differs, and the explanation given there.
+    void realSeasonUnderDirectComparison() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const int plan = importedPlan(QStringLiteral("saison.MSP"));
+        const auto orders = [plan] {
+            QList<QStringList> days;
+            for (int day = 1; day <= 18; ++day) {
+                QStringList names;
+                const Result<QList<StoredStanding>> rows = storedStandings(plan, day);
+                for (const StoredStanding &r : rows.value())
+                    names << r.name;
+                days.append(names);
+            }
+            return days;
+        };
+        QVERIFY(setPlanTieBreak(plan, TieBreak::Tordifferenz).ok());
+        const QList<QStringList> byDifference = orders();
+        QVERIFY(setPlanTieBreak(plan, TieBreak::DirekterVergleich).ok());
+        const QList<QStringList> direct = orders();
+        QList<int> differing;
+        QString lastSentence;
+        for (int day = 1; day <= 18; ++day) {
+            const QStringList &a = byDifference[day - 1], &b = direct[day - 1];
+            if (a == b)
+                continue;
+            differing.append(day);
+            const Result<QList<RowExplanation>> why = explainStandings(plan, day);
+            QVERIFY(why.ok());
+            for (qsizetype i = 0; i < b.size(); ++i)
+                if (a[i] != b[i]) {
+                    const RowExplanation &e = (*why)[i];
+                    qInfo().noquote()
+                        << QStringLiteral("Spieltag %1, Platz %2: %3 (Tordifferenz: %4) – %5: %6")
+                               .arg(day)
+                               .arg(i + 1)
+                               .arg(b[i], a[i],
+                                    e.criterion ? criterionName(*e.criterion) : QStringLiteral("–"),
+                                    e.sentence);
+                    if (day == 18 && lastSentence.isEmpty())
+                        lastSentence = e.sentence;
+                }
+        }
+        QCOMPARE(differing, QList<int>({2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18}));
+        // At the end of the season played so far, Eintracht Süd and FV Grünwald have 18 points each;
+        // the goal difference puts Grünwald ahead, their games Eintracht Süd.
+        QCOMPARE(direct[17].mid(3, 2), QStringList({"Eintracht Süd", "FV Grünwald"}));
+        QCOMPARE(byDifference[17].mid(3, 2), QStringList({"FV Grünwald", "Eintracht Süd"}));
+        QCOMPARE(lastSentence, "Vor FV Grünwald durch mehr Punkte im direkten Vergleich: 6 gegen 0.");
+    }
+
     // For every neighbouring pair of real seasons, under each rule, the criterion named agrees with
     // one derived here from the stored figures, and the upper row is ahead by it.
     void explanationAgreesWithStoredFigures_data() {
