@@ -408,13 +408,15 @@ Result<QList<PlanGame>> spielplanSpiele(int planId) {
     }
     if (!Database::run(
             q,
-            QStringLiteral("SELECT SpielNr, Spieltag, DatumAngesetzt, Zeit, Verein1, Verein2, "
-                           "ToreV1, ToreV2, ToreV1Wert, ToreV2Wert FROM Spielplan WHERE PlanID = ? "
-                           "ORDER BY Spieltag, SpielNr, Zaehler"),
+            QStringLiteral("SELECT D.SpielNr, D.Spieltag, D.DatumAngesetzt, D.Zeit, D.Verein1, D.Verein2, "
+                           "D.ToreV1, D.ToreV2, D.ToreV1Wert, D.ToreV2Wert, D.PokalHeim, D.PokalAusw, "
+                           "(SELECT MIN(P.PlBezeichnung) FROM Platz P WHERE P.PlNummer = D.PlatzNr) AS Platz "
+                           "FROM Spielplan D WHERE D.PlanID = ? ORDER BY D.Spieltag, D.SpielNr, D.Zaehler"),
             {planId}))
         return Database::errorOf(q);
     QList<PlanGame> games;
     const GameRowReader reader(q);
+    const int platz = Database::Columns(q)["Platz"];
     while (q.next()) {
         const GameRow row = reader.read();
         PlanGame g;
@@ -425,6 +427,15 @@ Result<QList<PlanGame>> spielplanSpiele(int planId) {
         g.heim = names.value(row.verein1);
         g.gast = names.value(row.verein2);
         g.ergebnis = shownResult(resultOf(row));
+        g.verein1 = row.verein1;
+        g.verein2 = row.verein2;
+        g.toreV1 = row.toreV1;
+        g.toreV2 = row.toreV2;
+        g.toreV1Wert = row.toreV1Wert;
+        g.toreV2Wert = row.toreV2Wert;
+        g.pokalHeim = row.pokalHeim;
+        g.pokalAusw = row.pokalAusw;
+        g.platz = q.value(platz).toString().trimmed();
         games << g;
     }
     return games;

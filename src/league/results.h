@@ -102,6 +102,13 @@ struct PlanGame {
     int spielNr = 0, spieltag = 0;
     QDate datum;
     QString zeit, heim, gast, ergebnis; // ergebnis "H:G", "verl.", "ausg." or empty
+    // What the club's web site shows besides: the teams, the stored codes and counted goals, the
+    // cup games whose winners play here, and the pitch (empty when none).
+    int verein1 = 0, verein2 = 0;
+    int toreV1 = GoalCode::KeinErgebnis, toreV2 = GoalCode::KeinErgebnis;
+    int toreV1Wert = 0, toreV2Wert = 0;
+    int pokalHeim = 0, pokalAusw = 0;
+    QString platz;
 };
 Result<QList<PlanGame>> spielplanSpiele(int planId);
 

@@ -12,12 +12,15 @@
 
 namespace kb::league {
 
-Result<StandingsRules> loadStandingsRules(int planId) {
+Result<StandingsRules> loadStandingsRules(int planId, bool *found) {
     // The whole row: a file opened only for reading may be older than the column of the rule.
     SqlStatement plan(QStringLiteral("SELECT * FROM PlanID WHERE IDNr = ?"));
     plan.bind(0, planId);
     StandingsRules rules;
-    if (plan.next()) {
+    const bool exists = plan.next();
+    if (found)
+        *found = exists;
+    if (exists) {
         const Database::Columns c(plan);
         rules.dreipunkte = plan.value(c["Dreipunkte"]).toBool();
         const bool tordifferenz = plan.value(c["Tordifferenz"]).toBool();

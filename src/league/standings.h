@@ -128,8 +128,9 @@ Result<QList<StoredStanding>> shownStandings(int planId, int matchday);
 
 // Loads what the computation needs of a plan (for tests and benchmarks), and its parts.
 Result<StandingsInput> loadStandingsInput(int planId, int last);
-// The point and tie-break rules of a plan; those of a missing plan when it has no row.
-Result<StandingsRules> loadStandingsRules(int planId);
+// The point and tie-break rules of a plan; those of a missing plan when it has no row (then
+// `found`, when given, is false).
+Result<StandingsRules> loadStandingsRules(int planId, bool *found = nullptr);
 Result<std::vector<StandingsTeam>> loadStandingsTeams(int planId);
 // Every game of the plan, by matchday in stored order.
 Result<std::vector<StandingsGame>> loadStandingsGames(int planId);

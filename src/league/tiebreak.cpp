@@ -18,15 +18,6 @@ Status noPlan(int planId) {
         QStringLiteral("Ein Spielplan mit der IDNr %1 ist nicht gespeichert.").arg(planId));
 }
 
-Result<bool> planExists(int planId) {
-    SqlStatement plan(QStringLiteral("SELECT 1 FROM PlanID WHERE IDNr = ?"));
-    plan.bind(0, planId);
-    const bool found = plan.next();
-    if (!plan.status().ok())
-        return plan.status();
-    return found;
-}
-
 } // namespace
 
 QString tieBreakName(TieBreak rule) {
@@ -61,14 +52,12 @@ QString tieBreakLabel(TieBreak rule) {
 }
 
 Result<TieBreak> planTieBreak(int planId) {
-    const Result<bool> exists = planExists(planId);
-    if (!exists.ok())
-        return exists.status();
-    if (!exists.value())
-        return noPlan(planId);
-    const Result<StandingsRules> rules = loadStandingsRules(planId);
+    bool found = false;
+    const Result<StandingsRules> rules = loadStandingsRules(planId, &found);
     if (!rules.ok())
         return rules.status();
+    if (!found)
+        return noPlan(planId);
     return rules->tieBreak;
 }
 

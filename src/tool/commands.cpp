@@ -74,8 +74,8 @@ int protokoll(const QStringList &args, Io &io) {
 
 QList<Command> allCommands() {
     QList<Command> all;
-    all << coreCommands() << listCommands() << leagueCommands() << clubGamesCommands() << printoutCommands()
-        << backupCommands() << updateCommands();
+    all << coreCommands() << listCommands() << leagueCommands() << clubGamesCommands() << webCommands()
+        << printoutCommands() << backupCommands() << updateCommands();
     return all;
 }
 

@@ -49,6 +49,7 @@ QList<Command> coreCommands();
 QList<Command> listCommands();
 QList<Command> leagueCommands();
 QList<Command> clubGamesCommands();
+QList<Command> webCommands();
 QList<Command> printoutCommands();
 QList<Command> backupCommands();
 QList<Command> updateCommands();

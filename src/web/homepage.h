@@ -30,6 +30,14 @@ Result<PublishReport> veroeffentlichen(const QString &folder, const PublishClub 
 
 namespace PublishTexts {
 inline const QString caption = QStringLiteral("Für die Homepage");
+inline const QString noClubNumber =
+    QStringLiteral("In den Vereinsdaten fehlt die Vereinsnummer: ohne sie sind die Mannschaften des Vereins "
+                   "nicht zu finden.\nBitte zuerst die Vereinsdaten erfassen.");
+inline const QString noPlans = QStringLiteral("Es sind keine Spielpläne gespeichert.");
+QString badSeason(const QString &season);
+QString unknownSeason(const QString &season, const QStringList &available);
+QString noClubTeam(const QString &season, const QString &clubNumber);
+QString cannotWrite(const QString &path, const QString &reason);
 } // namespace PublishTexts
 
 } // namespace kb::web

@@ -250,6 +250,22 @@ private Q_SLOTS:
         QCOMPARE(planTieBreak(4).value(), TieBreak::Tordifferenz);
     }
 
+    // A reading command opens an older database as it is, without the start-up changes; the
+    // explanation then takes the rule from the goal-difference flag.
+    void olderDatabaseExplainedWithoutChanges() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        const int plan = importedPlan(QStringLiteral("liga.MSP"));
+        QVERIFY(TabellenBerechnen(plan, 1, 32767).ok());
+        exec("ALTER TABLE PlanID DROP COLUMN Tabellenregel");
+        kb::Database::close();
+        const kbtest::ToolRun run = kbtest::kbtool(pf, {QStringLiteral("tabelle"), QString::number(plan),
+                                                        QStringLiteral("1"), QStringLiteral("--erklaeren")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(run.out, "Platz;Verein;Kriterium\n1;FC Nord;Punkte\n2;SG West;Tordifferenz\n"
+                          "3;\"SV \"\"Ost\"\"\";außer Konkurrenz\n4;TuS Süd;\n");
+    }
+
     // Setting the rule stores it (with the older flag) and recomputes every matchday as the
     // computation orders them under that rule.
     void settingTheRuleRecomputes() {
