@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     StandingsInput in;
     in.rules = {intOf(rows->plan, planColumns(), "Dreipunkte") == 1,
-                intOf(rows->plan, planColumns(), "Tordifferenz") == 1};
+                intOf(rows->plan, planColumns(), "Tordifferenz") == 1 ? TieBreak::Tordifferenz
+                                                                      : TieBreak::Torquotient};
     const QStringList t = teamColumns();
     for (const Row &r : rows->teams)
         in.teams.push_back({intOf(r, t, "StaffNr"), intOf(r, t, "AusserKon") == 1, intOf(r, t, "Abzug"),
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                             intOf(r, g, "GToreV1Wert"), intOf(r, g, "ToreV2Wert"), intOf(r, g, "GToreV2Wert"),
                             intOf(r, g, "PktV1"), intOf(r, g, "PktV2")});
     in.lastMatchday = 60;
+    (void)computeStandings(in);
+    // The games among level teams are read only under the direct comparison.
+    in.rules.tieBreak = TieBreak::DirekterVergleich;
     (void)computeStandings(in);
     return 0;
 }

@@ -52,6 +52,10 @@ Result<QList<PlanListRow>> PlanListeLaden() {
 }
 
 Status SpielplanRepairs() {
+    // A login that may only read leaves the repair to one that may write (a server refuses even an
+    // update that would change no row).
+    if (!Database::mayWrite())
+        return Status::success();
     // One statement for the four columns: each is a round trip to a server.
     QStringList sets, where;
     for (const char *column : {"SchiriNr", "Linie1", "Linie2", "PlatzNr"}) {

@@ -16,6 +16,7 @@ target_sources(kb_domain PRIVATE
   league/spielplandruck.cpp league/spielplandruck.h
   league/standings.cpp league/standings.h
   league/standingscalc.cpp
+  league/standingsnotes.cpp league/standingsnotes.h
   league/tiebreak.cpp league/tiebreak.h
 )
 target_sources(kb_ui PRIVATE

@@ -4,7 +4,11 @@
 #include "core/database.h"
 #include "core/sqlrows.h"
 #include "league/gamerow.h"
+#include "league/leaguestate.h"
 #include "league/matchdayview.h"
+#include "league/standings.h"
+#include "league/standingsnotes.h"
+#include "league/tiebreak.h"
 #include "report/reportoutput.h"
 
 #include <QHash>
@@ -479,6 +483,50 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
 
 namespace ErgTabDruck {
 
+Result<StandingsNotes> standingsNotes(const DruckStaffel &s) {
+    StandingsNotes notes;
+    // The stored figures through the reader of the loaded teams, for the teams of this plan.
+    league::LeagueState teams;
+    teams.LoadedLeague.PlanID = s.planId;
+    teams.LeagueTeams.resize(s.teamNames.size());
+    if (Status st = league::refreshTeamDeductions(teams); !st.ok())
+        return st;
+    for (qsizetype nr = 1; nr < teams.LeagueTeams.size(); ++nr)
+        if (const QString text = league::correctionText(teams.LeagueTeams[nr]); !text.isEmpty())
+            notes.corrections.insert(int(nr), text);
+    Result<league::TieBreak> rule = league::planTieBreak(s.planId);
+    if (!rule.ok())
+        return rule.status();
+    notes.directComparison = rule.value() == league::TieBreak::DirekterVergleich;
+    return notes;
+}
+
+Result<QHash<int, QString>> StandingsNotes::decidedByDirectComparison(int planId, int matchday) const {
+    QHash<int, QString> decided;
+    if (!directComparison)
+        return decided;
+    Result<QList<league::RowExplanation>> rows = league::explainStandings(planId, matchday);
+    if (!rows.ok())
+        return rows.status();
+    for (const league::RowExplanation &row : rows.value()) {
+        using league::Criterion;
+        if (row.criterion == Criterion::DirekterVergleichPunkte ||
+            row.criterion == Criterion::DirekterVergleichTordifferenz ||
+            row.criterion == Criterion::DirekterVergleichTore)
+            decided.insert(row.verein, row.sentence);
+    }
+    return decided;
+}
+
+QString footnoteMark(int number) {
+    // Superscript digits, so that the mark cannot be read as part of a name.
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString mark;
+    for (const QChar c : QString::number(number))
+        mark += digits[c.digitValue()];
+    return mark;
+}
+
 int sichtbar(const Auswahl &a) {
     if (a.datumZeit && a.spielnummer)
         return 1;
@@ -515,8 +563,8 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
             QStringLiteral("LfdNr AUTOINC, Verein VARCHAR(30), Spieltag SMALLINT, Platz VARCHAR(3), "
                            "PlatzVor VARCHAR(3), GSpiele VARCHAR(3), GGew VARCHAR(3), GUnent VARCHAR(3), "
                            "GVerl VARCHAR(3), GTore VARCHAR(3), GGegen VARCHAR(3), GPlus VARCHAR(3), "
-                           "GMinus VARCHAR(3), PRIMARY KEY idxPrimary (LfdNr), INDEX IdxSpieltag (Spieltag "
-                           "NOCASE)"));
+                           "GMinus VARCHAR(3), StaffNr SMALLINT, PRIMARY KEY idxPrimary (LfdNr), "
+                           "INDEX IdxSpieltag (Spieltag NOCASE)"));
         !st.ok())
         return st;
     const auto [von, bis] = range(a);
@@ -572,7 +620,9 @@ Status aufbauen(const DruckStaffel &s, const Auswahl &a) {
         const int team = q.value(verein).toInt();
         QVariantMap m{
             {QStringLiteral("Verein"), team > 0 && team < s.teamNames.size() ? s.teamNames[team] : QString()},
-            {QStringLiteral("Spieltag"), q.value(spieltag).toInt()}};
+            {QStringLiteral("Spieltag"), q.value(spieltag).toInt()},
+            // The team number beside its name: the notes below a table are found by it.
+            {QStringLiteral("StaffNr"), team}};
         for (qsizetype i = 0; i < numbers.size(); ++i)
             m.insert(numbers[i], QString::number(q.value(numberColumns[i]).toInt()));
         table << m;
@@ -593,6 +643,10 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
     const league::ZoneCounts zones =
         a.aufAb ? league::ZoneCounts{s.vereine, s.aufsteiger, s.relegation, s.absteiger, s.relegationAbstieg}
                 : league::ZoneCounts{s.vereine, 0, 0, 0, 0};
+    Result<StandingsNotes> notes =
+        a.anzeige == 1 ? Result<StandingsNotes>(StandingsNotes{}) : standingsNotes(s);
+    if (!notes.ok())
+        return notes.status();
 
     // One list in reading order: per matchday its results, then its standings.
     ReportDataset lines;
@@ -605,12 +659,13 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                      QStringLiteral("Platz"),    QStringLiteral("PlatzVor"), QStringLiteral("Verein"),
                      QStringLiteral("Spiele"),   QStringLiteral("G"),        QStringLiteral("U"),
                      QStringLiteral("V"),        QStringLiteral("Tore"),     QStringLiteral("Diff"),
-                     QStringLiteral("Punkte"),   QStringLiteral("Zone")};
+                     QStringLiteral("Punkte"),   QStringLiteral("Zone"),     QStringLiteral("Korrigiert"),
+                     QStringLiteral("Fussnote"), QStringLiteral("Notiz"),    QStringLiteral("NotizText")};
     for (qsizetype i = 0; i < lines.columns.size(); ++i)
-        lines.types << (QStringList{QStringLiteral("ErgKopf"), QStringLiteral("Erg"),
-                                    QStringLiteral("ErgEnde"), QStringLiteral("TabKopf"),
-                                    QStringLiteral("Tab"), QStringLiteral("TabEnde"),
-                                    QStringLiteral("Markiert")}
+        lines.types << (QStringList{
+                            QStringLiteral("ErgKopf"), QStringLiteral("Erg"), QStringLiteral("ErgEnde"),
+                            QStringLiteral("TabKopf"), QStringLiteral("Tab"), QStringLiteral("TabEnde"),
+                            QStringLiteral("Markiert"), QStringLiteral("Korrigiert"), QStringLiteral("Notiz")}
                                 .contains(lines.columns[i])
                             ? QStringLiteral("LOGICAL")
                             : QStringLiteral("VARCHAR(60)"));
@@ -669,9 +724,25 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
             for (int r = 0; r < table->rows.size(); ++r)
                 if (table->text(r, tcol("Spieltag")).toInt() == day)
                     rows << r;
+            Result<QHash<int, QString>> decided = notes->decidedByDirectComparison(s.planId, day);
+            if (!decided.ok())
+                return decided.status();
+            // Below the table: the pairs decided by their games against each other, then the
+            // deductions and corrections, each in the order of the rows.
+            QStringList footnotes, corrections;
             for (int i = 0; i < rows.size(); ++i) {
                 const int r = rows[i];
                 const QString team = table->text(r, tcol("Verein"));
+                const int staffNr = table->text(r, tcol("StaffNr")).toInt();
+                const QString correction = notes->corrections.value(staffNr);
+                if (!correction.isEmpty())
+                    corrections << league::StandingsNoteTexts::correctionMark + u' ' + team +
+                                       QStringLiteral(": ") + correction + u'.';
+                QString footnote;
+                if (const QString sentence = decided->value(staffNr); !sentence.isEmpty()) {
+                    footnote = footnoteMark(int(footnotes.size()) + 1);
+                    footnotes << footnote + u' ' + team + QStringLiteral(": ") + sentence;
+                }
                 const int tore = table->text(r, tcol("GTore")).toInt(),
                           gegen = table->text(r, tcol("GGegen")).toInt();
                 const league::Zone zone = league::zoneOf(i + 1, zones);
@@ -686,7 +757,9 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                      QString(QString::number(tore) + QStringLiteral(" : ") + QString::number(gegen))},
                     {QStringLiteral("Diff"), QString::number(tore - gegen)},
                     {QStringLiteral("Zone"),
-                     zone == league::Zone::None ? QString() : league::zoneColour(zone).name()}};
+                     zone == league::Zone::None ? QString() : league::zoneColour(zone).name()},
+                    {QStringLiteral("Korrigiert"), int(!correction.isEmpty())},
+                    {QStringLiteral("Fussnote"), footnote}};
                 for (const char *c : {"Platz", "PlatzVor", "GSpiele", "GGew", "GUnent", "GVerl", "GPlus"})
                     line.insert(QLatin1String(c), table->text(r, tcol(c)));
                 line.insert(QStringLiteral("Spiele"), line.take(QStringLiteral("GSpiele")));
@@ -696,6 +769,10 @@ Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaf
                 line.insert(QStringLiteral("Punkte"), line.take(QStringLiteral("GPlus")));
                 addLine(line);
             }
+            for (const QString &note : footnotes + corrections)
+                addLine({{QStringLiteral("Spieltag"), day},
+                         {QStringLiteral("Notiz"), 1},
+                         {QStringLiteral("NotizText"), note}});
         }
     }
 

@@ -4,6 +4,7 @@
 #include "core/result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,20 @@ struct Auswahl {
 };
 
 int sichtbar(const Auswahl &auswahl); // 1 to 4
+
+// What the printed standings note below a table: the teams with a deduction or goal correction,
+// and, under a plan deciding ties by direct comparison, the rows it decided.
+struct StandingsNotes {
+    QHash<int, QString> corrections; // by team number, the figures as one line
+    bool directComparison = false;   // the plan's rule is "direkter-vergleich"
+    // The rows of a matchday's standings placed above the next row by the games among level
+    // teams, by team number, with the sentence that says why; none under another rule.
+    Result<QHash<int, QString>> decidedByDirectComparison(int planId, int matchday) const;
+};
+Result<StandingsNotes> standingsNotes(const DruckStaffel &staffel);
+// The mark of the n-th footnote below a table: "¹", "²", …, "¹⁰".
+QString footnoteMark(int number);
+
 Status aufbauen(const DruckStaffel &staffel, const Auswahl &auswahl);
 Result<PreparedReport> vorbereiten(const ReportContext &context, const DruckStaffel &staffel,
                                    const Auswahl &auswahl);

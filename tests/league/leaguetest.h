@@ -217,6 +217,21 @@ inline int addPlan(const PlanHeader &h, const QList<PlanTeam> &teams, const QLis
     return plan;
 }
 
+// Four teams after two matchdays, where goal difference and the games among level teams disagree:
+// Adler and Bären both have 3 points, Adler the better difference (+4 against 0), Bären beat Adler.
+// Dachse lead with 4 points, Cobras are last with 1. Two matchdays; the standings are computed.
+inline int levelOnPointsPlan() {
+    return addPlan({.name = QStringLiteral("Kreisliga Gleichstand"), .spieltage = 2},
+                   {{1, QStringLiteral("10001"), QStringLiteral("SV Adler")},
+                    {2, QStringLiteral("10002"), QStringLiteral("FC Bären")},
+                    {3, QStringLiteral("10003"), QStringLiteral("TuS Cobras")},
+                    {4, QStringLiteral("10004"), QStringLiteral("SC Dachse")}},
+                   {{1, 1, 2, 0, 1, QStringLiteral("2017-08-13"), QStringLiteral("15:00"), 1},
+                    {1, 3, 4, 0, 0, QStringLiteral("2017-08-13"), QStringLiteral("15:00"), 2},
+                    {2, 1, 3, 5, 0, QStringLiteral("2017-08-20"), QStringLiteral("15:00"), 3},
+                    {2, 2, 4, 0, 1, QStringLiteral("2017-08-20"), QStringLiteral("15:00"), 4}});
+}
+
 #ifdef KB_TEST_DATA
 // A schedule file under tests/data/league.
 inline QString leagueFile(const QString &name) {

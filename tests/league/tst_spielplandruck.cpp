@@ -1,6 +1,7 @@
 #include "league/leaguetest.h"
 #include "league/spielplandruck.h"
 #include "league/standings.h"
+#include "league/tiebreak.h"
 #include "report/printtest.h"
 
 using namespace kb;
@@ -328,6 +329,72 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
             QFile::copy(pf.dir.path() + "/out.pdf",
                         qEnvironmentVariable("KB_KEEP_PDF") + "/ergtab" + QString::number(anzeige) + ".pdf");
+    }
+
+    // Below each printed table: a footnote per row placed above the next one by the games among
+    // level teams (only under that rule), and a line per team with a deduction or correction.
+    void standingsNotes_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("abzug");
+        QTest::addColumn<int>("anzeige");
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("direct comparison")
+            << "direkter-vergleich" << 0 << 2
+            << QStringList{"Tabelle nach dem 2. Spieltag", "FC Bären \u00b9", "SV Adler", "TuS Cobras",
+                           "\u00b9 FC Bären: Vor SV Adler"}
+            << QStringList{"*", "\u00b2"};
+        QTest::newRow("goal difference")
+            << "tordifferenz" << 0 << 2 << QStringList{"SV Adler", "FC Bären", "TuS Cobras"}
+            << QStringList{"\u00b9", "*"};
+        QTest::newRow("deduction") << "tordifferenz" << 3 << 0
+                                   << QStringList{"Tabelle nach dem 2. Spieltag", "TuS Cobras *",
+                                                  "* TuS Cobras: 3 Punkte abgezogen."}
+                                   << QStringList{"\u00b9"};
+        QTest::newRow("both") << "direkter-vergleich" << 3 << 2
+                              << QStringList{"FC Bären \u00b9", "TuS Cobras *",
+                                             "\u00b9 FC Bären: Vor SV Adler",
+                                             "* TuS Cobras: 3 Punkte abgezogen."}
+                              << QStringList{"\u00b2"};
+        QTest::newRow("results only")
+            << "direkter-vergleich" << 3 << 1 << QStringList{"Ergebnisse 2. Spieltag"}
+            << QStringList{"\u00b9", "*", "Punkte abgezogen"};
+    }
+    void standingsNotes() {
+        QFETCH(QString, rule);
+        QFETCH(int, abzug);
+        QFETCH(int, anzeige);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        kbtest::installTemplates(pf.folders);
+        const int plan = kbtest::levelOnPointsPlan();
+        kbtest::exec("UPDATE StVereine SET Abzug = ? WHERE PlanID = ? AND StaffNr = 3", {abzug, plan});
+        QVERIFY(league::setPlanTieBreak(plan, league::tieBreakFromName(rule).value()).ok());
+        const DruckStaffel s{plan,
+                             "Kreisliga Gleichstand",
+                             "2017/2018",
+                             "S",
+                             2,
+                             4,
+                             0,
+                             0,
+                             0,
+                             0,
+                             {QString(), "SV Adler", "FC Bären", "TuS Cobras", "SC Dachse"}};
+        ErgTabDruck::Auswahl a;
+        a.anzeige = anzeige;
+        a.maxGeladen = 2;
+        const Result<PreparedReport> report = ErgTabDruck::vorbereiten(pf.session.reportContext(), s, a);
+        QVERIFY2(report.ok(), qPrintable(report.error()));
+        const QString text = kbtest::renderedText(report, pf.dir.path());
+        QVERIFY2(kbtest::inOrder(text, inOrder), qPrintable(text));
+        for (const QString &word : absent)
+            QVERIFY2(!text.contains(word), qPrintable(word + " in\n" + text));
+        if (qEnvironmentVariableIsSet("KB_KEEP_PDF"))
+            QFile::copy(pf.dir.path() + "/out.pdf", qEnvironmentVariable("KB_KEEP_PDF") + "/ergtab-notes-" +
+                                                        QTest::currentDataTag() + ".pdf");
     }
 };
 

@@ -7,9 +7,12 @@
 #include "league/matchdayview.h"
 #include "league/results.h"
 #include "league/standings.h"
+#include "league/standingsnotes.h"
+#include "league/tiebreak.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -428,7 +431,50 @@ QWidget *MatchdayPages::buildTablesPage() {
     m_gTab->setSelectionMode(QAbstractItemView::NoSelection);
     m_gTab->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_gTab, 1);
+
+    // The plan's rule for teams level on points, changed here where its effect shows.
+    auto *bottom = new QHBoxLayout;
+    auto *ruleLabel = new QLabel(QStringLiteral("&Tabellenregel bei Punktgleichheit:"), p);
+    ruleLabel->setObjectName(QStringLiteral("lblTabellenregel"));
+    m_tieBreak = new QComboBox(p);
+    m_tieBreak->setObjectName(QStringLiteral("cbTabellenregel"));
+    for (const league::TieBreak rule :
+         {league::TieBreak::Tordifferenz, league::TieBreak::Torquotient, league::TieBreak::DirekterVergleich})
+        m_tieBreak->addItem(league::tieBreakLabel(rule), int(rule));
+    m_tieBreak->setToolTip(QStringLiteral("Wonach Vereine mit gleich vielen Punkten geordnet werden; "
+                                          "eine andere Regel berechnet alle Tabellen der Staffel neu."));
+    m_tieBreak->setEnabled(false);
+    ruleLabel->setBuddy(m_tieBreak);
+    connect(m_tieBreak, &QComboBox::activated, this, &MatchdayPages::tieBreakChosen);
+    bottom->addWidget(ruleLabel);
+    bottom->addWidget(m_tieBreak);
+    m_lblRecomputing = new QLabel(QStringLiteral("Tabellen werden berechnet"), p);
+    m_lblRecomputing->setObjectName(QStringLiteral("lblTabellenBerechnen"));
+    m_lblRecomputing->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_lblRecomputing->setVisible(false);
+    bottom->addWidget(m_lblRecomputing);
+    bottom->addStretch(1);
+    m_lblKorrektur = new QLabel(league::StandingsNoteTexts::correctionLegend, p);
+    m_lblKorrektur->setObjectName(QStringLiteral("lblKorrektur"));
+    m_lblKorrektur->setVisible(false);
+    bottom->addWidget(m_lblKorrektur);
+    layout->addLayout(bottom);
     return p;
+}
+
+league::TieBreak MatchdayPages::tieBreak() const {
+    return league::TieBreak(m_tieBreak->currentData().toInt());
+}
+
+void MatchdayPages::showTieBreak(league::TieBreak rule) {
+    m_tieBreak->setCurrentIndex(m_tieBreak->findData(int(rule)));
+}
+
+void MatchdayPages::setRecomputing(bool recomputing) {
+    m_lblRecomputing->setVisible(recomputing);
+    m_tieBreak->setEnabled(!recomputing);
+    if (recomputing)
+        m_lblRecomputing->repaint();
 }
 
 void MatchdayPages::hideByeLine() {
@@ -442,6 +488,8 @@ void MatchdayPages::clear() {
     m_fixtures->setRows({});
     m_results->setRows({});
     m_standings->setRows({});
+    m_tieBreak->setEnabled(false);
+    m_lblKorrektur->setVisible(false);
     m_lblSpielfrei->clear();
     hideByeLine();
     setSaveEnabled(false);
@@ -451,6 +499,8 @@ void MatchdayPages::clear() {
 struct MatchdayPages::Content {
     QString header, spielfrei;
     QList<GridModel::Row> fixtures, results, standings;
+    std::optional<league::TieBreak> rule;
+    bool corrected = false; // a team of the standings is marked for a deduction or correction
 };
 
 QString MatchdayPages::read(const league::LeagueState &state, const QString &clubNumber, Content &content) {
@@ -522,9 +572,20 @@ QString MatchdayPages::read(const league::LeagueState &state, const QString &clu
     }
     content.spielfrei = day->spielfrei;
 
+    Result<league::TieBreak> rule = league::planTieBreak(l.PlanID);
+    if (!rule.ok())
+        return rule.error();
+    content.rule = rule.value();
     Result<QList<league::StoredStanding>> table = league::shownStandings(l.PlanID, l.CurrentMatchday);
     if (!table.ok())
         return table.error();
+    // Why each row stands above the next one, read once for the whole table.
+    Result<QList<league::RowExplanation>> explained = league::explainStandings(l.PlanID, l.CurrentMatchday);
+    if (!explained.ok())
+        return explained.error();
+    QHash<int, QString> why;
+    for (const league::RowExplanation &e : explained.value())
+        why.insert(e.verein, e.sentence);
     const league::ZoneCounts counts = league::zoneCounts(l);
     int i = 0;
     for (const league::StoredStanding &s : table.value()) {
@@ -532,11 +593,25 @@ QString MatchdayPages::read(const league::LeagueState &state, const QString &clu
         GridModel::Row r;
         // No previous position before the first matchday.
         const bool vor = s.platzVor > 0;
+        const QString correction = s.verein > 0 && s.verein < state.LeagueTeams.size()
+                                       ? league::correctionText(state.LeagueTeams[s.verein])
+                                       : QString();
+        QString name = state.teamName(s.verein);
+        if (!correction.isEmpty()) {
+            name += u' ' + league::StandingsNoteTexts::correctionMark;
+            content.corrected = true;
+        }
+        QStringList tip;
+        if (const QString sentence = why.value(s.verein); !sentence.isEmpty())
+            tip << sentence;
+        if (!correction.isEmpty())
+            tip << correction + u'.';
+        r.toolTip = tip.join(u'\n');
         r.cells = {QString::number(s.platz) + u'.',
                    vor ? QStringLiteral("(") : QString(),
                    vor ? QString::number(s.platzVor) + QStringLiteral(".)") : QString(),
                    QString(),
-                   state.teamName(s.verein),
+                   name,
                    QString::number(s.spiele),
                    QString::number(s.gew),
                    QString::number(s.unent),
@@ -580,7 +655,15 @@ QString MatchdayPages::fill(const league::LeagueState &state, const QString &clu
     if (!content.header.isEmpty())
         showByeLine(content.spielfrei);
     m_standings->setRows(content.standings);
+    showNotes(content);
     return failure;
+}
+
+void MatchdayPages::showNotes(const Content &content) {
+    if (content.rule)
+        showTieBreak(*content.rule);
+    m_tieBreak->setEnabled(content.rule.has_value());
+    m_lblKorrektur->setVisible(content.corrected);
 }
 
 QString MatchdayPages::refill(const league::LeagueState &state, const QString &clubNumber) {
@@ -593,6 +676,7 @@ QString MatchdayPages::refill(const league::LeagueState &state, const QString &c
         h->setText(content.header);
     m_fixtures->updateRows(content.fixtures);
     m_standings->updateRows(content.standings);
+    showNotes(content);
 
     // A game with typed input keeps its row as filled in: the input survives, and the save compares
     // it with the result the user saw.

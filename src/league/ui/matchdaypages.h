@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,7 @@ class QTableView;
 class QWidget;
 
 namespace kb::league {
+enum class TieBreak;
 struct LeagueState;
 struct ResultConflict;
 struct ResultInput;
@@ -55,6 +57,11 @@ public:
     void setSaving(bool saving);
     void setSaveEnabled(bool enabled);
     void hideByeLine();
+    // The rule chosen in cbTabellenregel; and the rule it shows, without telling of a choice.
+    league::TieBreak tieBreak() const;
+    void showTieBreak(league::TieBreak rule);
+    // While the standings are computed anew under another rule.
+    void setRecomputing(bool recomputing);
     // Enter in a result cell: on to the next result cell.
     void nextEntry(int row, int column);
 
@@ -62,6 +69,8 @@ Q_SIGNALS:
     void resultKeyAccepted();
     void saveClicked();
     void clubGamesClicked();
+    // The user chose a tie-break rule in cbTabellenregel.
+    void tieBreakChosen();
 
 private:
     struct Content;
@@ -69,6 +78,8 @@ private:
     // with what was read before it.
     QString read(const league::LeagueState &state, const QString &clubNumber, Content &content);
     void showByeLine(const QString &spielfrei);
+    // The plan's rule and the legend of the marked teams.
+    void showNotes(const Content &content);
     // The editor open in a result cell, if any.
     QLineEdit *openEditor() const;
     QWidget *buildResultsPage();
@@ -84,6 +95,8 @@ private:
     GridModel *m_fixtures = nullptr, *m_results = nullptr, *m_standings = nullptr;
     QTableView *m_gs = nullptr, *m_gErg = nullptr, *m_gTab = nullptr;
     QLabel *m_lblSf = nullptr, *m_lblSpielfrei = nullptr, *m_lblSaving = nullptr;
+    QComboBox *m_tieBreak = nullptr;
+    QLabel *m_lblRecomputing = nullptr, *m_lblKorrektur = nullptr;
     QPushButton *m_save = nullptr;
 };
 

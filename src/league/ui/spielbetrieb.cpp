@@ -9,6 +9,8 @@
 #include "league/plans.h"
 #include "league/results.h"
 #include "league/scheduleimport.h"
+#include "league/standings.h"
+#include "league/tiebreak.h"
 #include "league/ui/tdruck.h"
 #include "masterdata/clubdata.h"
 #include "matchdaypages.h"
@@ -151,6 +153,7 @@ TSpielbetrieb::TSpielbetrieb(Session &session, QWidget *parent) : QDialog(parent
     connect(m_matchdayPages, &MatchdayPages::saveClicked, this, &TSpielbetrieb::btnErgSpeichernClick);
     connect(m_matchdayPages, &MatchdayPages::clubGamesClicked, this, &TSpielbetrieb::btnSpieleVereinClick);
     m_matchdayPages->addResultsFooter(buildHomepageRow());
+    connect(m_matchdayPages, &MatchdayPages::tieBreakChosen, this, &TSpielbetrieb::cbTabellenregelChange);
     m_serien = new SerienPage(m_session, m_pages);
     m_teams = m_serien->teams();
     m_pages->addWidget(m_serien);
@@ -647,6 +650,10 @@ void TSpielbetrieb::btnPlanLadenClick() {
     if (!teams.ok())
         return error(this, kCaption, teams);
     league::LoadedLeagueState &l = m_session.league().LoadedLeague;
+    // The standings mark the teams with a deduction or correction from the start, not only after
+    // the next save.
+    if (Status s = league::refreshTeamDeductions(m_session.league()); !s.ok())
+        error(this, kCaption, s);
 
     m_serien->setPlan(l, teams.value(), m_session.league().LeagueTeams);
 
@@ -897,6 +904,36 @@ void TSpielbetrieb::btnSpieltagZurueckClick() {
     const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
     if (l.CurrentMatchday >= 2)
         chooseMatchday(l.CurrentMatchday - 1);
+}
+
+void TSpielbetrieb::cbTabellenregelChange() {
+    const league::LoadedLeagueState &l = m_session.league().LoadedLeague;
+    if (l.PlanID <= 0)
+        return;
+    const league::TieBreak rule = m_matchdayPages->tieBreak();
+    const Result<league::TieBreak> stored = league::planTieBreak(l.PlanID);
+    if (stored.ok() && stored.value() == rule)
+        return;
+    // Typed results belong to the standings computed under the new rule; when they cannot be
+    // saved, they stay and so does the rule.
+    if (!saveResultsIfDirty()) {
+        if (stored.ok())
+            m_matchdayPages->showTieBreak(stored.value());
+        return;
+    }
+    m_matchdayPages->setRecomputing(true);
+    m_saving = true;
+    const Status changed = [&] {
+        WaitCursor busy;
+        return league::setPlanTieBreak(l.PlanID, rule);
+    }();
+    m_saving = false;
+    m_matchdayPages->setRecomputing(false);
+    if (!changed.ok())
+        error(this, QStringLiteral("Tabellenregel"), changed);
+    // The rule as stored now, and every position under it; the chart and the series read theirs
+    // when shown.
+    SpieltagAnzeigen();
 }
 
 // Other tool bar buttons.

@@ -81,6 +81,7 @@ public Q_SLOTS:
     void btnSpieltagZurueckClick();
     void btnSpieltagVorClick();
     void btnLetzterSpieltagClick();
+    void cbTabellenregelChange();
     void reject() override;
 
 private:
