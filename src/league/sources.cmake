@@ -18,6 +18,7 @@ target_sources(kb_domain PRIVATE
   league/standingscalc.cpp
   league/standingsnotes.cpp league/standingsnotes.h
   league/tiebreak.cpp league/tiebreak.h
+  league/tiebreaknames.cpp
 )
 target_sources(kb_ui PRIVATE
   league/ui/entwicklungpage.cpp league/ui/entwicklungpage.h

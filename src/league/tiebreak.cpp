@@ -20,37 +20,6 @@ Status noPlan(int planId) {
 
 } // namespace
 
-QString tieBreakName(TieBreak rule) {
-    switch (rule) {
-    case TieBreak::Tordifferenz:
-        return QStringLiteral("tordifferenz");
-    case TieBreak::Torquotient:
-        return QStringLiteral("torquotient");
-    case TieBreak::DirekterVergleich:
-        return QStringLiteral("direkter-vergleich");
-    }
-    return {};
-}
-
-std::optional<TieBreak> tieBreakFromName(const QString &name) {
-    for (TieBreak rule : {TieBreak::Tordifferenz, TieBreak::Torquotient, TieBreak::DirekterVergleich})
-        if (tieBreakName(rule) == name)
-            return rule;
-    return std::nullopt;
-}
-
-QString tieBreakLabel(TieBreak rule) {
-    switch (rule) {
-    case TieBreak::Tordifferenz:
-        return QStringLiteral("Tordifferenz");
-    case TieBreak::Torquotient:
-        return QStringLiteral("Torquotient");
-    case TieBreak::DirekterVergleich:
-        return QStringLiteral("Direkter Vergleich");
-    }
-    return {};
-}
-
 Result<TieBreak> planTieBreak(int planId) {
     bool found = false;
     const Result<StandingsRules> rules = loadStandingsRules(planId, &found);
@@ -78,32 +47,6 @@ Status setPlanTieBreak(int planId, TieBreak rule) {
             return noPlan(planId);
         return TabellenBerechnenInTransaction(planId, 1, kAllMatchdays);
     });
-}
-
-QString criterionName(Criterion criterion) {
-    switch (criterion) {
-    case Criterion::AusserKonkurrenz:
-        return QStringLiteral("außer Konkurrenz");
-    case Criterion::Punkte:
-        return QStringLiteral("Punkte");
-    case Criterion::Minuspunkte:
-        return QStringLiteral("Minuspunkte");
-    case Criterion::DirekterVergleichPunkte:
-        return QStringLiteral("Direkter Vergleich Punkte");
-    case Criterion::DirekterVergleichTordifferenz:
-        return QStringLiteral("Direkter Vergleich Tordifferenz");
-    case Criterion::DirekterVergleichTore:
-        return QStringLiteral("Direkter Vergleich Tore");
-    case Criterion::Tordifferenz:
-        return QStringLiteral("Tordifferenz");
-    case Criterion::Torquotient:
-        return QStringLiteral("Torquotient");
-    case Criterion::Tore:
-        return QStringLiteral("Tore");
-    case Criterion::Gleich:
-        return QStringLiteral("gleich");
-    }
-    return {};
 }
 
 namespace {
