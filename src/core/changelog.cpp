@@ -101,6 +101,14 @@ Status recordDeletion(const QString &art, const QString &key) {
     return record({{art, key, geloescht, {}, {}}});
 }
 
+Status announcePlanChange(int planId) {
+    const QString notice = Database::dialect().noticeCall();
+    if (notice.isEmpty())
+        return Status::success(); // other programs on a file see the file's data version change
+    return Database::exec(QStringLiteral("SELECT ") + notice,
+                          {topicOf({Art::ergebnis, QStringLiteral("%1/0").arg(planId), {}, {}, {}})});
+}
+
 QString stampText(const Stamp &stamp) {
     if (!stamp.isValid())
         return {};

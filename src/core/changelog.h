@@ -44,6 +44,9 @@ Status record(const QList<Change> &changes);
 // A deleted record: the row "gelöscht"; the values of its earlier rows are emptied, so that the
 // record keeps no personal data of it, only its key.
 Status recordDeletion(const QString &art, const QString &key);
+// Tells other programs that a plan's standings changed without a recorded field (a new rule);
+// on a server the notice arrives when the caller's transaction commits.
+Status announcePlanChange(int planId);
 
 struct Stamp {
     QString benutzer;

@@ -1,5 +1,6 @@
 #include "tiebreak.h"
 
+#include "core/changelog.h"
 #include "core/database.h"
 #include "core/sqlstatement.h"
 #include "standings.h"
@@ -45,7 +46,9 @@ Status setPlanTieBreak(int planId, TieBreak rule) {
             return s;
         if (store.changes() == 0)
             return noPlan(planId);
-        return TabellenBerechnenInTransaction(planId, 1, kAllMatchdays);
+        if (Status s = TabellenBerechnenInTransaction(planId, 1, kAllMatchdays); !s.ok())
+            return s;
+        return ChangeLog::announcePlanChange(planId);
     });
 }
 

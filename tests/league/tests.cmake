@@ -39,4 +39,5 @@ add_test(NAME kbtool_streams
 kb_test_on_server(kbtool_streams
   bash ${CMAKE_CURRENT_SOURCE_DIR}/league/kbtool_streams.sh $<TARGET_FILE:kbtool> ${CMAKE_CURRENT_SOURCE_DIR}/data/league)
 kb_add_test(tst_tiebreakview league/tst_tiebreakview.cpp league/leaguetest.h widgettestutil.h testutil.h)
+kb_test_uses_kbtool(tst_tiebreakview)
 kb_test_on_server(tst_tiebreakview)

@@ -115,6 +115,35 @@ private Q_SLOTS:
         kbtest::maybeScreenshot(&w, QStringLiteral("tabellenregel.png"));
     }
 
+    // Another program's new rule shows in an open window: on a server through the notice of its
+    // change, with a file when the window is activated again.
+    void otherProgramsRuleIsShown() {
+        kbtest::ProgramFolder pf;
+        QVERIFY(pf.open());
+        ScriptedDialogs dialogs;
+        const int plan = kbtest::levelOnPointsPlan();
+        TSpielbetrieb w(pf.session);
+        showLoaded(w);
+        auto *gTab = child<QTableView>(&w, "GTab");
+        auto *rule = child<QComboBox>(&w, "cbTabellenregel");
+        QCOMPARE(column(gTab, kTeamColumn), (QStringList{"SC Dachse", "SV Adler", "FC Bären", "TuS Cobras"}));
+
+        const kbtest::ToolRun run =
+            kbtest::kbtool(pf, {"tabellenregel", QString::number(plan), "direkter-vergleich"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        if (!kbtest::onServer()) {
+            w.hide();
+            QTRY_VERIFY(!w.isActiveWindow());
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
+        QTRY_COMPARE(column(gTab, kTeamColumn),
+                     (QStringList{"SC Dachse", "FC Bären", "SV Adler", "TuS Cobras"}));
+        QCOMPARE(rule->currentText(), QStringLiteral("Direkter Vergleich"));
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+    }
+
     // A team with a points deduction or goal correction is marked after its name, from the moment
     // the plan is loaded, and its tooltip gives the figures; a legend below the table says so.
     void correctionsMarked_data() {
