@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <map>
 
@@ -146,6 +147,13 @@ QDate parseGermanDate(const QString &text) {
 
 QString formatGermanDate(const QDate &date) {
     return date.isValid() && date != zeroDate() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString shortGermanWeekday(const QDate &date) {
+    QString day = QLocale(QLocale::German, QLocale::Germany).dayName(date.dayOfWeek(), QLocale::ShortFormat);
+    if (day.endsWith(u'.'))
+        day.chop(1);
+    return day + u'.';
 }
 
 int AgeInYears(const QDate &later, const QDate &earlier) {

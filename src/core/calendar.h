@@ -36,6 +36,8 @@ const QHash<QDate, QString> &markedHolidays(int region);
 // A date typed as "dd.mm.yyyy"; an invalid QDate when the text is no such date.
 QDate parseGermanDate(const QString &text);
 QString formatGermanDate(const QDate &date); // "dd.mm.yyyy", empty for no date
+// The German weekday as the grids and pages abbreviate it, with one full stop: "Mo.", "Di.", …
+QString shortGermanWeekday(const QDate &date);
 
 // Whole years between two dates, truncated toward zero.
 int AgeInYears(const QDate &later, const QDate &earlier);

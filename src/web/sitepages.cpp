@@ -20,11 +20,7 @@ namespace mu = kainjow::mustache;
 QString siteDate(const QDate &date) {
     if (!date.isValid())
         return {};
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QString day = german.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-    if (day.endsWith(u'.'))
-        day.chop(1);
-    return day + QStringLiteral("., ") + formatGermanDate(date);
+    return shortGermanWeekday(date) + QStringLiteral(", ") + formatGermanDate(date);
 }
 
 bool sameContent(const QByteArray &onDisk, const QByteArray &fresh, bool calendar) {

@@ -164,11 +164,7 @@ const QString kVerl = QStringLiteral("verl.");
 QString gridDate(const QDate &date) {
     if (!date.isValid())
         return {};
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QString day = german.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-    if (day.endsWith(u'.'))
-        day.chop(1);
-    return day + QStringLiteral("., ") + date.toString(QStringLiteral("dd.MM.yy"));
+    return shortGermanWeekday(date) + QStringLiteral(", ") + date.toString(QStringLiteral("dd.MM.yy"));
 }
 
 // Key rules of the results grid, applied to the cell being edited.
